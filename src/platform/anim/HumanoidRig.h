@@ -1,0 +1,61 @@
+// The jointed humanoid shared by the mesh builder and the animation clips: joint names, parents, pose.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+namespace kolibri::anim {
+
+enum class Joint : std::size_t {
+    Hips, Spine, Chest, Neck, Head,
+    ShoulderL, ElbowL, HandL,
+    ShoulderR, ElbowR, HandR,
+    HipL, KneeL, FootL,
+    HipR, KneeR, FootR,
+    Count
+};
+
+inline constexpr std::size_t JOINT_COUNT = static_cast<std::size_t>(Joint::Count);
+
+inline constexpr std::array<std::string_view, JOINT_COUNT> JOINT_NAMES = {
+    "Hips", "Spine", "Chest", "Neck", "Head",
+    "ShoulderL", "ElbowL", "HandL",
+    "ShoulderR", "ElbowR", "HandR",
+    "HipL", "KneeL", "FootL",
+    "HipR", "KneeR", "FootR",
+};
+
+// Parent of each joint; Hips is the root.
+inline constexpr std::array<Joint, JOINT_COUNT> JOINT_PARENTS = {
+    Joint::Count, Joint::Hips, Joint::Spine, Joint::Chest, Joint::Neck,
+    Joint::Chest, Joint::ShoulderL, Joint::ElbowL,
+    Joint::Chest, Joint::ShoulderR, Joint::ElbowR,
+    Joint::Hips, Joint::HipL, Joint::KneeL,
+    Joint::Hips, Joint::HipR, Joint::KneeR,
+};
+
+inline std::optional<Joint> JointByName(std::string_view name) {
+    for (std::size_t i = 0; i < JOINT_COUNT; ++i)
+        if (JOINT_NAMES[i] == name) return static_cast<Joint>(i);
+    return std::nullopt;
+}
+
+// Local joint rotations relative to the rest pose, plus an offset of the hips (bobbing, crouching).
+struct Pose {
+    std::array<glm::quat, JOINT_COUNT> rotations;
+    glm::vec3 hipsOffset{0.0f};
+    Pose() { rotations.fill(glm::quat(1.0f, 0.0f, 0.0f, 0.0f)); }
+    glm::quat& operator[](Joint j) { return rotations[static_cast<std::size_t>(j)]; }
+    const glm::quat& operator[](Joint j) const { return rotations[static_cast<std::size_t>(j)]; }
+};
+
+// Material slots of the humanoid renderer: what each body part is dressed in.
+enum class HumanoidSlot : int { Skin = 0, Shirt = 1, Shorts = 2, Shoes = 3 };
+inline constexpr int HUMANOID_SLOT_COUNT = 4;
+
+}  // namespace kolibri::anim
