@@ -1,0 +1,41 @@
+// Bullet world set-up for PhysicsWorld: single-threaded, deterministic, clamped continuous collision.
+#include "platform/physics/BulletWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/BulletMath.h"
+
+namespace kolibri::physics {
+
+namespace {
+
+class ClampedCcdDynamicsWorld : public btDiscreteDynamicsWorld {
+  public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  protected:
+    void createPredictiveContacts(btScalar) override { releasePredictiveContacts(); }
+};
+
+}  // namespace
+
+BulletWorld::BulletWorld(glm::vec3 gravity)
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      dynamics_(std::make_unique<ClampedCcdDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                          configuration_.get())) {
+    dynamics_->setGravity(ToBullet(gravity));
+    // Sorted pairs make the narrowphase order independent of hashing details.
+    dynamics_->getDispatchInfo().m_deterministicOverlappingPairs = true;
+}
+
+BulletWorld::~BulletWorld() = default;
+
+void BulletWorld::Step(float dt) {
+    // maxSubSteps = 0 selects Bullet's variable-step mode: one internal step of exactly dt.
+    dynamics_->stepSimulation(dt, 0, dt);
+}
+
+}  // namespace kolibri::physics
