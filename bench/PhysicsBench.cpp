@@ -54,4 +54,4 @@ BENCHMARK(BM_CourtStep);
 }  // namespace
 }  // namespace kolibri::physics
 
-BENCHMARK_MAIN();
+

@@ -1,0 +1,87 @@
+#include "CommandLine.h"
+
+#include <charconv>
+#include <stdexcept>
+#include <string_view>
+
+namespace kolibri {
+
+namespace {
+template <class T>
+T Number(std::string_view option, const std::string& text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end) throw std::invalid_argument(std::string(option) + ": not a number: " + text);
+    return value;
+}
+}  // namespace
+
+const char* CommandLine::Usage() {
+    return "usage: kolibri [options]\n"
+           "       kolibri bench\n"
+           "  --headless              run without a window, exactly 1/60 s per frame\n"
+           "  --scene NAME            start in this scene instead of build index 0\n"
+           "  --frames N              stop after N frames\n"
+           "  --seconds S             stop after S seconds of unscaled time\n"
+           "  --seed N                seed of the game's random generator (default 1)\n"
+           "  --data DIR              settings and deployment files (default: the user's data folder)\n"
+           "  --server URL            backend base URL instead of the deployment setting\n"
+           "  --ads POLICY            ad sandbox policy\n"
+           "  --input FILE            timed pointer, back, click and send events\n"
+           "  --autoplay              a bot plays the player's side through pointer events\n"
+           "  --set O.Comp.field=V    override a component field (O is a path or @Type)\n"
+           "  --screenshot FILE       write a PNG of the last frame\n"
+           "  --trace FILE|-          write the trace as JSON lines (- for standard output)\n"
+           "  --assets DIR            asset folder (default: the built-in one)\n"
+           "Headless runs without --frames or --seconds stop once the first scene hands over to another.\n";
+}
+
+CommandLine CommandLine::Parse(int argc, char** argv) {
+    CommandLine c;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) throw std::invalid_argument(std::string(arg) + " needs a value");
+            return argv[++i];
+        };
+        if (arg == "bench" && i == 1) {
+            c.bench = true;
+        } else if (arg == "--headless") {
+            c.headless = true;
+        } else if (arg == "--autoplay") {
+            c.autoplay = true;
+        } else if (arg == "--scene") {
+            c.scene = value();
+        } else if (arg == "--frames") {
+            c.frames = Number<long>(arg, value());
+            if (*c.frames < 0) throw std::invalid_argument("--frames must not be negative");
+        } else if (arg == "--seconds") {
+            c.seconds = Number<double>(arg, value());
+            if (*c.seconds < 0) throw std::invalid_argument("--seconds must not be negative");
+        } else if (arg == "--seed") {
+            c.seed = Number<std::uint64_t>(arg, value());
+        } else if (arg == "--data") {
+            c.dataDir = value();
+        } else if (arg == "--server") {
+            c.server = value();
+        } else if (arg == "--ads") {
+            c.ads = value();
+        } else if (arg == "--input") {
+            c.input = value();
+        } else if (arg == "--set") {
+            c.sets.push_back(value());
+        } else if (arg == "--screenshot") {
+            c.screenshot = value();
+        } else if (arg == "--trace") {
+            c.trace = value();
+        } else if (arg == "--assets") {
+            c.assets = value();
+        } else {
+            throw std::invalid_argument("unknown option: " + std::string(arg));
+        }
+    }
+    return c;
+}
+
+}  // namespace kolibri

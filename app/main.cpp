@@ -1,0 +1,31 @@
+// The `kolibri` command: the game, its headless runner and its tools.
+#include <fstream>
+#include <iostream>
+
+#include "CommandLine.h"
+#include "HeadlessRun.h"
+#include "platform/data/DataError.h"
+#include "platform/store/SettingsStore.h"
+
+int main(int argc, char** argv) {
+    kolibri::CommandLine options;
+    try {
+        options = kolibri::CommandLine::Parse(argc, argv);
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "kolibri: " << e.what() << "\n" << kolibri::CommandLine::Usage();
+        return 2;
+    }
+    try {
+        if (options.bench) return kolibri::RunBench(options);
+        return kolibri::RunHeadless(options);
+    } catch (const kolibri::DataError& e) {
+        std::cerr << "kolibri: " << e.what() << "\n";
+        return 1;
+    } catch (const kolibri::StoreError& e) {
+        std::cerr << "kolibri: " << e.what() << "\n";
+        return 1;
+    } catch (const std::exception& e) {
+        std::cerr << "kolibri: " << e.what() << "\n";
+        return 1;
+    }
+}

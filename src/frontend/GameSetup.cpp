@@ -1,0 +1,25 @@
+#include "frontend/GameSetup.h"
+
+#include "match/GameComponents.h"
+#include "platform/PlatformComponents.h"
+#include "platform/core/Engine.h"
+#include "platform/data/DataError.h"
+
+namespace kolibri {
+
+void ConfigureGame(Engine& engine) {
+    RegisterPlatformComponents(engine.Registry());
+    RegisterGameComponents(engine.Registry());
+    const auto file = engine.GetResources().Root() / "build.json";
+    const nlohmann::json build = Resources::ParseFile(file);
+    if (!build.contains("scenes") || !build["scenes"].is_array())
+        throw DataError(file.string() + ": expected a \"scenes\" list");
+    std::vector<std::string> names;
+    for (const auto& n : build["scenes"]) {
+        if (!n.is_string()) throw DataError(file.string() + ": scene names must be text");
+        names.push_back(n.get<std::string>());
+    }
+    engine.Scenes().SetBuildList(std::move(names));
+}
+
+}  // namespace kolibri

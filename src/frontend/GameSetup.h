@@ -1,0 +1,8 @@
+// Everything a run of the game needs before its first scene: component types and the scene build list.
+#pragma once
+
+namespace kolibri {
+class Engine;
+// Registers every component type and reads the build list (assets/build.json). Throws DataError.
+void ConfigureGame(Engine& engine);
+}  // namespace kolibri

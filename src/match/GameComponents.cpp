@@ -1,0 +1,42 @@
+#include "match/GameComponents.h"
+
+#include "match/Ball.h"
+#include "match/CameraMovement.h"
+#include "match/CourtTrigger.h"
+#include "match/EncouragingText.h"
+#include "match/GameManager.h"
+#include "match/Lifetime.h"
+#include "match/MatchInfo.h"
+#include "match/Opponent.h"
+#include "match/Player.h"
+#include "match/PowerupBallSpawner.h"
+#include "match/RandomPitch.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/Particles.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/data/ComponentRegistry.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "progression/DanceScene.h"
+#include "progression/VisitorSpawner.h"
+
+namespace kolibri {
+
+void RegisterGameComponents(ComponentRegistry& registry) {
+    registry.Add<GameManager>("GameManager");
+    registry.Add<MatchInfo>("MatchInfo");
+    registry.Add<Ball>("Ball");
+    registry.Add<CourtTrigger>("CourtTrigger");
+    registry.Add<Player>("Player");
+    registry.Add<Opponent>("Opponent");
+    registry.Add<CameraMovement>("CameraMovement");
+    registry.Add<PowerupBallSpawner>("PowerupBallSpawner");
+    registry.Add<RandomPitch>("RandomPitch");
+    registry.Add<Lifetime>("Lifetime");
+    registry.Add<EncouragingText>("EncouragingText");
+    registry.Add<VisitorSpawner>("VisitorSpawner");
+    registry.Add<DanceScene>("DanceScene");
+}
+
+}  // namespace kolibri

@@ -1,0 +1,71 @@
+#include "platform/anim/Animator.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+
+namespace kolibri {
+
+void Animator::Notify(const std::string& name, const Value& value) {
+    for (auto& l : listeners) l(name, value);
+}
+
+void Animator::SetTrigger(const std::string& name) {
+    triggers[name] = true;
+    GetEngine().GetTrace().Write("trigger", {{"obj", GetObject().Path()}, {"name", name}});
+    Notify(name, std::monostate{});
+}
+
+void Animator::ResetTrigger(const std::string& name) { triggers[name] = false; }
+
+bool Animator::ConsumeTrigger(const std::string& name) {
+    auto it = triggers.find(name);
+    if (it == triggers.end() || !it->second) return false;
+    it->second = false;
+    return true;
+}
+
+bool Animator::TriggerPending(const std::string& name) const {
+    auto it = triggers.find(name);
+    return it != triggers.end() && it->second;
+}
+
+void Animator::SetBool(const std::string& name, bool value) {
+    auto [it, inserted] = bools.try_emplace(name, !value);
+    if (!inserted && it->second == value) return;
+    it->second = value;
+    GetEngine().GetTrace().Write("bool", {{"obj", GetObject().Path()}, {"name", name}, {"value", value}});
+    Notify(name, value);
+}
+
+bool Animator::GetBool(const std::string& name) const {
+    auto it = bools.find(name);
+    return it != bools.end() && it->second;
+}
+
+void Animator::SetInteger(const std::string& name, int value) {
+    auto it = ints.find(name);
+    if (it != ints.end() && it->second == value) return;
+    ints[name] = value;
+    GetEngine().GetTrace().Write("int", {{"obj", GetObject().Path()}, {"name", name}, {"value", value}});
+    Notify(name, value);
+}
+
+int Animator::GetInteger(const std::string& name) const {
+    auto it = ints.find(name);
+    return it == ints.end() ? 0 : it->second;
+}
+
+void Animator::SetFloat(const std::string& name, float value) {
+    auto it = floats.find(name);
+    if (it != floats.end() && it->second == value) return;
+    floats[name] = value;
+    GetEngine().GetTrace().Write("float", {{"obj", GetObject().Path()}, {"name", name}, {"value", value}});
+    Notify(name, value);
+}
+
+float Animator::GetFloat(const std::string& name) const {
+    auto it = floats.find(name);
+    return it == floats.end() ? 0.0f : it->second;
+}
+
+}  // namespace kolibri

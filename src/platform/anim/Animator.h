@@ -1,0 +1,54 @@
+// Animation controller parameters: triggers, bools, integers, floats and playback speed. Every change is
+// traced; what plays in response (clips on figures, tweens on UI) listens through OnParameter.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/core/Component.h"
+
+namespace kolibri {
+
+class Animator : public Component {
+public:
+    std::string controller;  // which clip set or UI animation set drives this object
+    float speed = 1.0f;
+
+    template <class F>
+    void Fields(F& f) {
+        f("controller", controller);
+        f("speed", speed);
+    }
+
+    void SetTrigger(const std::string& name);
+    void ResetTrigger(const std::string& name);
+    // True once per set: a listener or clip consumes it.
+    bool ConsumeTrigger(const std::string& name);
+    bool TriggerPending(const std::string& name) const;
+
+    void SetBool(const std::string& name, bool value);
+    bool GetBool(const std::string& name) const;
+    void SetInteger(const std::string& name, int value);
+    int GetInteger(const std::string& name) const;
+    void SetFloat(const std::string& name, float value);
+    float GetFloat(const std::string& name) const;
+    void SetSpeed(float s) { speed = s; }
+
+    using Value = std::variant<std::monostate, bool, int, float>;  // monostate: a trigger
+    using Listener = std::function<void(const std::string& name, const Value& value)>;
+    void AddListener(Listener l) { listeners.push_back(std::move(l)); }
+
+private:
+    void Notify(const std::string& name, const Value& value);
+
+    std::map<std::string, bool> bools;
+    std::map<std::string, int> ints;
+    std::map<std::string, float> floats;
+    std::map<std::string, bool> triggers;
+    std::vector<Listener> listeners;
+};
+
+}  // namespace kolibri

@@ -1,0 +1,64 @@
+// Base of every behaviour. Lifecycle: Awake on creation, OnEnable/OnDisable, Start before the first Update,
+// Update, LateUpdate, OnCollisionEnter, OnTriggerEnter, OnDestroy. Routines die with their owner.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/core/Routine.h"
+
+namespace kolibri {
+
+class Engine;
+class Object;
+class Scene;
+class Transform;
+struct ComponentType;
+
+using RoutineId = std::uint64_t;
+
+class Component {
+public:
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    Object& GetObject() const { return *object; }
+    Transform& GetTransform() const;
+    Scene& GetScene() const;
+    Engine& GetEngine() const;
+    const ComponentType& Type() const { return *type; }
+
+    bool Enabled() const { return enabled; }
+    void SetEnabled(bool value);
+    // Enabled and on an object that is active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnCollisionEnter(Object& /*other*/) {}
+    virtual void OnTriggerEnter(Object& /*other*/) {}
+    virtual void OnDestroy() {}
+
+protected:
+    Component() = default;
+
+private:
+    friend class Object;
+    friend class Scene;
+    Object* object = nullptr;
+    const ComponentType* type = nullptr;
+    bool enabled = true;
+    bool awoken = false;
+    bool started = false;
+};
+
+}  // namespace kolibri

@@ -1,0 +1,94 @@
+// The engine: clock, random, input, trace, resources, component types, the live scene and scene changes.
+// One instance per run; everything a component needs is reached through it, so there is no global state.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/core/Trace.h"
+#include "platform/data/ComponentRegistry.h"
+#include "platform/data/Resources.h"
+#include "platform/input/Input.h"
+
+namespace kolibri {
+
+class Scene;
+class SettingsStore;
+class AudioOutput;
+
+class Engine {
+public:
+    explicit Engine(std::filesystem::path assetRoot, std::uint64_t seed = 1);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Time& GetTime() { return time; }
+    const Time& GetTime() const { return time; }
+    Random& GetRandom() { return random; }
+    Input& GetInput() { return input; }
+    Trace& GetTrace() { return trace; }
+    Resources& GetResources() { return resources; }
+    ComponentRegistry& Registry() { return registry; }
+    const ComponentRegistry& Registry() const { return registry; }
+    Scene& GetScene() { return *scene; }
+    SceneManager& Scenes() { return scenes; }
+    const SceneManager& Scenes() const { return scenes; }
+
+    // The settings store outlives the engine; it may be absent in tests that do not need it.
+    void SetStore(SettingsStore* s) { store = s; }
+    SettingsStore& Store();
+    bool HasStore() const { return store != nullptr; }
+
+    void SetAudio(AudioOutput* a) { audio = a; }
+    AudioOutput* Audio() const { return audio; }
+    float ListenerVolume() const { return listenerVolume; }
+    void SetListenerVolume(float volume);
+
+    void SetTimeScale(float scale);
+
+    // Console log: stderr (unless quiet), the trace, and any listener such as the on-screen log panel.
+    void Log(const std::string& text);
+    void SetQuiet(bool q) { quiet = q; }
+    using LogListener = std::function<void(const std::string&)>;
+    void AddLogListener(LogListener listener) { logListeners.push_back(std::move(listener)); }
+
+    // Systems that run after LateUpdate each frame (animation, particles, tweens).
+    using FrameSystem = std::function<void(double dt)>;
+    void AddFrameSystem(FrameSystem system) { frameSystems.push_back(std::move(system)); }
+
+    // One frame in frame order; `render` runs between the late update and the end-of-frame waits.
+    void Step(double unscaledDt, const std::function<void()>& render = {});
+
+private:
+    Time time;
+    Random random;
+    Input input;
+    Trace trace{time};
+    Resources resources;
+    ComponentRegistry registry;
+    std::unique_ptr<Scene> scene;
+    SceneManager scenes;
+    SettingsStore* store = nullptr;
+    AudioOutput* audio = nullptr;
+    float listenerVolume = 1.0f;
+    bool quiet = false;
+    std::vector<LogListener> logListeners;
+    std::vector<FrameSystem> frameSystems;
+};
+
+}  // namespace kolibri
+
+namespace kolibri {
+template <class T>
+T& Object::AddComponent() {
+    return static_cast<T&>(AddComponent(scene.GetEngine().Registry().Of<T>()));
+}
+}  // namespace kolibri

@@ -1,0 +1,36 @@
+#include "platform/core/Messages.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
+#include "platform/data/ComponentRegistry.h"
+
+namespace kolibri {
+
+namespace {
+void Deliver(Object& target, std::string_view method, const MsgArg& arg) {
+    for (std::size_t i = 0; i < target.Components().size(); ++i) {
+        Component& c = *target.Components()[i];
+        if (!c.IsActiveAndEnabled()) continue;
+        if (const MethodMap::Fn* fn = c.Type().methods.Find(method)) (*fn)(c, arg);
+    }
+}
+
+void DeliverTree(Object& target, std::string_view method, const MsgArg& arg) {
+    Deliver(target, method, arg);
+    const std::vector<Transform*> children = target.GetTransform().Children();
+    for (Transform* child : children) DeliverTree(child->GetObject(), method, arg);
+}
+}  // namespace
+
+void Send(Object& target, std::string_view method, const MsgArg& arg) {
+    target.GetScene().GetEngine().GetTrace().Write("msg", {{"obj", target.Path()}, {"method", method}});
+    Deliver(target, method, arg);
+}
+
+void Broadcast(Object& target, std::string_view method, const MsgArg& arg) {
+    target.GetScene().GetEngine().GetTrace().Write("msg", {{"obj", target.Path()}, {"method", method}});
+    DeliverTree(target, method, arg);
+}
+
+}  // namespace kolibri

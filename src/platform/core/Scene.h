@@ -1,0 +1,93 @@
+// The live scene: every object of the loaded scene plus those kept across loads. Runs the lifecycle phases,
+// the routines and the end-of-frame destroys. Objects created or destroyed while the tree is walked are
+// picked up (Start next frame) or removed (end of frame) without disturbing the walk.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+
+namespace kolibri {
+
+class Engine;
+class PhysicsScene;
+
+class Scene {
+public:
+    explicit Scene(Engine& engine);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Engine& GetEngine() const { return engine; }
+    PhysicsScene& Physics() const { return *physics; }
+
+    // An empty object whose lifecycle starts at once (Awake/OnEnable as components are added).
+    Object& CreateObject(std::string name, Object* parent = nullptr);
+    // Builds objects without running their lifecycle; the scene loader and templates use this.
+    Object& CreateUnbuilt(std::string name, Object* parent);
+    // Runs Awake/OnEnable over a freshly built tree, parents first.
+    void Build(Object& root);
+
+    void Destroy(Object& object);
+    void DontDestroyOnLoad(Object& object);
+
+    Object* Find(std::string_view path) const;
+    // A path, or "@Type" for the first object that carries a component of that type.
+    Object* FindBySpec(std::string_view spec) const;
+    template <class T>
+    T* FindComponent() const {
+        for (auto& o : objects)
+            if (!o->destroyed && o->ActiveInHierarchy())
+                if (auto* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Object>>& Objects() const { return objects; }
+
+    RoutineId StartRoutine(Component& owner, Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopRoutines(const Component& owner);
+
+    // Frame phases, called by the engine in frame order.
+    void RunStarts();
+    void RunUpdate();
+    void RunRoutines(bool endOfFrame);
+    void RunLateUpdate();
+    void FlushDestroys();
+    // Scene change: destroys every object not kept across loads.
+    void UnloadForSceneChange();
+
+    // Lifecycle transitions, used by Object and Component.
+    void Activated(Component& c);
+    // The object left the active hierarchy (routines stop) or just the component was disabled (they go on).
+    void Deactivated(Component& c, bool objectDeactivated);
+
+private:
+    struct RoutineEntry {
+        RoutineId id;
+        Component* owner;
+        Routine routine;
+        bool dead = false;
+    };
+    template <class Fn>
+    void ForEachLive(Fn&& fn);
+    void DestroyNow(Object& object);
+    void CompactRoutines();
+
+    Engine& engine;
+    std::unique_ptr<PhysicsScene> physics;
+    std::vector<std::unique_ptr<Object>> objects;
+    std::vector<Object*> destroyQueue;
+    std::vector<std::unique_ptr<RoutineEntry>> routines;
+    RoutineId nextRoutine = 1;
+    int routineDepth = 0;
+    bool unloading = false;  // a scene change says it all: no destroy line per object
+};
+
+}  // namespace kolibri

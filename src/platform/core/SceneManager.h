@@ -1,0 +1,53 @@
+// Scene changes: a build list of scene names; a load by name or index takes effect at the end of the frame
+// and replaces every object that is not kept across loads.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
+#include "platform/data/Ref.h"
+
+namespace kolibri {
+
+class Engine;
+class Object;
+
+class SceneManager {
+public:
+    explicit SceneManager(Engine& engine) : engine(engine) {}
+
+    void SetBuildList(std::vector<std::string> names) { buildList = std::move(names); }
+    const std::vector<std::string>& BuildList() const { return buildList; }
+    int IndexOf(const std::string& name) const;
+
+    void LoadScene(const std::string& name) { pending = name; }
+    void LoadScene(int buildIndex);
+    bool HasPending() const { return pending.has_value(); }
+    // Replaces the scene now; throws DataError for a missing or bad scene file.
+    void LoadNow(const std::string& name);
+    // End of frame: applies a pending load (throws DataError like LoadNow).
+    void ApplyPending();
+
+    const std::string& CurrentName() const { return current; }
+    // Runs after every scene load, once its objects are built (tools apply field overrides here).
+    void AddLoadListener(std::function<void()> listener) { loadListeners.push_back(std::move(listener)); }
+    int CurrentIndex() const { return IndexOf(current); }
+
+    // Copies a template into the scene; logs a warning and returns nullptr when it is missing.
+    Object* Instantiate(const Prefab& prefab, glm::vec3 position, std::optional<glm::quat> rotation = std::nullopt,
+                        Object* parent = nullptr);
+
+private:
+    Engine& engine;
+    std::vector<std::string> buildList;
+    std::optional<std::string> pending;
+    std::string current;
+    std::vector<std::function<void()>> loadListeners;
+};
+
+}  // namespace kolibri

@@ -1,0 +1,25 @@
+#include "platform/core/Trace.h"
+
+#include <cstdio>
+
+#include "platform/core/Time.h"
+
+namespace kolibri {
+
+void Trace::Write(std::string_view ev, const nlohmann::ordered_json& fields) {
+    if (!sink) return;
+    char stamp[96];
+    std::snprintf(stamp, sizeof stamp, "{\"frame\":%ld,\"time\":%.4f,\"ev\":", std::max(0L, time.Frame()), time.Now());
+    std::string line = stamp;
+    line += nlohmann::json(ev).dump();
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        line += ',';
+        line += nlohmann::json(it.key()).dump();
+        line += ':';
+        line += it.value().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
+    line += "}\n";
+    *sink << line;
+}
+
+}  // namespace kolibri

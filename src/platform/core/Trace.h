@@ -1,0 +1,28 @@
+// The trace: JSON lines of observable effects, each stamped with frame and scaled game time.
+#pragma once
+
+#include <ostream>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace kolibri {
+
+class Time;
+
+class Trace {
+public:
+    explicit Trace(const Time& time) : time(time) {}
+
+    void SetSink(std::ostream* out) { sink = out; }
+    bool Enabled() const { return sink != nullptr; }
+
+    // Fields are written after "frame", "time" and "ev", in the order given.
+    void Write(std::string_view ev, const nlohmann::ordered_json& fields = nlohmann::ordered_json::object());
+
+private:
+    const Time& time;
+    std::ostream* sink = nullptr;
+};
+
+}  // namespace kolibri

@@ -1,0 +1,12 @@
+#include "platform/core/TraceCall.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+
+namespace kolibri {
+
+void TraceCall(const Component& c, std::string_view op) {
+    c.GetEngine().GetTrace().Write("call", {{"obj", c.GetObject().Path()}, {"comp", c.Type().name}, {"op", op}});
+}
+
+}  // namespace kolibri

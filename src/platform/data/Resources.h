@@ -1,0 +1,40 @@
+// Resources by path under the asset folder: object templates, materials, JSON data. Loaded once, shared.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/data/Ref.h"
+
+namespace kolibri {
+
+class Resources {
+public:
+    explicit Resources(std::filesystem::path assetRoot);
+
+    const std::filesystem::path& Root() const { return root; }
+    // "Character prefabs/Player base prefab" -> <root>/resources/Character prefabs/Player base prefab.json
+    std::filesystem::path ResourceFile(const std::string& path) const;
+    std::filesystem::path SceneFile(const std::string& sceneName) const;
+
+    bool Exists(const std::string& path) const;
+    // Parsed JSON of a resource; nullptr when absent. Invalid JSON throws DataError naming the file.
+    const nlohmann::json* LoadJson(const std::string& path);
+    std::shared_ptr<Material> LoadMaterial(const std::string& path);
+    // Materials made by code (generated outfits) become resources like the files.
+    void AddMaterial(const std::string& path, std::shared_ptr<Material> material);
+
+    static nlohmann::json ParseFile(const std::filesystem::path& file);
+
+private:
+    std::filesystem::path root;
+    std::map<std::string, std::optional<nlohmann::json>> json;
+    std::map<std::string, std::shared_ptr<Material>> materials;
+};
+
+}  // namespace kolibri

@@ -1,0 +1,54 @@
+// Builds objects from scene and template JSON. An object is
+//   { "name", "tag", "active", "position", "rotation" (Euler degrees), "scale",
+//     "template" (copy a template here; "components" then override its fields),
+//     "components": [ { "type": "GameManager", "pointsToWin": 3, ... } ], "children": [ ... ] }
+// References in a scene file are paths from the scene root; in a template, paths from the template's root.
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
+#include "platform/data/FieldLoader.h"
+
+namespace kolibri {
+
+class Engine;
+class Object;
+
+class SceneLoader {
+public:
+    explicit SceneLoader(Engine& engine) : engine(engine) {}
+
+    // Adds the scene file's objects to the live scene and starts their lifecycle.
+    void LoadScene(const std::string& sceneName);
+    // Copies a template under `parent` (or at the root), placed before its lifecycle starts; nullptr when the
+    // template does not exist.
+    Object* Instantiate(const std::string& templatePath, Object* parent, glm::vec3 position,
+                        std::optional<glm::quat> rotation);
+
+private:
+    struct Pending {
+        Component* component;
+        Object* base;  // nullptr: paths from the scene root
+        DataSite site;
+        std::set<std::string> fields;
+    };
+
+    Object* BuildObject(const nlohmann::json& node, Object* parent, Object* base, const std::string& file);
+    Object* BuildTemplate(const std::string& path, Object* parent, const std::string& referringFile);
+    void LoadComponents(Object& o, const nlohmann::json& list, Object* base, const std::string& file);
+    void ApplyPlacement(Object& o, const nlohmann::json& node, const std::string& file);
+    void ResolveAll();
+    void Build(const std::vector<Object*>& roots);
+
+    Engine& engine;
+    std::vector<Pending> pending;
+    std::vector<std::string> templateStack;  // guards against a template that contains itself
+};
+
+}  // namespace kolibri

@@ -1,0 +1,43 @@
+// The primary pointer (first finger or left mouse button) in screen pixels, touch count and the back key.
+// Hosts queue events; the engine applies them at the start of each frame.
+#pragma once
+
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+namespace kolibri {
+
+struct PointerEvent {
+    enum class Kind { Down, Move, Up, Back } kind = Kind::Move;
+    glm::vec2 position{0.0f};  // pixels, origin top left
+};
+
+class Input {
+public:
+    void Queue(const PointerEvent& e) { pending.push_back(e); }
+
+    // Applies the queued events: pressed/released flags describe this frame only.
+    void BeginFrame();
+
+    glm::vec2 PointerPosition() const { return position; }
+    bool PointerPressed() const { return pressed; }    // went down this frame
+    bool PointerHeld() const { return held; }          // is down now
+    bool PointerReleased() const { return released; }  // went up this frame
+    int TouchCount() const { return held ? 1 : 0; }
+    bool BackPressed() const { return back; }
+
+    glm::vec2 ScreenSize() const { return screen; }
+    void SetScreenSize(glm::vec2 size) { screen = size; }
+
+private:
+    std::vector<PointerEvent> pending;
+    glm::vec2 position{0.0f};
+    glm::vec2 screen{540.0f, 960.0f};
+    bool pressed = false;
+    bool held = false;
+    bool released = false;
+    bool back = false;
+};
+
+}  // namespace kolibri

@@ -1,0 +1,107 @@
+#include "platform/physics/PhysicsScene.h"
+
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace kolibri {
+
+PhysicsScene::PhysicsScene(Scene& scene) : scene(scene), world(std::make_unique<physics::PhysicsWorld>()) {}
+
+PhysicsScene::~PhysicsScene() = default;
+
+void PhysicsScene::Add(Collider& c) {
+    Object& o = c.GetObject();
+    const Transform& t = o.GetTransform();
+    const Rigidbody* rb = o.GetComponent<Rigidbody>();
+    physics::BodyDesc desc;
+    desc.shape = c.MakeShape();
+    desc.trigger = c.isTrigger;
+    desc.restitution = c.restitution;
+    desc.friction = c.friction;
+    desc.position = t.Position() + t.Rotation() * c.center;
+    desc.rotation = t.Rotation();
+    if (rb) {
+        desc.kind = physics::BodyKind::Dynamic;
+        desc.mass = rb->mass;
+        desc.useGravity = rb->useGravity;
+        desc.continuous = rb->continuous;
+        desc.linearDamping = rb->drag;
+        desc.angularDamping = rb->angularDrag;
+        desc.freezeRotation = rb->freezeRotation;
+    }
+    desc.user = nextUser++;
+    c.body = world->Add(desc);
+    c.syncedVersion = t.Version();
+    colliders[desc.user] = &c;
+    if (rb && rb->isKinematic) world->SetKinematic(c.body, true);
+}
+
+void PhysicsScene::Remove(Collider& c) {
+    world->Remove(c.body);
+    std::erase_if(colliders, [&](const auto& entry) { return entry.second == &c; });
+    c.body = {};
+}
+
+void PhysicsScene::Step(double scaledDt) {
+    accumulator += scaledDt;
+    while (accumulator + 1e-9 >= FIXED_DELTA_TIME) {
+        accumulator -= FIXED_DELTA_TIME;
+        SyncIn();
+        world->Step(static_cast<float>(FIXED_DELTA_TIME));
+        SyncOut();
+        Dispatch();
+    }
+}
+
+void PhysicsScene::SyncIn() {
+    // Objects moved by code since the last step are placed where the code put them.
+    for (auto& [user, c] : colliders) {
+        const Transform& t = c->GetTransform();
+        if (t.Version() == c->syncedVersion) continue;
+        world->SetTransform(c->body, t.Position() + t.Rotation() * c->center, t.Rotation());
+        c->syncedVersion = t.Version();
+    }
+}
+
+void PhysicsScene::SyncOut() {
+    for (auto& [user, c] : colliders) {
+        const Rigidbody* rb = c->GetObject().GetComponent<Rigidbody>();
+        if (!rb || world->IsKinematic(c->body)) continue;
+        Transform& t = c->GetTransform();
+        const glm::quat rotation = world->Rotation(c->body);
+        t.SetRotation(rotation);
+        t.SetPosition(world->Position(c->body) - rotation * c->center);
+        c->syncedVersion = t.Version();
+    }
+}
+
+void PhysicsScene::Dispatch() {
+    // Copy first: handlers may add or remove bodies.
+    const std::vector<physics::Contact> entered = world->Entered();
+    for (const physics::Contact& contact : entered) {
+        auto a = colliders.find(contact.userA);
+        auto b = colliders.find(contact.userB);
+        if (a == colliders.end() || b == colliders.end()) continue;
+        Object& oa = a->second->GetObject();
+        Object& ob = b->second->GetObject();
+        auto deliver = [&](Object& self, Object& other) {
+            if (self.IsDestroyed() || other.IsDestroyed() || !self.ActiveInHierarchy()) return;
+            for (std::size_t i = 0; i < self.Components().size(); ++i) {
+                Component& comp = *self.Components()[i];
+                if (!comp.IsActiveAndEnabled()) continue;
+                if (contact.trigger)
+                    comp.OnTriggerEnter(other);
+                else
+                    comp.OnCollisionEnter(other);
+            }
+        };
+        deliver(oa, ob);
+        deliver(ob, oa);
+    }
+}
+
+}  // namespace kolibri

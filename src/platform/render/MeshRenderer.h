@@ -1,0 +1,32 @@
+// Draws a mesh with one material (or one per slot, for the humanoid figure).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/data/Ref.h"
+
+namespace kolibri {
+
+class MeshRenderer : public Component {
+public:
+    std::string mesh = "box";  // box, plane, sphere, cylinder, capsule, humanoid, racket
+    MaterialRef material;
+    std::vector<MaterialRef> materials;  // material slots, when the mesh has several
+    bool castShadow = false;
+    float shadowRadius = 0.5f;
+
+    template <class F>
+    void Fields(F& f) {
+        f("mesh", mesh);
+        f("material", material);
+        f("materials", materials);
+        f("castShadow", castShadow);
+        f("shadowRadius", shadowRadius);
+    }
+
+    void SetMaterial(const MaterialRef& m) { material = m; }
+};
+
+}  // namespace kolibri

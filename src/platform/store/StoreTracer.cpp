@@ -1,0 +1,17 @@
+#include "platform/store/StoreTracer.h"
+
+#include "platform/core/Engine.h"
+
+namespace kolibri {
+
+void StoreTracer::OnWrite(std::string_view key, const StoreValue& value) {
+    nlohmann::ordered_json v;
+    std::visit([&](const auto& x) { v = x; }, value);
+    engine.GetTrace().Write("store", {{"key", key}, {"value", v}});
+}
+
+void StoreTracer::OnFlush() { engine.GetTrace().Write("flush"); }
+
+void StoreTracer::OnError(std::string_view message) { engine.Log("Settings store: " + std::string(message)); }
+
+}  // namespace kolibri

@@ -1,0 +1,14 @@
+#include "platform/ui/Label.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+
+namespace kolibri {
+
+void Label::SetText(const std::string& value) {
+    if (value == text) return;
+    text = value;
+    GetEngine().GetTrace().Write("text", {{"obj", GetObject().Path()}, {"value", text}});
+}
+
+}  // namespace kolibri
