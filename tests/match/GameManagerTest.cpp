@@ -1,0 +1,264 @@
+// The match flow on the real match scene: wind-up timings, serve order, match point, the end of the match,
+// pause, the sound and vibration toggles and the character hint.
+#include <gtest/gtest.h>
+
+#include "match/MatchFixture.h"
+#include "match/MatchInfo.h"
+#include "platform/anim/Animator.h"
+#include "progression/SavedKeys.h"
+
+namespace kolibri::test {
+
+namespace {
+constexpr double LOST_POINT_TO_SERVE = 2.6666667;  // 0.75 + 0.5 + 0.1667 + 0.25 + 1
+constexpr double CONFETTI_STEP = 0.15;
+constexpr double MATCH_POINT_EXTRA = 1.0;
+}  // namespace
+
+struct WindUpCase {
+    const char* name;
+    int playerBefore, opponentBefore;
+    bool win;
+    bool playerServesNext;  // playerServe before the point
+    bool matchPoint;
+};
+
+class WindUp : public MatchFixture, public ::testing::WithParamInterface<WindUpCase> {};
+
+TEST_P(WindUp, AnnouncesTheNextServeAfterTheDocumentedDelay) {
+    const WindUpCase& c = GetParam();
+    Load();
+    GameManager& gm = Manager();
+    gm.playerPoints = c.playerBefore;
+    gm.opponentPoints = c.opponentBefore;
+    gm.playerServe = c.playerServesNext;
+    ThePlayer().showBar = false;
+    Step(2);
+    const double t0 = Now();
+    if (c.win)
+        gm.WinPoint();
+    else
+        gm.LosePoint();
+    RunFor(6.0);
+
+    const std::size_t confetti = gm.confetti.size();
+    const double expected = t0 + LOST_POINT_TO_SERVE + (c.win ? CONFETTI_STEP * static_cast<double>(confetti) : 0.0) +
+                            (c.matchPoint ? MATCH_POINT_EXTRA : 0.0);
+    const auto served = c.playerServesNext ? FirstTime("bool", {{"obj", "Canvas/Power bar"}, {"name", "Active"}, {"value", true}}, t0)
+                                           : FirstTime("trigger", {{"obj", "Canvas/Countdown"}, {"name", "Countdown"}}, t0);
+    ASSERT_TRUE(served.has_value());
+    // The serve bar comes up in the player's next update, one frame after the choice.
+    EXPECT_NEAR(*served, expected + (c.playerServesNext ? FRAME : 0.0), FRAME_SLACK);
+    EXPECT_EQ(Find("trigger", {{"obj", "Canvas/Match point"}, {"name", "Show"}}, t0).size(), c.matchPoint ? 1u : 0u);
+    EXPECT_EQ(Find("audio", {{"clip", "match point"}}, t0).size(), c.matchPoint ? 1u : 0u);
+    EXPECT_EQ(gm.playerServe, !c.playerServesNext);
+    EXPECT_FALSE(gm.resetting) << "a new point may be played one second after the serve";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scores, WindUp,
+                         ::testing::Values(WindUpCase{"LostToZeroOne", 0, 0, false, false, false},
+                                           WindUpCase{"WonToOneZero", 0, 0, true, false, false},
+                                           WindUpCase{"WonToOneOne", 0, 1, true, true, false},
+                                           WindUpCase{"WonToTwoZero", 1, 0, true, true, true},
+                                           WindUpCase{"LostToZeroTwo", 0, 1, false, false, true},
+                                           WindUpCase{"WonToTwoOne", 1, 1, true, false, true},
+                                           WindUpCase{"LostToTwoTwo", 2, 1, false, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MatchFixture, WinningPointEndsTheMatchAndHandsTheScoreToTheResultScene) {
+    Load();
+    GameManager& gm = Manager();
+    gm.playerPoints = 2;
+    gm.opponentPoints = 1;
+    const double t0 = Now();
+    gm.WinPoint();
+    RunFor(3.0);
+    EXPECT_EQ(engine->Scenes().CurrentName(), "Dance scene");
+    const auto loaded = FirstTime("scene", {{"name", "Dance scene"}});
+    ASSERT_TRUE(loaded.has_value());
+    // Step 8 comes after 0.75 + 0.5 + 4 x 0.15 + 0.1667 + 0.25; the scene changes 0.25 s later.
+    EXPECT_NEAR(*loaded, t0 + 0.75 + 0.5 + 0.6 + 0.1666667 + 0.25 + 0.25, FRAME_SLACK);
+    EXPECT_EQ(CountCalls("OpponentServe", t0), 0u) << "no serve after the deciding point";
+    EXPECT_EQ(Find("text", {{"obj", "Canvas/Score"}, {"value", "3 - 1"}}).size(), 1u);
+    EXPECT_EQ(engine->GetScene().FindComponent<MatchInfo>(), nullptr) << "the result scene removes the record";
+}
+
+TEST_F(MatchFixture, LosingTheMatchRecordsALoss) {
+    Load();
+    GameManager& gm = Manager();
+    gm.opponentPoints = 2;
+    gm.LosePoint();
+    RunFor(2.5);
+    EXPECT_EQ(Find("text", {{"obj", "Canvas/Result"}, {"value", "You lost"}}).size(), 1u);
+    EXPECT_EQ(Find("text", {{"obj", "Canvas/Score"}, {"value", "0 - 3"}}).size(), 1u);
+}
+
+TEST_F(MatchFixture, ServeAlternatesStrictlyWhoeverWinsThePoint) {
+    Load();
+    GameManager& gm = Manager();
+    ThePlayer().showBar = false;
+    gm.pointsToWin = 99;
+    std::vector<bool> playerServed;
+    const bool outcomes[] = {true, true, false, true};
+    for (bool win : outcomes) {
+        const double t0 = Now();
+        if (win)
+            gm.WinPoint();
+        else
+            gm.LosePoint();
+        RunFor(7.5);
+        playerServed.push_back(!FirstTime("trigger", {{"name", "Countdown"}}, t0).has_value());
+        ThePlayer().showBar = false;
+    }
+    EXPECT_EQ(playerServed, (std::vector<bool>{false, true, false, true}));
+}
+
+TEST_F(MatchFixture, PlayerServeOnlyNeverCountsDownForTheOpponent) {
+    Load();
+    GameManager& gm = Manager();
+    gm.playerServeOnly = true;
+    gm.pointsToWin = 99;
+    for (int i = 0; i < 3; ++i) {
+        ThePlayer().showBar = false;
+        gm.LosePoint();
+        RunFor(4.0);
+        EXPECT_TRUE(ThePlayer().showBar);
+    }
+    EXPECT_TRUE(Find("trigger", {{"name", "Countdown"}}).empty());
+}
+
+TEST_F(MatchFixture, TwoPointEventsInOneRallyCountTwiceButWindUpOnce) {
+    Load();
+    GameManager& gm = Manager();
+    gm.pointsToWin = 99;
+    gm.WinPoint();
+    Step();
+    gm.FireBall();
+    RunFor(4.0);
+    EXPECT_EQ(gm.playerPoints, 2);
+    EXPECT_EQ(CountCalls("Switch"), 1u);
+    EXPECT_EQ(CountCalls("Shake"), 1u) << "the fireball still shakes the camera";
+}
+
+TEST_F(MatchFixture, PauseStopsTimeAfterAThirdOfASecondAndResumesAtOnce) {
+    Load();
+    GameManager& gm = Manager();
+    const double t0 = Now();
+    gm.Pause();
+    Step(30);
+    const auto stopped = FirstTime("timescale", {{"value", 0.0}});
+    ASSERT_TRUE(stopped.has_value());
+    EXPECT_NEAR(*stopped, t0 + 0.33333334, FRAME_SLACK);
+    EXPECT_EQ(engine->GetTime().TimeScale(), 0.0f);
+    gm.Pause();
+    EXPECT_EQ(engine->GetTime().TimeScale(), 1.0f);
+    EXPECT_FALSE(Find("Canvas/Pause panel").GetComponent<Animator>()->GetBool("Show"));
+}
+
+TEST_F(MatchFixture, ResumingWithinTheFreezeDelayKeepsTimeRunning) {
+    Load();
+    GameManager& gm = Manager();
+    gm.Pause();
+    Step(5);
+    gm.Pause();
+    Step(40);
+    EXPECT_EQ(engine->GetTime().TimeScale(), 1.0f);
+    EXPECT_TRUE(Find("timescale", {{"value", 0.0}}).empty());
+}
+
+TEST_F(MatchFixture, CharacterSelectionFromThePausePanelRestoresTime) {
+    Load();
+    GameManager& gm = Manager();
+    gm.Pause();
+    Step(30);
+    ASSERT_EQ(engine->GetTime().TimeScale(), 0.0f);
+    gm.CharacterSelection();
+    Step();
+    EXPECT_EQ(engine->GetTime().TimeScale(), 1.0f);
+    EXPECT_EQ(engine->Scenes().CurrentName(), "Player shop");
+}
+
+TEST_F(MatchFixture, HomeRestartsTheMatchSceneWithTimeRunning) {
+    Load();
+    Manager().Pause();
+    Step(30);
+    Manager().Home();
+    Step();
+    EXPECT_EQ(engine->GetTime().TimeScale(), 1.0f);
+    EXPECT_EQ(Find("scene", {{"name", "Match"}}).size(), 2u);
+}
+
+struct ToggleCase {
+    const char* name;
+    const char* key;
+    const char* line;
+    void (GameManager::*toggle)(bool);
+};
+
+class Toggle : public MatchFixture, public ::testing::WithParamInterface<ToggleCase> {};
+
+TEST_P(Toggle, PressStoresTheFlippedValueAndShowsTheStrikeThrough) {
+    const ToggleCase& c = GetParam();
+    Load();
+    GameManager& gm = Manager();
+    Object& line = Find(c.line);
+    EXPECT_FALSE(line.ActiveSelf());
+    (gm.*c.toggle)(true);
+    EXPECT_EQ(store->GetInt(c.key), 1);
+    EXPECT_TRUE(line.ActiveSelf());
+    (gm.*c.toggle)(true);
+    EXPECT_EQ(store->GetInt(c.key), 0);
+    EXPECT_FALSE(line.ActiveSelf());
+    EXPECT_EQ(Find("store", {{"key", c.key}}).size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, Toggle,
+    ::testing::Values(ToggleCase{"Audio", "Audio", "Canvas/Pause panel/Sound/Line", &GameManager::SetAudio},
+                      ToggleCase{"Haptic", "Haptic", "Canvas/Pause panel/Vibration/Line", &GameManager::SetHaptic}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MatchFixture, SoundPreferenceSetsTheListenerVolumeAndSurvivesARestart) {
+    Load();
+    EXPECT_EQ(engine->ListenerVolume(), 1.0f);
+    Manager().SetAudio(true);
+    EXPECT_EQ(engine->ListenerVolume(), 0.0f);
+    Manager().Home();
+    Step(2);
+    EXPECT_EQ(engine->ListenerVolume(), 0.0f) << "match start applies the stored preference";
+    EXPECT_TRUE(Find("Canvas/Pause panel/Sound/Line").ActiveSelf());
+}
+
+TEST_F(MatchFixture, VibrationToggleDrivesHapticFeedback) {
+    Load();
+    EXPECT_TRUE(Manager().useHapticFeedback);
+    Manager().SetHaptic(true);
+    EXPECT_FALSE(Manager().useHapticFeedback);
+}
+
+struct DiamondCase {
+    int diamonds;
+    bool shown;
+};
+
+class CharacterHint : public MatchFixture, public ::testing::WithParamInterface<DiamondCase> {};
+
+TEST_P(CharacterHint, ShowsWhenTwentyDiamondsAreSaved) {
+    store->SetInt("Diamonds", GetParam().diamonds);
+    Load();
+    EXPECT_EQ(Find("Canvas/Game panel/Character/Available").ActiveSelf(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Balance, CharacterHint, ::testing::Values(DiamondCase{0, false}, DiamondCase{19, false},
+                                                                   DiamondCase{20, true}, DiamondCase{250, true}));
+
+TEST_F(MatchFixture, ColourSchemeRecoloursTheSharedMaterials) {
+    Load();
+    const GameManager& gm = Manager();
+    const glm::vec4 court = engine->GetResources().LoadMaterial("Materials/Court")->color;
+    bool matched = false;
+    for (const auto& scheme : gm.colorSchemes) matched = matched || scheme.court == court;
+    EXPECT_TRUE(matched);
+}
+
+}  // namespace kolibri::test
