@@ -1,0 +1,120 @@
+// Whole matches played by the bot through the touch path, decided by physics and the court rules.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <set>
+
+#include "frontend/Autoplay.h"
+#include "match/MatchFixture.h"
+
+namespace kolibri::test {
+
+namespace {
+constexpr int MAX_FRAMES = 60 * 60 * 5;
+
+struct MatchRun {
+    std::string trace;
+    int wins = 0, losses = 0;
+    bool ended = false;
+};
+
+class Autoplayed : public MatchFixture {
+protected:
+    MatchRun Play(std::uint64_t seed) {
+        trace.str({});
+        Init(KOLIBRI_ASSETS_DIR, seed);
+        Autoplay bot(seed);
+        engine->Scenes().LoadNow("Match");
+        for (int i = 0; i < MAX_FRAMES && engine->Scenes().CurrentName() == "Match"; ++i) {
+            bot.BeforeFrame(*engine);
+            Step();
+        }
+        Step();
+        MatchRun run;
+        run.trace = trace.str();
+        run.wins = static_cast<int>(CountCalls("WinPoint"));
+        run.losses = static_cast<int>(CountCalls("LosePoint"));
+        run.ended = engine->Scenes().CurrentName() == "Dance scene";
+        return run;
+    }
+};
+}  // namespace
+
+TEST_F(Autoplayed, MatchIsPlayedToThePointTargetAndEndsInTheResultScene) {
+    for (std::uint64_t seed : {1u, 2u, 3u}) {
+        const MatchRun run = Play(seed);
+        ASSERT_TRUE(run.ended) << "seed " << seed;
+        EXPECT_TRUE(run.wins >= 3 || run.losses >= 3) << "seed " << seed;
+        EXPECT_EQ(CountCalls(run.wins >= 3 ? "Done(true)" : "Done(false)"), 1u);
+        const std::string score = std::to_string(run.wins) + " - " + std::to_string(run.losses);
+        EXPECT_EQ(Find("text", {{"obj", "Canvas/Score"}, {"value", score}}).size(), 1u) << "seed " << seed;
+        // Real rallies: both figures strike the ball.
+        EXPECT_GT(Find("call", {{"obj", "Player"}, {"op", "HitBall"}}).size(), 0u);
+        EXPECT_GT(Find("call", {{"obj", "Opponent"}, {"op", "HitBall"}}).size(), 0u);
+    }
+}
+
+TEST_F(Autoplayed, SameSeedGivesTheSameTraceAndOtherSeedsOtherMatches) {
+    const MatchRun first = Play(11);
+    const MatchRun again = Play(11);
+    EXPECT_EQ(first.trace, again.trace);
+    std::set<std::string> traces{first.trace};
+    for (std::uint64_t seed : {12u, 13u}) traces.insert(Play(seed).trace);
+    EXPECT_EQ(traces.size(), 3u);
+}
+
+namespace {
+std::string RunKolibri(const std::string& args) {
+    const std::string command = std::string(KOLIBRI_EXE) + " " + args + " 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::string out;
+    char buffer[65536];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) out.append(buffer, n);
+    return out;
+}
+}  // namespace
+
+TEST(KolibriHeadless, AutoplayTraceIsByteIdenticalForASeed) {
+    const auto dir = std::filesystem::temp_directory_path() / ("kolibri-autoplay-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    auto run = [&](const char* sub) {
+        return RunKolibri("--headless --scene Match --autoplay --seed 5 --data '" + (dir / sub).string() + "' --trace -");
+    };
+    const std::string a = run("a");
+    const std::string b = run("b");
+    std::filesystem::remove_all(dir);
+    ASSERT_NE(a.find("\"name\":\"Dance scene\""), std::string::npos);
+    EXPECT_EQ(a, b);
+}
+
+class MissingFigures : public MatchFixture {
+protected:
+    void SetUp() override {
+        assets = std::filesystem::temp_directory_path() / ("kolibri-nofigures-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(assets);
+        std::filesystem::copy(KOLIBRI_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+        std::filesystem::remove_all(assets / "resources" / "Character prefabs");
+        Init(assets);
+    }
+    void TearDown() override { std::filesystem::remove_all(assets); }
+    std::filesystem::path assets;
+};
+
+TEST_F(MissingFigures, MatchGoesOnWithoutTheFigures) {
+    Load();
+    EXPECT_FALSE(Find("log", {}).empty()) << "the missing templates are reported";
+    GameManager& gm = Manager();
+    EXPECT_EQ(gm.player.Get(), nullptr);
+    gm.LosePoint();
+    RunFor(8.0);  // the opponent's serve comes and goes without an opponent
+    gm.WinPoint();
+    RunFor(4.0);
+    gm.Serve();
+    gm.Pause();
+    RunFor(1.0);
+    EXPECT_EQ(gm.playerPoints, 1);
+    EXPECT_EQ(gm.opponentPoints, 1);
+}
+
+}  // namespace kolibri::test
