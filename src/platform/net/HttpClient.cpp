@@ -242,6 +242,10 @@ TransferId HttpClient::Impl::Get(std::string url, HttpHeaders headers) {
     curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &Impl::AddPinnedCertificates);
     curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &*pinned_);
   }
+  // The system store comes from the CA bundle file alone: with a CA folder as well libcurl
+  // re-reads the bundle for every new connection (about 28 ms of main-thread CPU here), without
+  // it the parsed store is cached in the multi handle.
+  curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, options_.connectTimeoutSeconds);
   curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
