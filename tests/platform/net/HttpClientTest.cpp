@@ -321,7 +321,7 @@ struct FaultCase {
   std::string (*url)(const FaultServers&);
   HttpHeaders headers;
   const char* errorPart;
-  long status;
+  std::optional<long> status;  // nullopt: depends on timing
 };
 
 void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
@@ -357,7 +357,9 @@ TEST_P(HttpClientFaultTest, ReportsTheFaultAndTheNextRequestWorks) {
   const std::optional<TransferResult> next = Await(client, client.Get(server.Url("/ok"), {}));
 
   EXPECT_FALSE(failed->ok);
-  EXPECT_EQ(failed->status, GetParam().status);
+  if (GetParam().status) {
+    EXPECT_EQ(failed->status, *GetParam().status);
+  }
   EXPECT_THAT(failed->error, HasSubstr(GetParam().errorPart));
   EXPECT_THAT(failed->error, Not(HasSubstr("QUERY-DATA")));
   ASSERT_TRUE(next.has_value());
@@ -375,8 +377,9 @@ INSTANTIATE_TEST_SUITE_P(
                     return WithQuery("https://127.0.0.1:" + std::to_string(s.closedPort) + "/ok");
                   },
                   {}, "Couldn't connect", 0},
+        // A reset may discard the reply head before the client reads it, so the status is open.
         FaultCase{"ConnectionResetMidBody", [](const FaultServers& s) { return WithQuery(s.reset.Url("/x")); }, {},
-                  "reset", 200},
+                  "reset", std::nullopt},
         FaultCase{"ConnectionClosedMidBody", [](const FaultServers& s) { return WithQuery(s.cut.Url("/x")); }, {},
                   "900 bytes remaining", 200},
         FaultCase{"StallBeyondTheTimeout", [](const FaultServers& s) { return WithQuery(s.good.Url("/slow")); }, {},
