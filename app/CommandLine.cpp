@@ -48,7 +48,7 @@ CommandLine CommandLine::Parse(int argc, char** argv) {
         if (arg == "bench" && i == 1) {
             c.bench = true;
         } else if (arg == "--help" || arg == "-h") {
-            throw std::invalid_argument("help");
+            c.help = true;
         } else if (arg == "--headless") {
             c.headless = true;
         } else if (arg == "--autoplay") {

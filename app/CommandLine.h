@@ -12,6 +12,7 @@ struct CommandLine {
     bool headless = false;
     bool autoplay = false;
     bool bench = false;
+    bool help = false;
     std::optional<std::string> scene;
     std::optional<long> frames;
     std::optional<double> seconds;

@@ -15,6 +15,10 @@ int main(int argc, char** argv) {
         std::cerr << "kolibri: " << e.what() << "\n" << kolibri::CommandLine::Usage();
         return 2;
     }
+    if (options.help) {
+        std::cout << kolibri::CommandLine::Usage();
+        return 0;
+    }
     try {
         if (options.bench) return kolibri::RunBench(options);
         return kolibri::RunHeadless(options);
