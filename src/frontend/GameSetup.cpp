@@ -1,5 +1,6 @@
 #include "frontend/GameSetup.h"
 
+#include "backend/BackendComponents.h"
 #include "match/GameComponents.h"
 #include "platform/PlatformComponents.h"
 #include "platform/core/Engine.h"
@@ -10,6 +11,7 @@ namespace kolibri {
 void ConfigureGame(Engine& engine) {
     RegisterPlatformComponents(engine.Registry());
     RegisterGameComponents(engine.Registry());
+    Vantor::RegisterBackendComponents(engine.Registry());
     const auto file = engine.GetResources().Root() / "build.json";
     const nlohmann::json build = Resources::ParseFile(file);
     if (!build.contains("scenes") || !build["scenes"].is_array())

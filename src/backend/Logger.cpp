@@ -1,0 +1,63 @@
+#include "backend/Logger.h"
+
+#include <iostream>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/Label.h"
+
+namespace Vantor {
+
+Logger* Logger::instance = nullptr;
+
+void Logger::Log(const std::string& error) {
+    if (!instance) {
+        std::cerr << error << '\n';
+        return;
+    }
+    instance->GetEngine().Log(error);
+    instance->Append(error);
+}
+
+void Logger::Start() { instance = this; }
+
+Logger::~Logger() {
+    if (instance == this) instance = nullptr;
+}
+
+void Logger::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void Logger::Append(const std::string& line) {
+    if (!errorLog) return;
+    std::string text = errorLog->text + "\n>> " + line;
+    if (text.size() > PANEL_TEXT_LIMIT) {
+        // Drop the oldest whole lines.
+        const auto cut = text.find('\n', text.size() - PANEL_TEXT_LIMIT);
+        text.erase(0, cut == std::string::npos ? text.size() - PANEL_TEXT_LIMIT : cut);
+    }
+    errorLog->SetText(text);
+}
+
+void Logger::Update() {
+    if (!testMode) return;
+    const float now = static_cast<float>(GetEngine().GetTime().Now());
+    if (GetEngine().GetInput().PointerReleased()) {
+        touchTimer = now + TAP_GAP;
+        if (++touchCount >= TAPS_TO_TOGGLE) {
+            if (logMenu) ShowLog(!logMenu->ActiveSelf());
+            touchCount = 0;
+        }
+    }
+    if (touchTimer < now) touchCount = 0;
+}
+
+void Logger::ShowLog(bool show) {
+    if (logMenu) logMenu->SetActive(show);
+}
+
+void Logger::Clear() {
+    if (errorLog) errorLog->SetText("");
+}
+
+}  // namespace Vantor
