@@ -16,7 +16,8 @@ struct Segment {
 template <class Key>
 Segment FindSegment(const std::vector<Key>& keys, float t, float length, bool loop) {
     const std::size_t last = keys.size() - 1;
-    const auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Key& k) { return v < k.time; });
+    const auto next =
+        std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Key& k) { return v < k.time; });
     if (next != keys.begin() && next != keys.end()) {
         const auto i = static_cast<std::size_t>(next - keys.begin());
         return {i - 1, i, (t - keys[i - 1].time) / (keys[i].time - keys[i - 1].time)};
@@ -28,7 +29,9 @@ Segment FindSegment(const std::vector<Key>& keys, float t, float length, bool lo
     return {last, 0, span > 0.0f ? since / span : 0.0f};
 }
 
-float Shape(float w, Ease ease) { return ease == Ease::Smooth ? w * w * (3.0f - 2.0f * w) : w; }
+float Shape(float w, Ease ease) {
+    return ease == Ease::Smooth ? w * w * (3.0f - 2.0f * w) : w;
+}
 
 }  // namespace
 
@@ -42,13 +45,19 @@ glm::quat EulerDegrees(const glm::vec3& degrees) {
 
 Pose BlendPoses(const Pose& a, const Pose& b, float weight) {
     Pose out;
-    for (std::size_t j = 0; j < JOINT_COUNT; ++j) out.rotations[j] = glm::slerp(a.rotations[j], b.rotations[j], weight);
+    for (std::size_t j = 0; j < JOINT_COUNT; ++j)
+        out.rotations[j] = glm::slerp(a.rotations[j], b.rotations[j], weight);
     out.hipsOffset = glm::mix(a.hipsOffset, b.hipsOffset, weight);
     return out;
 }
 
-Clip::Clip(std::string name, float length, bool loop, Ease ease, JointKeys joints, std::vector<OffsetKey> hips)
-    : name_(std::move(name)), length_(length), loop_(loop), ease_(ease), joints_(std::move(joints)),
+Clip::Clip(std::string name, float length, bool loop, Ease ease, JointKeys joints,
+           std::vector<OffsetKey> hips)
+    : name_(std::move(name)),
+      length_(length),
+      loop_(loop),
+      ease_(ease),
+      joints_(std::move(joints)),
       hips_(std::move(hips)) {}
 
 float Clip::LocalTime(float t) const {

@@ -3,11 +3,10 @@
 #pragma once
 
 #include <array>
-#include <string>
-#include <vector>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <string>
+#include <vector>
 
 #include "platform/anim/HumanoidRig.h"
 
@@ -29,7 +28,7 @@ enum class Ease { Linear, Smooth };
 using JointKeys = std::array<std::vector<RotationKey>, JOINT_COUNT>;
 
 class Clip {
-public:
+  public:
     // Keys must be sorted by time and lie within [0, length]; ClipLibrary checks that for data from files.
     Clip(std::string name, float length, bool loop, Ease ease, JointKeys joints, std::vector<OffsetKey> hips);
 
@@ -37,11 +36,11 @@ public:
     float Length() const { return length_; }
     bool Loops() const { return loop_; }
 
-    // Writes every joint of pose. Looping clips wrap t (and interpolate from the last key round to the first);
-    // one-shots hold their first and last keys outside [0, length].
+    // Writes every joint of pose. Looping clips wrap t (and interpolate from the last key round to the
+    // first); one-shots hold their first and last keys outside [0, length].
     void Sample(float t, Pose& pose) const;
 
-private:
+  private:
     float LocalTime(float t) const;
 
     std::string name_;
@@ -52,7 +51,8 @@ private:
     std::vector<OffsetKey> hips_;
 };
 
-// Rotation from Euler angles in degrees as written in clip files: about x first, then y, then z (q = qz * qy * qx).
+// Rotation from Euler angles in degrees as written in clip files: about x first, then y, then z (q = qz * qy
+// * qx).
 glm::quat EulerDegrees(const glm::vec3& degrees);
 
 // a at weight 0, b at weight 1: slerp per joint, lerp of the hips offset.

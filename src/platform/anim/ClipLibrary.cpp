@@ -1,95 +1,74 @@
 // Reading clips: Euler degrees become quaternions here, and key order and ranges are checked once, at load.
 #include "platform/anim/ClipLibrary.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <initializer_list>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
+#include "platform/anim/JsonFields.h"
 
 namespace kolibri::anim {
 namespace {
 
 using nlohmann::json;
 
-[[noreturn]] void Fail(const std::string& where, const std::string& what) {
-    throw std::runtime_error(where + ": " + what);
-}
-
-std::string Short(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", v);
-    return text;
-}
-
-void AllowOnly(const json& object, const std::string& where, std::initializer_list<std::string_view> names) {
-    for (const auto& [key, value] : object.items())
-        if (std::find(names.begin(), names.end(), key) == names.end()) Fail(where, "unknown field '" + key + "'");
-}
-
-glm::vec3 Vec3(const json& key, const char* field, const std::string& where) {
-    const auto it = key.find(field);
-    if (it == key.end()) Fail(where, std::string("missing '") + field + "'");
-    if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() || !(*it)[2].is_number())
-        Fail(where, std::string("'") + field + "' must be three numbers [x, y, z]");
-    return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
-}
+constexpr float MAX_CLIP_SECONDS = 3600.0f;
 
 // Reads a key list: each key an object with "t" and one vector field; times rising within the clip.
 template <class Key, class MakeKey>
-std::vector<Key> ReadKeys(const json& list, const std::string& where, float length, const char* field, MakeKey make) {
-    if (!list.is_array() || list.empty()) Fail(where, "must be a non-empty array of keys");
+std::vector<Key> ReadKeys(const json& list, const std::string& where, float length, const char* field,
+                          MakeKey make) {
+    if (!list.is_array() || list.empty())
+        throw std::runtime_error(where + ": must be a non-empty array of keys");
     std::vector<Key> keys;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const std::string at = where + ": key " + std::to_string(i);
-        const json& key = list[i];
-        if (!key.is_object()) Fail(at, "must be an object like {\"t\": 0, \"" + std::string(field) + "\": [x, y, z]}");
-        AllowOnly(key, at, {"t", field});
-        if (!key.contains("t") || !key.at("t").is_number()) Fail(at, "'t' must be a number");
-        const float t = key.at("t").get<float>();
-        if (t < 0.0f || t > length) Fail(at, "time " + Short(t) + " is outside the clip (0 to " + Short(length) + ")");
+        const JsonFields key(list[i], where + ": key " + std::to_string(i));
+        key.AllowOnly({"t", field});
+        const float t = key.Number("t", 0.0f, length);
         if (!keys.empty() && t <= keys.back().time)
-            Fail(at, "time " + Short(t) + " is not after the previous key's " + Short(keys.back().time));
-        keys.push_back(make(t, Vec3(key, field, at)));
+            key.Fail("time " + JsonFields::Short(t) + " is not after the previous key's " +
+                     JsonFields::Short(keys.back().time));
+        glm::vec3 value;
+        if (!JsonFields::ReadVec3(key.Child(field), value))
+            key.Fail(std::string("'") + field + "' must be three numbers [x, y, z]");
+        keys.push_back(make(t, value));
     }
     return keys;
 }
 
 std::shared_ptr<const Clip> ReadClip(const std::string& name, const json& node, const std::string& source) {
-    const std::string where = source + ": clip '" + name + "'";
-    if (!node.is_object()) Fail(where, "must be an object");
-    AllowOnly(node, where, {"length", "loop", "ease", "joints", "hips"});
-    if (!node.contains("length") || !node.at("length").is_number() || node.at("length").get<float>() <= 0.0f)
-        Fail(where, "'length' must be a number of seconds above 0");
-    const float length = node.at("length").get<float>();
-    if (node.contains("loop") && !node.at("loop").is_boolean()) Fail(where, "'loop' must be true or false");
-    const bool loop = node.value("loop", false);
-
+    const JsonFields f(node, source + ": clip '" + name + "'");
+    f.AllowOnly({"length", "loop", "ease", "joints", "hips"});
+    const float length = f.Number("length", 0.001f, MAX_CLIP_SECONDS);
+    const bool loop = f.Boolean("loop", false);
     Ease ease = Ease::Smooth;
-    if (node.contains("ease")) {
-        const json& e = node.at("ease");
-        if (e == "linear") ease = Ease::Linear;
-        else if (e != "smooth") Fail(where, "'ease' must be \"linear\" or \"smooth\"");
+    if (f.Has("ease")) {
+        const std::string e = f.Text("ease");
+        if (e == "linear")
+            ease = Ease::Linear;
+        else if (e != "smooth")
+            f.Fail("ease '" + e + "' is not smooth or linear");
     }
 
     JointKeys joints;
-    if (node.contains("joints")) {
-        const json& list = node.at("joints");
-        if (!list.is_object()) Fail(where, "'joints' must be an object of joint names");
-        for (const auto& [jointName, keys] : list.items()) {
+    if (f.Has("joints")) {
+        const JsonFields mustBeAnObject(f.Child("joints"), f.Where() + ": joints");
+        for (const auto& [jointName, keys] : f.Child("joints").items()) {
             const auto joint = JointByName(jointName);
-            if (!joint) Fail(where, "unknown joint '" + jointName + "'");
-            joints[static_cast<std::size_t>(*joint)] = ReadKeys<RotationKey>(
-                keys, where + ": joint '" + jointName + "'", length, "rot",
-                [](float t, const glm::vec3& degrees) { return RotationKey{t, EulerDegrees(degrees)}; });
+            if (!joint) f.Fail("unknown joint '" + jointName + "'");
+            joints[static_cast<std::size_t>(*joint)] =
+                ReadKeys<RotationKey>(keys, f.Where() + ": joint '" + jointName + "'", length, "rot",
+                                      [](float t, const glm::vec3& degrees) {
+                                          return RotationKey{t, EulerDegrees(degrees)};
+                                      });
         }
     }
     std::vector<OffsetKey> hips;
-    if (node.contains("hips"))
-        hips = ReadKeys<OffsetKey>(node.at("hips"), where + ": hips", length, "pos",
-                                   [](float t, const glm::vec3& offset) { return OffsetKey{t, offset}; });
+    if (f.Has("hips"))
+        hips = ReadKeys<OffsetKey>(f.Child("hips"), f.Where() + ": hips", length, "pos",
+                                   [](float t, const glm::vec3& offset) {
+                                       return OffsetKey{t, offset};
+                                   });
     return std::make_shared<const Clip>(name, length, loop, ease, std::move(joints), std::move(hips));
 }
 
@@ -110,9 +89,10 @@ ClipLibrary ClipLibrary::FromFile(const std::filesystem::path& file) {
 ClipLibrary ClipLibrary::FromJson(const json& root, std::string_view source) {
     const std::string src(source);
     if (!root.is_object() || !root.contains("clips") || !root.at("clips").is_object())
-        Fail(src, "expected an object with a \"clips\" object");
+        throw std::runtime_error(src + ": expected an object with a \"clips\" object");
     ClipLibrary library;
-    for (const auto& [name, node] : root.at("clips").items()) library.clips_.emplace(name, ReadClip(name, node, src));
+    for (const auto& [name, node] : root.at("clips").items())
+        library.clips_.emplace(name, ReadClip(name, node, src));
     return library;
 }
 

@@ -5,18 +5,17 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "platform/anim/Clip.h"
 
 namespace kolibri::anim {
 
 class ClipLibrary {
-public:
+  public:
     // Both throw std::runtime_error for unreadable or invalid data.
     static ClipLibrary FromFile(const std::filesystem::path& file);
     static ClipLibrary FromJson(const nlohmann::json& root, std::string_view source);
@@ -25,7 +24,7 @@ public:
     std::shared_ptr<const Clip> Find(std::string_view name) const;
     std::vector<std::string> Names() const;
 
-private:
+  private:
     std::map<std::string, std::shared_ptr<const Clip>, std::less<>> clips_;
 };
 

@@ -53,8 +53,10 @@ void ClipPlayer::Evaluate(Pose& out) const {
     const float weight = FadeWeight();
     if (weight >= 1.0f) return;
     Pose from;
-    if (fromPose_) from = *fromPose_;
-    else if (fromLayer_) fromLayer_->clip->Sample(fromLayer_->time, from);
+    if (fromPose_)
+        from = *fromPose_;
+    else if (fromLayer_)
+        fromLayer_->clip->Sample(fromLayer_->time, from);
     out = BlendPoses(from, out, weight);
 }
 

@@ -1,13 +1,14 @@
-// SDL_mixer behind RAII: the open device lives as long as the last sound that uses it, chunks own their samples.
+// SDL_mixer behind RAII: the open device lives as long as the last sound that uses it, chunks own their
+// samples.
 #include "platform/audio/AudioDevice.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <map>
-
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
 
 #include "platform/audio/PcmConvert.h"
 
@@ -16,9 +17,10 @@ namespace detail {
 
 // The opened SDL audio subsystem and mixer device; closing happens when the last owner lets go.
 class OpenMixer {
-public:
+  public:
     static std::shared_ptr<OpenMixer> Open(const AudioConfig& config, std::string& error) {
-        if (!config.driver.empty()) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, config.driver.c_str(), SDL_HINT_OVERRIDE);
+        if (!config.driver.empty())
+            SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, config.driver.c_str(), SDL_HINT_OVERRIDE);
         const bool initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
         if (!config.driver.empty()) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
         if (!initialised) {
@@ -26,8 +28,8 @@ public:
             return nullptr;
         }
         // Only the rate may differ from the request: sounds are converted to it once, at load.
-        if (Mix_OpenAudioDevice(config.sampleRate, AUDIO_S16SYS, config.channels, config.bufferFrames, nullptr,
-                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
+        if (Mix_OpenAudioDevice(config.sampleRate, AUDIO_S16SYS, config.channels, config.bufferFrames,
+                                nullptr, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
             error = std::string("cannot open the audio device (") + Mix_GetError() + ")";
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return nullptr;
@@ -65,8 +67,9 @@ struct Variant {
 };
 
 class Sound {
-public:
-    Sound(std::shared_ptr<OpenMixer> mixer, Pcm source) : mixer_(std::move(mixer)), source_(std::move(source)) {}
+  public:
+    Sound(std::shared_ptr<OpenMixer> mixer, Pcm source)
+        : mixer_(std::move(mixer)), source_(std::move(source)) {}
 
     float Duration() const { return source_.Duration(); }
 
@@ -87,7 +90,7 @@ public:
 
     bool HasDevice() const { return mixer_ != nullptr; }
 
-private:
+  private:
     std::shared_ptr<OpenMixer> mixer_;  // first member: the device outlives every chunk below
     Pcm source_;
     mutable std::map<int, Variant> variants_;
@@ -100,8 +103,12 @@ SoundHandle::~SoundHandle() = default;
 SoundHandle::SoundHandle(SoundHandle&&) noexcept = default;
 SoundHandle& SoundHandle::operator=(SoundHandle&&) noexcept = default;
 SoundHandle::SoundHandle(std::unique_ptr<detail::Sound> sound) : sound_(std::move(sound)) {}
-bool SoundHandle::IsLoaded() const { return sound_ != nullptr; }
-float SoundHandle::Duration() const { return sound_ ? sound_->Duration() : 0.0f; }
+bool SoundHandle::IsLoaded() const {
+    return sound_ != nullptr;
+}
+float SoundHandle::Duration() const {
+    return sound_ ? sound_->Duration() : 0.0f;
+}
 
 AudioDevice::AudioDevice(AudioConfig config) : config_(std::move(config)) {
     mixer_ = detail::OpenMixer::Open(config_, silentReason_);
@@ -111,14 +118,20 @@ AudioDevice::AudioDevice(AudioConfig config) : config_(std::move(config)) {
         return;
     }
     const std::string message = "audio: " + silentReason_ + "; the game runs without sound";
-    if (config_.log) config_.log(message);
-    else std::cerr << message << '\n';
+    if (config_.log)
+        config_.log(message);
+    else
+        std::cerr << message << '\n';
 }
 
 AudioDevice::~AudioDevice() = default;
 
-int AudioDevice::SampleRate() const { return mixer_ ? mixer_->sampleRate : 0; }
-int AudioDevice::Channels() const { return mixer_ ? mixer_->channels : 0; }
+int AudioDevice::SampleRate() const {
+    return mixer_ ? mixer_->sampleRate : 0;
+}
+int AudioDevice::Channels() const {
+    return mixer_ ? mixer_->channels : 0;
+}
 
 SoundHandle AudioDevice::Load(const Pcm& pcm) {
     if (pcm.samples.empty()) return {};
@@ -148,8 +161,10 @@ Voice AudioDevice::Play(const SoundHandle& sound, float pitch, bool loop, float 
 }
 
 bool AudioDevice::IsPlaying(Voice voice) const {
-    if (!mixer_ || voice.channel < 0 || voice.channel >= static_cast<int>(channelSerials_.size())) return false;
-    return channelSerials_[static_cast<std::size_t>(voice.channel)] == voice.serial && Mix_Playing(voice.channel) != 0;
+    if (!mixer_ || voice.channel < 0 || voice.channel >= static_cast<int>(channelSerials_.size()))
+        return false;
+    return channelSerials_[static_cast<std::size_t>(voice.channel)] == voice.serial &&
+           Mix_Playing(voice.channel) != 0;
 }
 
 void AudioDevice::Stop(Voice voice) {

@@ -1,10 +1,11 @@
 // The sound output: SDL_mixer opened once, sounds loaded from PCM, voices with pitch, loop and volume.
 // Without a usable device it says so once and runs silent; every call then does nothing and nothing fails.
 //
-// Pitch: SDL_mixer has no pitch control. A registered effect can't change how fast a channel consumes its chunk
-// (it only rewrites a buffer of fixed length), so it can't raise pitch without running out of samples. Instead each
-// sound keeps resampled copies of itself at pitches quantized to a small step (10 cents by default, too fine to
-// notice on short effects), made on first use. Game pitches cluster near 1, so a sound has only a few copies.
+// Pitch: SDL_mixer has no pitch control. A registered effect can't change how fast a channel consumes its
+// chunk (it only rewrites a buffer of fixed length), so it can't raise pitch without running out of samples.
+// Instead each sound keeps resampled copies of itself at pitches quantized to a small step (10 cents by
+// default, too fine to notice on short effects), made on first use. Game pitches cluster near 1, so a sound
+// has only a few copies.
 #pragma once
 
 #include <cstdint>
@@ -19,11 +20,11 @@
 namespace kolibri::audio {
 
 struct AudioConfig {
-    std::string driver;         // SDL audio driver ("dummy", "alsa", ...); empty lets SDL choose
-    int sampleRate = 48000;     // a request; the device may pick another rate and sounds are converted to it
+    std::string driver;      // SDL audio driver ("dummy", "alsa", ...); empty lets SDL choose
+    int sampleRate = 48000;  // a request; the device may pick another rate and sounds are converted to it
     int channels = 2;
     int bufferFrames = 1024;
-    int voices = 16;            // sounds that can play at once
+    int voices = 16;  // sounds that can play at once
     float pitchStepCents = 10.0f;
     float minPitch = 0.25f;
     float maxPitch = 4.0f;
@@ -35,9 +36,10 @@ class OpenMixer;
 class Sound;
 }  // namespace detail
 
-// A loaded sound; move-only. Its mixer chunks are freed (and any voice still playing them stopped) when it dies.
+// A loaded sound; move-only. Its mixer chunks are freed (and any voice still playing them stopped) when it
+// dies.
 class SoundHandle {
-public:
+  public:
     SoundHandle();
     ~SoundHandle();
     SoundHandle(SoundHandle&&) noexcept;
@@ -46,7 +48,7 @@ public:
     bool IsLoaded() const;
     float Duration() const;  // seconds at pitch 1; 0 when empty
 
-private:
+  private:
     friend class AudioDevice;
     explicit SoundHandle(std::unique_ptr<detail::Sound> sound);
     std::unique_ptr<detail::Sound> sound_;
@@ -59,9 +61,10 @@ struct Voice {
     bool IsValid() const { return channel >= 0; }
 };
 
-// One per process: SDL_mixer's device is global, so a second instance would share (and disturb) the first's voices.
+// One per process: SDL_mixer's device is global, so a second instance would share (and disturb) the first's
+// voices.
 class AudioDevice {
-public:
+  public:
     explicit AudioDevice(AudioConfig config = {});
     ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;
@@ -73,7 +76,8 @@ public:
     int Channels() const;
 
     SoundHandle Load(const Pcm& pcm);
-    // pitch is clamped to the configured range; volume 0..1. Returns an invalid voice when silent or all are busy.
+    // pitch is clamped to the configured range; volume 0..1. Returns an invalid voice when silent or all are
+    // busy.
     Voice Play(const SoundHandle& sound, float pitch = 1.0f, bool loop = false, float volume = 1.0f);
     void Stop(Voice voice);
     bool IsPlaying(Voice voice) const;
@@ -81,7 +85,7 @@ public:
     void SetListenerVolume(float volume);  // 0..1, scales every voice
     float ListenerVolume() const { return listenerVolume_; }
 
-private:
+  private:
     int FreeChannel() const;
 
     AudioConfig config_;

@@ -1,14 +1,11 @@
 // Parsing and checking of clip recipes; messages point at the exact clip, layer and field that is wrong.
 #include "platform/audio/ClipRecipe.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
+#include "platform/anim/JsonFields.h"
 
 namespace kolibri::audio {
 namespace {
@@ -17,75 +14,7 @@ using nlohmann::json;
 
 constexpr float MAX_CLIP_SECONDS = 30.0f;
 
-std::string Short(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", v);
-    return text;
-}
-
-class Fields {
-public:
-    Fields(const json& object, std::string where) : object_(object), where_(std::move(where)) {
-        if (!object_.is_object()) Fail("must be an object");
-    }
-
-    [[noreturn]] void Fail(const std::string& what) const { throw std::runtime_error(where_ + ": " + what); }
-
-    void AllowOnly(std::initializer_list<std::string_view> names) const {
-        for (const auto& [key, value] : object_.items()) {
-            bool known = false;
-            for (const auto name : names) known = known || key == name;
-            if (!known) Fail("unknown field '" + key + "'");
-        }
-    }
-
-    bool Has(const char* key) const { return object_.contains(key); }
-
-    float Number(const char* key, float fallback, float lo, float hi) const {
-        if (!object_.contains(key)) return fallback;
-        return Checked(key, lo, hi);
-    }
-    float Number(const char* key, float lo, float hi) const {
-        if (!object_.contains(key)) Fail(std::string("missing field '") + key + "'");
-        return Checked(key, lo, hi);
-    }
-
-    std::int64_t Integer(const char* key, std::int64_t fallback, std::int64_t lo, std::int64_t hi) const {
-        if (!object_.contains(key)) return fallback;
-        const json& value = object_.at(key);
-        if (!value.is_number_integer()) Fail(std::string("field '") + key + "' must be a whole number");
-        const std::int64_t v = value.get<std::int64_t>();
-        if (v < lo || v > hi)
-            Fail(std::string("field '") + key + "' is " + value.dump() + ", expected " + std::to_string(lo) + " to " +
-                 std::to_string(hi));
-        return v;
-    }
-
-    std::string Text(const char* key) const {
-        const auto it = object_.find(key);
-        if (it == object_.end()) Fail(std::string("missing field '") + key + "'");
-        if (!it->is_string()) Fail(std::string("field '") + key + "' must be a string");
-        return it->get<std::string>();
-    }
-
-    const json& Child(const char* key) const { return object_.at(key); }
-    const std::string& Where() const { return where_; }
-
-private:
-    float Checked(const char* key, float lo, float hi) const {
-        const json& value = object_.at(key);
-        if (!value.is_number()) Fail(std::string("field '") + key + "' must be a number");
-        const double v = value.get<double>();
-        // Bounds are often sums of other floats (a layer's room left in its clip), so allow float rounding.
-        const double slack = 1e-6 * std::max(1.0, std::abs(static_cast<double>(hi)));
-        if (v < lo - slack || v > hi + slack)
-            Fail(std::string("field '") + key + "' is " + value.dump() + ", expected " + Short(lo) + " to " + Short(hi));
-        return std::clamp(static_cast<float>(v), lo, hi);
-    }
-
-    const json& object_;
-    std::string where_;
-};
+using Fields = JsonFields;
 
 Envelope ParseEnvelope(const Fields& layer) {
     Envelope e;
@@ -106,10 +35,14 @@ FilterSpec ParseFilter(const Fields& layer, float nyquist) {
     const Fields f(layer.Child("filter"), layer.Where() + ": filter");
     f.AllowOnly({"type", "cutoff", "cutoffEnd", "q"});
     const std::string type = f.Text("type");
-    if (type == "lowpass") spec.kind = FilterKind::Lowpass;
-    else if (type == "bandpass") spec.kind = FilterKind::Bandpass;
-    else if (type == "highpass") spec.kind = FilterKind::Highpass;
-    else f.Fail("type '" + type + "' is not lowpass, bandpass or highpass");
+    if (type == "lowpass")
+        spec.kind = FilterKind::Lowpass;
+    else if (type == "bandpass")
+        spec.kind = FilterKind::Bandpass;
+    else if (type == "highpass")
+        spec.kind = FilterKind::Highpass;
+    else
+        f.Fail("type '" + type + "' is not lowpass, bandpass or highpass");
     spec.cutoff = f.Number("cutoff", 10.0f, nyquist);
     spec.cutoffEnd = f.Number("cutoffEnd", spec.cutoff, 10.0f, nyquist);
     spec.q = f.Number("q", spec.q, 0.1f, 20.0f);
@@ -135,16 +68,16 @@ LayerRecipe ParseLayer(const json& node, const std::string& where, const ClipRec
     const std::string kind = f.Text("kind");
     if (kind == "tone") {
         layer.kind = LayerKind::Tone;
-        f.AllowOnly({"kind", "start", "duration", "gain", "pan", "envelope", "tremoloRate", "tremoloDepth", "freq",
-                     "freqEnd", "harmonics", "vibratoRate", "vibratoDepth"});
+        f.AllowOnly({"kind", "start", "duration", "gain", "pan", "envelope", "tremoloRate", "tremoloDepth",
+                     "freq", "freqEnd", "harmonics", "vibratoRate", "vibratoDepth"});
     } else if (kind == "noise") {
         layer.kind = LayerKind::Noise;
-        f.AllowOnly({"kind", "start", "duration", "gain", "pan", "envelope", "tremoloRate", "tremoloDepth", "filter",
-                     "width"});
+        f.AllowOnly({"kind", "start", "duration", "gain", "pan", "envelope", "tremoloRate", "tremoloDepth",
+                     "filter", "width"});
     } else if (kind == "bursts") {
         layer.kind = LayerKind::Bursts;
-        f.AllowOnly({"kind", "start", "duration", "gain", "pan", "envelope", "tremoloRate", "tremoloDepth", "filter",
-                     "rate", "burstDecay", "gainJitter", "panSpread"});
+        f.AllowOnly({"kind", "start", "duration", "gain", "pan", "envelope", "tremoloRate", "tremoloDepth",
+                     "filter", "rate", "burstDecay", "gainJitter", "panSpread"});
     } else {
         f.Fail("kind '" + kind + "' is not tone, noise or bursts");
     }

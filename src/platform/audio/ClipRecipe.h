@@ -3,18 +3,17 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "platform/audio/StateVariableFilter.h"
 
 namespace kolibri::audio {
 
-// Amplitude over a layer's life, times in seconds: linear rise, curved fall to the sustain level, curved release
-// that ends with the layer. curve 1 is linear, 2 and up fall faster at first (more percussive).
+// Amplitude over a layer's life, times in seconds: linear rise, curved fall to the sustain level, curved
+// release that ends with the layer. curve 1 is linear, 2 and up fall faster at first (more percussive).
 struct Envelope {
     float attack = 0.005f;
     float decay = 0.1f;
@@ -54,10 +53,10 @@ struct LayerRecipe {
     float width = 0.0f;  // stereo decorrelation of noise, 0 (centred) .. 1 (independent channels)
 
     // Bursts: short decaying noise hits (claps, crackle) at a jittered rate, each with its own gain and pan.
-    float rate = 0.0f;        // hits per second
+    float rate = 0.0f;         // hits per second
     float burstDecay = 0.01f;  // seconds to fall to 1/e
-    float gainJitter = 0.0f;  // 0..1, random reduction of each hit's gain
-    float panSpread = 0.0f;   // 0..1, random pan range of the hits
+    float gainJitter = 0.0f;   // 0..1, random reduction of each hit's gain
+    float panSpread = 0.0f;    // 0..1, random pan range of the hits
 };
 
 struct ClipRecipe {
@@ -65,13 +64,15 @@ struct ClipRecipe {
     int sampleRate = 44100;
     int channels = 1;
     float duration = 0.0f;
-    float peak = 0.7f;    // the rendered clip is scaled so its loudest sample sits here (fraction of full scale)
+    float peak =
+        0.7f;  // the rendered clip is scaled so its loudest sample sits here (fraction of full scale)
     float fade = 0.003f;  // seconds of fade at both ends against clicks
     std::uint64_t seed = 1;
     std::vector<LayerRecipe> layers;
 };
 
-// Reads the "clips" object of a clip file. Errors throw std::runtime_error naming the source, clip, layer and field.
+// Reads the "clips" object of a clip file. Errors throw std::runtime_error naming the source, clip, layer and
+// field.
 std::vector<ClipRecipe> ParseClipRecipes(const nlohmann::json& root, std::string_view source);
 
 }  // namespace kolibri::audio

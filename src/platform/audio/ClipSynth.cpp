@@ -1,13 +1,13 @@
-// Additive tones, filtered noise and noise bursts mixed into a float buffer, then scaled to the recipe's peak.
+// Additive tones, filtered noise and noise bursts mixed into a float buffer, then scaled to the recipe's
+// peak.
 #include "platform/audio/ClipSynth.h"
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <numbers>
 #include <stdexcept>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/audio/NoiseSource.h"
 #include "platform/audio/StateVariableFilter.h"
@@ -47,20 +47,24 @@ float EnvelopeAt(const LayerRecipe& layer, float t) {
         level = e.sustain + (1.0f - e.sustain) * std::pow(1.0f - x, e.curve);
     }
     const float untilEnd = layer.duration - t;
-    if (e.release > 0.0f && untilEnd < e.release) level *= std::pow(std::max(untilEnd, 0.0f) / e.release, e.curve);
+    if (e.release > 0.0f && untilEnd < e.release)
+        level *= std::pow(std::max(untilEnd, 0.0f) / e.release, e.curve);
     if (layer.tremoloDepth > 0.0f)
         level *= 1.0f - layer.tremoloDepth * 0.5f * (1.0f - std::cos(TWO_PI * layer.tremoloRate * t));
     return level * layer.gain;
 }
 
 // Exponential sweep from a to b as x goes 0..1: even steps in pitch rather than in Hz.
-float Sweep(float a, float b, float x) { return a * std::pow(b / a, x); }
+float Sweep(float a, float b, float x) {
+    return a * std::pow(b / a, x);
+}
 
 std::size_t FirstFrame(const LayerRecipe& layer, const Target& out) {
     return std::min(out.frames, static_cast<std::size_t>(std::lround(layer.start * out.sampleRate)));
 }
 std::size_t EndFrame(const LayerRecipe& layer, const Target& out) {
-    return std::min(out.frames, static_cast<std::size_t>(std::lround((layer.start + layer.duration) * out.sampleRate)));
+    return std::min(out.frames,
+                    static_cast<std::size_t>(std::lround((layer.start + layer.duration) * out.sampleRate)));
 }
 
 void AddFrame(const Target& out, std::size_t frame, float left, float right) {
@@ -96,7 +100,8 @@ void RenderTone(const LayerRecipe& layer, const Target& out) {
 // Two filters so a stereo layer's channels stay independent; the cutoff sweep is shared.
 struct StereoFilter {
     StateVariableFilter left, right;
-    explicit StereoFilter(const FilterSpec& spec, float rate) : left(spec.kind, rate), right(spec.kind, rate) {}
+    explicit StereoFilter(const FilterSpec& spec, float rate)
+        : left(spec.kind, rate), right(spec.kind, rate) {}
     void Tune(const FilterSpec& spec, float x) {
         const float hz = Sweep(spec.cutoff, spec.cutoffEnd, x);
         left.SetCutoff(hz, spec.q);
@@ -129,7 +134,8 @@ struct Hit {
 std::vector<Hit> PlaceHits(const LayerRecipe& layer, NoiseSource& random, int channels) {
     std::vector<Hit> hits;
     const float meanGap = 1.0f / layer.rate;
-    for (float t = random.Uniform(0.0f, meanGap); t < layer.duration; t += random.Uniform(0.5f, 1.5f) * meanGap) {
+    for (float t = random.Uniform(0.0f, meanGap); t < layer.duration;
+         t += random.Uniform(0.5f, 1.5f) * meanGap) {
         const float gain = 1.0f - layer.gainJitter * random.Unit();
         const float pan = layer.panSpread * random.Uniform(-1.0f, 1.0f);
         hits.push_back({t, gain, channels == 2 ? EqualPower(layer.pan + pan) : PanGains{1.0f, 1.0f}});
@@ -230,9 +236,15 @@ Pcm ClipSynth::Render(const ClipRecipe& recipe) {
     for (std::size_t i = 0; i < recipe.layers.size(); ++i) {
         const LayerRecipe& layer = recipe.layers[i];
         switch (layer.kind) {
-            case LayerKind::Tone: RenderTone(layer, out); break;
-            case LayerKind::Noise: RenderNoise(layer, out, LayerSeed(recipe.seed, i)); break;
-            case LayerKind::Bursts: RenderBursts(layer, out, LayerSeed(recipe.seed, i)); break;
+            case LayerKind::Tone:
+                RenderTone(layer, out);
+                break;
+            case LayerKind::Noise:
+                RenderNoise(layer, out, LayerSeed(recipe.seed, i));
+                break;
+            case LayerKind::Bursts:
+                RenderBursts(layer, out, LayerSeed(recipe.seed, i));
+                break;
         }
     }
     FadeEnds(mix, recipe.channels, static_cast<std::size_t>(std::lround(recipe.fade * rate)));

@@ -3,11 +3,10 @@
 #pragma once
 
 #include <filesystem>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "platform/audio/ClipRecipe.h"
 #include "platform/audio/Pcm.h"
@@ -15,7 +14,7 @@
 namespace kolibri::audio {
 
 class ClipSynth {
-public:
+  public:
     explicit ClipSynth(std::vector<ClipRecipe> recipes);
 
     // Throws std::runtime_error naming the file (and clip, layer, field) when it can't be read or is wrong.
@@ -30,7 +29,7 @@ public:
 
     static Pcm Render(const ClipRecipe& recipe);
 
-private:
+  private:
     std::vector<ClipRecipe> recipes_;
 };
 

@@ -1,4 +1,5 @@
-// Seeded white noise for the synthesizer: a tiny xorshift generator so a clip renders the same on every platform.
+// Seeded white noise for the synthesizer: a tiny xorshift generator so a clip renders the same on every
+// platform.
 #pragma once
 
 #include <cstdint>
@@ -6,7 +7,7 @@
 namespace kolibri::audio {
 
 class NoiseSource {
-public:
+  public:
     explicit NoiseSource(std::uint64_t seed) : state_(Mix(seed)) {}
 
     // Uniform in [0, 1).
@@ -19,7 +20,7 @@ public:
     float Uniform(float lo, float hi) { return lo + (hi - lo) * Unit(); }
     float White() { return Uniform(-1.0f, 1.0f); }
 
-private:
+  private:
     // SplitMix64 finaliser: nearby seeds give unrelated streams and the state is never zero.
     static std::uint64_t Mix(std::uint64_t x) {
         x += 0x9E3779B97F4A7C15ull;

@@ -12,7 +12,9 @@ struct Pcm {
     int channels = 1;                   // 1 mono, 2 stereo (interleaved L R)
     std::vector<std::int16_t> samples;  // frames * channels values
 
-    std::size_t FrameCount() const { return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0; }
+    std::size_t FrameCount() const {
+        return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0;
+    }
     float Duration() const {
         return sampleRate > 0 ? static_cast<float>(FrameCount()) / static_cast<float>(sampleRate) : 0.0f;
     }

@@ -1,15 +1,15 @@
 // SDL_AudioStream does the resampling and channel mixing; we only feed it whole clips.
 #include "platform/audio/PcmConvert.h"
 
+#include <SDL2/SDL_audio.h>
+#include <SDL2/SDL_error.h>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <SDL2/SDL_audio.h>
-#include <SDL2/SDL_error.h>
 
 namespace kolibri::audio {
 namespace {
@@ -21,7 +21,9 @@ struct StreamDeleter {
 };
 using StreamPtr = std::unique_ptr<SDL_AudioStream, StreamDeleter>;
 
-[[noreturn]] void Fail(const char* what) { throw std::runtime_error(std::string("audio conversion: ") + what + ": " + SDL_GetError()); }
+[[noreturn]] void Fail(const char* what) {
+    throw std::runtime_error(std::string("audio conversion: ") + what + ": " + SDL_GetError());
+}
 
 }  // namespace
 
@@ -39,8 +41,8 @@ Pcm ConvertPcm(const Pcm& source, int sampleRate, int channels, float pitch) {
     const StreamPtr stream(SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(source.channels), sourceRate,
                                               AUDIO_S16SYS, static_cast<Uint8>(channels), sampleRate));
     if (!stream) Fail("cannot create stream");
-    // The resampler keeps back the last few hundred input frames even when flushed, so feed silence after the clip
-    // and cut the output to the length the rates give.
+    // The resampler keeps back the last few hundred input frames even when flushed, so feed silence after the
+    // clip and cut the output to the length the rates give.
     std::vector<std::int16_t> padded = source.samples;
     padded.resize(padded.size() + RESAMPLER_TAIL_FRAMES * static_cast<std::size_t>(source.channels), 0);
     const auto bytes = static_cast<int>(padded.size() * sizeof(std::int16_t));
@@ -51,8 +53,8 @@ Pcm ConvertPcm(const Pcm& source, int sampleRate, int channels, float pitch) {
     const int got = SDL_AudioStreamGet(stream.get(), out.samples.data(), available);
     if (got < 0) Fail("cannot read");
     out.samples.resize(static_cast<std::size_t>(got) / sizeof(std::int16_t));
-    const auto frames = static_cast<std::size_t>(std::llround(static_cast<double>(source.FrameCount()) * sampleRate /
-                                                              sourceRate));
+    const auto frames = static_cast<std::size_t>(
+        std::llround(static_cast<double>(source.FrameCount()) * sampleRate / sourceRate));
     out.samples.resize(std::min(out.samples.size(), frames * static_cast<std::size_t>(channels)));
     out.samples.resize(out.samples.size() - out.samples.size() % static_cast<std::size_t>(channels));
     return out;

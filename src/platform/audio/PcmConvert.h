@@ -1,5 +1,5 @@
-// Changes a clip's sample rate, channel count and pitch with SDL's resampler, so one synthesized clip fits any
-// device format and can be played higher or lower.
+// Changes a clip's sample rate, channel count and pitch with SDL's resampler, so one synthesized clip fits
+// any device format and can be played higher or lower.
 #pragma once
 
 #include "platform/audio/Pcm.h"

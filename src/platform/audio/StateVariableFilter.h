@@ -1,4 +1,5 @@
-// A two-pole state-variable filter (trapezoidal form): stays stable while its cutoff sweeps, which noise swells need.
+// A two-pole state-variable filter (trapezoidal form): stays stable while its cutoff sweeps, which noise
+// swells need.
 #pragma once
 
 #include <algorithm>
@@ -10,7 +11,7 @@ namespace kolibri::audio {
 enum class FilterKind { None, Lowpass, Bandpass, Highpass };
 
 class StateVariableFilter {
-public:
+  public:
     StateVariableFilter(FilterKind kind, float sampleRate) : kind_(kind), sampleRate_(sampleRate) {}
 
     void SetCutoff(float hz, float q) {
@@ -31,15 +32,19 @@ public:
         ic1_ = 2.0f * v1 - ic1_;
         ic2_ = 2.0f * v2 - ic2_;
         switch (kind_) {
-            case FilterKind::Lowpass: return v2;
-            case FilterKind::Bandpass: return k_ * v1;  // unity gain at the centre
-            case FilterKind::Highpass: return in - k_ * v1 - v2;
-            case FilterKind::None: break;
+            case FilterKind::Lowpass:
+                return v2;
+            case FilterKind::Bandpass:
+                return k_ * v1;  // unity gain at the centre
+            case FilterKind::Highpass:
+                return in - k_ * v1 - v2;
+            case FilterKind::None:
+                break;
         }
         return in;
     }
 
-private:
+  private:
     FilterKind kind_;
     float sampleRate_;
     float g_ = 0.0f, k_ = 1.0f, a1_ = 1.0f, a2_ = 0.0f, a3_ = 0.0f;

@@ -1,12 +1,12 @@
 // Reading clip files: clear errors for bad data, and the game's own clips read well on the figure.
-#include "platform/anim/ClipLibrary.h"
+#include <gtest/gtest.h>
 
 #include <algorithm>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
 #include <string>
 
-#include <glm/gtx/quaternion.hpp>
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
+#include "platform/anim/ClipLibrary.h"
 
 namespace kolibri::anim {
 namespace {
@@ -31,34 +31,51 @@ TEST_P(BadClipTest, IsRefusedWithAMessageNamingFileClipJointAndKey) {
     }
 }
 
-json Key(double t, json rot) { return {{"t", t}, {"rot", rot}}; }
+json Key(double t, json rot) {
+    return {{"t", t}, {"rot", rot}};
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Clips, BadClipTest,
     testing::Values(
-        BadClip{"noLength", {{"joints", json::object()}}, "humanoid.json: clip 'swing': 'length' must be"},
-        BadClip{"zeroLength", {{"length", 0}}, "clip 'swing': 'length' must be"},
-        BadClip{"unknownJoint", {{"length", 1}, {"joints", {{"Elbow", {Key(0, {0, 0, 0})}}}}},
+        BadClip{
+            "noLength", {{"joints", json::object()}}, "humanoid.json: clip 'swing': missing field 'length'"},
+        BadClip{"zeroLength", {{"length", 0}}, "clip 'swing': field 'length' is 0"},
+        BadClip{"unknownJoint",
+                {{"length", 1}, {"joints", {{"Elbow", {Key(0, {0, 0, 0})}}}}},
                 "clip 'swing': unknown joint 'Elbow'"},
-        BadClip{"keysOutOfOrder", {{"length", 1}, {"joints", {{"KneeL", {Key(0.5, {0, 0, 0}), Key(0.2, {1, 0, 0})}}}}},
+        BadClip{"keysOutOfOrder",
+                {{"length", 1}, {"joints", {{"KneeL", {Key(0.5, {0, 0, 0}), Key(0.2, {1, 0, 0})}}}}},
                 "clip 'swing': joint 'KneeL': key 1: time 0.2 is not after the previous key's 0.5"},
-        BadClip{"duplicateTime", {{"length", 1}, {"joints", {{"KneeL", {Key(0.5, {0, 0, 0}), Key(0.5, {1, 0, 0})}}}}},
+        BadClip{"duplicateTime",
+                {{"length", 1}, {"joints", {{"KneeL", {Key(0.5, {0, 0, 0}), Key(0.5, {1, 0, 0})}}}}},
                 "joint 'KneeL': key 1: time 0.5 is not after"},
-        BadClip{"keyAfterEnd", {{"length", 1}, {"joints", {{"Head", {Key(1.5, {0, 0, 0})}}}}},
-                "joint 'Head': key 0: time 1.5 is outside the clip (0 to 1)"},
-        BadClip{"twoAngles", {{"length", 1}, {"joints", {{"Head", {Key(0, {10, 0})}}}}},
+        BadClip{"keyAfterEnd",
+                {{"length", 1}, {"joints", {{"Head", {Key(1.5, {0, 0, 0})}}}}},
+                "joint 'Head': key 0: field 't' is 1.5, expected 0 to 1"},
+        BadClip{"twoAngles",
+                {{"length", 1}, {"joints", {{"Head", {Key(0, {10, 0})}}}}},
                 "joint 'Head': key 0: 'rot' must be three numbers"},
-        BadClip{"textAngle", {{"length", 1}, {"joints", {{"Head", {Key(0, {10, "up", 0})}}}}},
+        BadClip{"textAngle",
+                {{"length", 1}, {"joints", {{"Head", {Key(0, {10, "up", 0})}}}}},
                 "joint 'Head': key 0: 'rot' must be three numbers"},
-        BadClip{"noRotation", {{"length", 1}, {"joints", {{"Head", {{{"t", 0}}}}}}}, "key 0: missing 'rot'"},
-        BadClip{"noTime", {{"length", 1}, {"joints", {{"Head", {{{"rot", {0, 0, 0}}}}}}}}, "key 0: 't' must be a number"},
-        BadClip{"emptyKeys", {{"length", 1}, {"joints", {{"Head", json::array()}}}}, "joint 'Head': must be a non-empty"},
+        BadClip{"noRotation",
+                {{"length", 1}, {"joints", {{"Head", {{{"t", 0}}}}}}},
+                "key 0: missing field 'rot'"},
+        BadClip{"noTime",
+                {{"length", 1}, {"joints", {{"Head", {{{"rot", {0, 0, 0}}}}}}}},
+                "key 0: missing field 't'"},
+        BadClip{"emptyKeys",
+                {{"length", 1}, {"joints", {{"Head", json::array()}}}},
+                "joint 'Head': must be a non-empty"},
         BadClip{"misspelledField", {{"length", 1}, {"lenght", 2}}, "clip 'swing': unknown field 'lenght'"},
-        BadClip{"keyField", {{"length", 1}, {"joints", {{"Head", {{{"t", 0}, {"rot", {0, 0, 0}}, {"pos", {0, 0, 0}}}}}}}},
+        BadClip{"keyField",
+                {{"length", 1}, {"joints", {{"Head", {{{"t", 0}, {"rot", {0, 0, 0}}, {"pos", {0, 0, 0}}}}}}}},
                 "key 0: unknown field 'pos'"},
-        BadClip{"loopAsText", {{"length", 1}, {"loop", "yes"}}, "'loop' must be true or false"},
-        BadClip{"unknownEase", {{"length", 1}, {"ease", "bouncy"}}, "'ease' must be"},
-        BadClip{"hipsWithoutPos", {{"length", 1}, {"hips", {{{"t", 0}, {"rot", {0, 0, 0}}}}}},
+        BadClip{"loopAsText", {{"length", 1}, {"loop", "yes"}}, "field 'loop' must be true or false"},
+        BadClip{"unknownEase", {{"length", 1}, {"ease", "bouncy"}}, "ease 'bouncy' is not smooth or linear"},
+        BadClip{"hipsWithoutPos",
+                {{"length", 1}, {"hips", {{{"t", 0}, {"rot", {0, 0, 0}}}}}},
                 "clip 'swing': hips: key 0: unknown field 'rot'"}),
     [](const auto& info) { return std::string(info.param.label); });
 
@@ -77,13 +94,15 @@ TEST(ClipLibraryTest, AFileThatIsMissingOrBrokenIsNamedInTheError) {
 }
 
 // Approximate rest offsets of the figure (joint from its parent), to judge the clips' silhouettes.
+// clang-format off
 constexpr std::array<glm::vec3, JOINT_COUNT> REST_OFFSETS = {{
-    {0, 0.95f, 0}, {0, 0.10f, 0}, {0, 0.22f, 0}, {0, 0.22f, 0}, {0, 0.08f, 0},
-    {0.19f, 0.19f, 0}, {0, -0.27f, 0}, {0, -0.25f, 0},
-    {-0.19f, 0.19f, 0}, {0, -0.27f, 0}, {0, -0.25f, 0},
-    {0.1f, -0.04f, 0}, {0, -0.44f, 0}, {0, -0.44f, 0},
-    {-0.1f, -0.04f, 0}, {0, -0.44f, 0}, {0, -0.44f, 0},
+    {0, 0.95f, 0}, {0, 0.10f, 0}, {0, 0.22f, 0}, {0, 0.22f, 0}, {0, 0.08f, 0},  // Hips Spine Chest Neck Head
+    {0.19f, 0.19f, 0}, {0, -0.27f, 0}, {0, -0.25f, 0},                        // ShoulderL ElbowL HandL
+    {-0.19f, 0.19f, 0}, {0, -0.27f, 0}, {0, -0.25f, 0},                       // ShoulderR ElbowR HandR
+    {0.1f, -0.04f, 0}, {0, -0.44f, 0}, {0, -0.44f, 0},                        // HipL KneeL FootL
+    {-0.1f, -0.04f, 0}, {0, -0.44f, 0}, {0, -0.44f, 0},                       // HipR KneeR FootR
 }};
+// clang-format on
 
 struct WorldPose {
     std::array<glm::vec3, JOINT_COUNT> position{};
@@ -112,7 +131,9 @@ WorldPose WorldAt(const Clip& clip, float t) {
     return ToWorld(pose);
 }
 
-glm::vec3 At(const Clip& clip, float t, Joint joint) { return WorldAt(clip, t).position[static_cast<std::size_t>(joint)]; }
+glm::vec3 At(const Clip& clip, float t, Joint joint) {
+    return WorldAt(clip, t).position[static_cast<std::size_t>(joint)];
+}
 
 // Where the face points: the head's forward axis in the world.
 glm::vec3 Gaze(const Clip& clip, float t) {
@@ -120,7 +141,7 @@ glm::vec3 Gaze(const Clip& clip, float t) {
 }
 
 class GameClipsTest : public testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         library = std::make_unique<ClipLibrary>(
             ClipLibrary::FromFile(std::string(KOLIBRI_ASSETS_DIR) + "/animations/humanoid.json"));
@@ -135,7 +156,8 @@ protected:
 
     static float MaxOver(const Clip& clip, const std::function<float(float)>& f) {
         float best = -1e9f;
-        for (int i = 0; i <= 100; ++i) best = std::max(best, f(clip.Length() * static_cast<float>(i) / 100.0f));
+        for (int i = 0; i <= 100; ++i)
+            best = std::max(best, f(clip.Length() * static_cast<float>(i) / 100.0f));
         return best;
     }
 
@@ -144,7 +166,8 @@ protected:
 
 TEST_F(GameClipsTest, HasEveryClipWithTheRightPlayMode) {
     for (const char* name : {"idle", "run", "cheer", "sad", "won"}) EXPECT_TRUE(Get(name).Loops()) << name;
-    for (const char* name : {"serve", "power serve", "hit right", "hit left"}) EXPECT_FALSE(Get(name).Loops()) << name;
+    for (const char* name : {"serve", "power serve", "hit right", "hit left"})
+        EXPECT_FALSE(Get(name).Loops()) << name;
     EXPECT_EQ(library->Find("no such clip"), nullptr);
 }
 
@@ -195,7 +218,8 @@ TEST_F(GameClipsTest, PowerServeJumpsHigherThanTheServe) {
 TEST_F(GameClipsTest, ServesReachTheRacketHandHighAboveTheHead) {
     for (const char* name : {"serve", "power serve"}) {
         const Clip& clip = Get(name);
-        const float reach = MaxOver(clip, [&clip](float t) { return At(clip, t, Joint::HandR).y - At(clip, t, Joint::Head).y; });
+        const float reach = MaxOver(
+            clip, [&clip](float t) { return At(clip, t, Joint::HandR).y - At(clip, t, Joint::Head).y; });
         EXPECT_GT(reach, 0.4f) << name;
     }
 }
@@ -209,7 +233,9 @@ TEST_F(GameClipsTest, SwingsTakeTheRacketBackOnTheirSideAndThroughInFront) {
     };
     for (const Swing swing : {Swing{"hit right", -1.0f}, Swing{"hit left", 1.0f}}) {
         const Clip& clip = Get(swing.name);
-        const auto relative = [&clip](float t) { return At(clip, t, Joint::HandR) - At(clip, t, Joint::Chest); };
+        const auto relative = [&clip](float t) {
+            return At(clip, t, Joint::HandR) - At(clip, t, Joint::Chest);
+        };
         const float back = -MaxOver(clip, [&](float t) { return -relative(t).z; });
         const float front = MaxOver(clip, [&](float t) { return relative(t).z; });
         const float onSide = MaxOver(clip, [&](float t) { return swing.side * relative(t).x; });

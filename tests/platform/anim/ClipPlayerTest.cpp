@@ -1,8 +1,10 @@
-// Clip playback: cross-fade weights, interrupted fades without pops, one-shots returning to the default, speed.
-#include "platform/anim/ClipPlayer.h"
-
-#include <glm/gtx/quaternion.hpp>
+// Clip playback: cross-fade weights, interrupted fades without pops, one-shots returning to the default,
+// speed.
 #include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/anim/ClipPlayer.h"
 
 namespace kolibri::anim {
 namespace {
@@ -17,7 +19,7 @@ std::shared_ptr<const Clip> KneeClip(const char* name, bool loop, std::vector<st
 }
 
 class ClipPlayerTest : public testing::Test {
-protected:
+  protected:
     float Knee() const {
         Pose pose;
         player.Evaluate(pose);

@@ -1,9 +1,9 @@
 // Sampling of clips: values at and between keys, easing, looping wrap-around, one-shot clamping.
-#include "platform/anim/Clip.h"
+#include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
-#include <glm/gtx/quaternion.hpp>
-#include <gtest/gtest.h>
+
+#include "platform/anim/Clip.h"
 
 namespace kolibri::anim {
 namespace {
@@ -56,11 +56,13 @@ INSTANTIATE_TEST_SUITE_P(
         SampleCase{"linearHalfway", false, Ease::Linear, {{0.0f, 0.0f}, {1.0f, 90.0f}}, 0.5f, 45.0f},
         SampleCase{"linearQuarter", false, Ease::Linear, {{0.0f, 0.0f}, {1.0f, 80.0f}}, 0.25f, 20.0f},
         SampleCase{"smoothQuarterEasesIn", false, Ease::Smooth, {{0.0f, 0.0f}, {1.0f, 80.0f}}, 0.25f, 12.5f},
-        SampleCase{"middleSegment", false, Ease::Linear, {{0.0f, 0.0f}, {1.0f, 40.0f}, {1.5f, 60.0f}}, 1.25f, 50.0f},
+        SampleCase{
+            "middleSegment", false, Ease::Linear, {{0.0f, 0.0f}, {1.0f, 40.0f}, {1.5f, 60.0f}}, 1.25f, 50.0f},
         SampleCase{"oneShotHoldsLastKey", false, Ease::Linear, {{0.0f, 0.0f}, {1.0f, 90.0f}}, 7.0f, 90.0f},
         SampleCase{"oneShotHoldsFirstKey", false, Ease::Linear, {{0.5f, 30.0f}, {1.0f, 90.0f}}, 0.1f, 30.0f},
         SampleCase{"oneShotBeforeStart", false, Ease::Linear, {{0.0f, 30.0f}, {1.0f, 90.0f}}, -3.0f, 30.0f},
-        SampleCase{"loopBlendsLastKeyBackToFirst", true, Ease::Linear, {{0.0f, 0.0f}, {1.0f, 90.0f}}, 1.5f, 45.0f},
+        SampleCase{
+            "loopBlendsLastKeyBackToFirst", true, Ease::Linear, {{0.0f, 0.0f}, {1.0f, 90.0f}}, 1.5f, 45.0f},
         SampleCase{"loopWrapsPastItsLength", true, Ease::Linear, {{0.0f, 0.0f}, {1.0f, 90.0f}}, 4.5f, 45.0f},
         SampleCase{"loopWrapsNegativeTime", true, Ease::Linear, {{0.0f, 0.0f}, {1.0f, 80.0f}}, -1.75f, 20.0f},
         SampleCase{"loopBeforeALateFirstKey", true, Ease::Linear, {{0.5f, 0.0f}, {1.5f, 90.0f}}, 0.0f, 45.0f},

@@ -1,12 +1,12 @@
 // The audio device on SDL's dummy driver (plays in real time without hardware) and its silent fallback.
-#include "platform/audio/AudioDevice.h"
+#include <SDL2/SDL_mixer.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include <SDL2/SDL_mixer.h>
-#include <gtest/gtest.h>
+#include "platform/audio/AudioDevice.h"
 
 namespace kolibri::audio {
 namespace {

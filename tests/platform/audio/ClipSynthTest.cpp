@@ -1,19 +1,21 @@
-// Checks the synthesized game clips (audible, bounded, right length, repeatable) and the recipe reader's errors.
-#include "platform/audio/ClipSynth.h"
+// Checks the synthesized game clips (audible, bounded, right length, repeatable) and the recipe reader's
+// errors.
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <string>
 
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
+#include "platform/audio/ClipSynth.h"
 
 namespace kolibri::audio {
 namespace {
 
 const ClipSynth& GameClips() {
-    static const ClipSynth synth = ClipSynth::FromFile(std::string(KOLIBRI_ASSETS_DIR) + "/sounds/clips.json");
+    static const ClipSynth synth =
+        ClipSynth::FromFile(std::string(KOLIBRI_ASSETS_DIR) + "/sounds/clips.json");
     return synth;
 }
 
@@ -62,7 +64,8 @@ TEST_P(GameClipTest, StartsAndEndsAtSilenceSoItNeverClicks) {
     const Pcm pcm = GameClips().Synthesize(GetParam());
     for (int c = 0; c < pcm.channels; ++c) {
         EXPECT_LT(std::abs(pcm.samples[static_cast<std::size_t>(c)]), 200);
-        EXPECT_LT(std::abs(pcm.samples[pcm.samples.size() - static_cast<std::size_t>(pcm.channels - c)]), 200);
+        EXPECT_LT(std::abs(pcm.samples[pcm.samples.size() - static_cast<std::size_t>(pcm.channels - c)]),
+                  200);
     }
 }
 
@@ -86,7 +89,8 @@ ClipRecipe OneLayer(const nlohmann::json& layer, int channels = 1) {
 }
 
 TEST(ClipSynthTest, ToneOscillatesAtItsFrequency) {
-    const Pcm pcm = ClipSynth::Render(OneLayer({{"kind", "tone"}, {"freq", 1000}, {"envelope", {{"sustain", 1}}}}));
+    const Pcm pcm =
+        ClipSynth::Render(OneLayer({{"kind", "tone"}, {"freq", 1000}, {"envelope", {{"sustain", 1}}}}));
     int crossings = 0;
     for (std::size_t i = 1; i < pcm.samples.size(); ++i)
         crossings += (pcm.samples[i - 1] < 0) != (pcm.samples[i] < 0);
@@ -112,7 +116,9 @@ TEST(ClipSynthTest, NoiseFollowsTheSeed) {
     EXPECT_NE(ClipSynth::Render(recipe).samples, first.samples);
 }
 
-TEST(ClipSynthTest, UnknownClipNameThrows) { EXPECT_THROW(GameClips().Synthesize("no such clip"), std::out_of_range); }
+TEST(ClipSynthTest, UnknownClipNameThrows) {
+    EXPECT_THROW(GameClips().Synthesize("no such clip"), std::out_of_range);
+}
 
 struct BadRecipe {
     const char* label;
@@ -137,25 +143,33 @@ const nlohmann::json TONE = {{"kind", "tone"}, {"freq", 440}};
 INSTANTIATE_TEST_SUITE_P(
     Recipes, BadRecipeTest,
     testing::Values(
-        BadRecipe{"unknown_kind", {{"duration", 0.1}, {"layers", {{{"kind", "saw"}}}}},
+        BadRecipe{"unknown_kind",
+                  {{"duration", 0.1}, {"layers", {{{"kind", "saw"}}}}},
                   "clips.json: clip 'pop': layer 0: kind 'saw' is not"},
         BadRecipe{"odd_rate", {{"duration", 0.1}, {"sampleRate", 22050}, {"layers", {TONE}}}, "sampleRate"},
-        BadRecipe{"three_channels", {{"duration", 0.1}, {"channels", 3}, {"layers", {TONE}}}, "'channels' is 3"},
+        BadRecipe{
+            "three_channels", {{"duration", 0.1}, {"channels", 3}, {"layers", {TONE}}}, "'channels' is 3"},
         BadRecipe{"no_duration", {{"layers", {TONE}}}, "clip 'pop': missing field 'duration'"},
         BadRecipe{"no_layers", {{"duration", 0.1}, {"layers", nlohmann::json::array()}}, "layers must be"},
-        BadRecipe{"tone_without_freq", {{"duration", 0.1}, {"layers", {{{"kind", "tone"}}}}},
+        BadRecipe{"tone_without_freq",
+                  {{"duration", 0.1}, {"layers", {{{"kind", "tone"}}}}},
                   "layer 0: missing field 'freq'"},
-        BadRecipe{"typo_field", {{"duration", 0.1}, {"layers", {{{"kind", "tone"}, {"freq", 440}, {"freqend", 9}}}}},
+        BadRecipe{"typo_field",
+                  {{"duration", 0.1}, {"layers", {{{"kind", "tone"}, {"freq", 440}, {"freqend", 9}}}}},
                   "unknown field 'freqend'"},
-        BadRecipe{"freq_above_nyquist", {{"duration", 0.1}, {"layers", {{{"kind", "tone"}, {"freq", 30000}}}}},
+        BadRecipe{"freq_above_nyquist",
+                  {{"duration", 0.1}, {"layers", {{{"kind", "tone"}, {"freq", 30000}}}}},
                   "field 'freq' is 30000"},
-        BadRecipe{"layer_after_end", {{"duration", 0.1}, {"layers", {{{"kind", "tone"}, {"freq", 440}, {"start", 1}}}}},
+        BadRecipe{"layer_after_end",
+                  {{"duration", 0.1}, {"layers", {{{"kind", "tone"}, {"freq", 440}, {"start", 1}}}}},
                   "field 'start'"},
         BadRecipe{"bad_filter",
-                  {{"duration", 0.1}, {"layers", {{{"kind", "noise"}, {"filter", {{"type", "comb"}, {"cutoff", 1}}}}}}},
+                  {{"duration", 0.1},
+                   {"layers", {{{"kind", "noise"}, {"filter", {{"type", "comb"}, {"cutoff", 1}}}}}}},
                   "layer 0: filter: type 'comb'"},
         BadRecipe{"sustain_above_one",
-                  {{"duration", 0.1}, {"layers", {{{"kind", "tone"}, {"freq", 440}, {"envelope", {{"sustain", 2}}}}}}},
+                  {{"duration", 0.1},
+                   {"layers", {{{"kind", "tone"}, {"freq", 440}, {"envelope", {{"sustain", 2}}}}}}},
                   "envelope: field 'sustain'"}),
     [](const auto& info) { return std::string(info.param.label); });
 

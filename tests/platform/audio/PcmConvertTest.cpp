@@ -1,9 +1,9 @@
 // Rate, channel and pitch conversion of clips: lengths and channel layout come out as the device needs.
-#include "platform/audio/PcmConvert.h"
+#include <gtest/gtest.h>
 
 #include <cmath>
 
-#include <gtest/gtest.h>
+#include "platform/audio/PcmConvert.h"
 
 namespace kolibri::audio {
 namespace {
@@ -13,7 +13,8 @@ Pcm Ramp(int rate, int channels, std::size_t frames) {
     pcm.sampleRate = rate;
     pcm.channels = channels;
     for (std::size_t i = 0; i < frames * static_cast<std::size_t>(channels); ++i)
-        pcm.samples.push_back(static_cast<std::int16_t>(6000.0 * std::sin(0.01 * static_cast<double>(i / channels))));
+        pcm.samples.push_back(
+            static_cast<std::int16_t>(6000.0 * std::sin(0.01 * static_cast<double>(i / channels))));
     return pcm;
 }
 
@@ -33,7 +34,8 @@ TEST_P(PcmConvertTest, OutputLengthFollowsRateAndPitch) {
     EXPECT_EQ(out.sampleRate, c.rate);
     EXPECT_EQ(out.channels, c.channels);
     EXPECT_EQ(out.samples.size() % static_cast<std::size_t>(c.channels), 0u);
-    EXPECT_NEAR(static_cast<double>(out.FrameCount()) / static_cast<double>(source.FrameCount()), c.lengthRatio, 0.0005);
+    EXPECT_NEAR(static_cast<double>(out.FrameCount()) / static_cast<double>(source.FrameCount()),
+                c.lengthRatio, 0.0005);
     int tailLevel = 0;  // the resampler must not swallow the clip's end
     for (std::size_t i = out.samples.size() - out.samples.size() / 100; i < out.samples.size(); ++i)
         tailLevel = std::max(tailLevel, std::abs(static_cast<int>(out.samples[i])));
@@ -45,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(Formats, PcmConvertTest,
                                          Conversion{"to48k", 48000, 1, 1.0f, 48000.0 / 44100.0},
                                          Conversion{"octaveUp", 44100, 1, 2.0f, 0.5},
                                          Conversion{"octaveDown", 44100, 1, 0.5f, 2.0},
-                                         Conversion{"stereo48kHigher", 48000, 2, 1.25f, 48000.0 / 44100.0 / 1.25}),
+                                         Conversion{"stereo48kHigher", 48000, 2, 1.25f,
+                                                    48000.0 / 44100.0 / 1.25}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST(PcmConvertTest, MonoToStereoPutsTheSameSignalInBothChannels) {
