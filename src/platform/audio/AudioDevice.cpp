@@ -9,6 +9,7 @@
 #include <cmath>
 #include <iostream>
 #include <map>
+#include <stdexcept>
 
 #include "platform/audio/PcmConvert.h"
 
@@ -74,23 +75,37 @@ class Sound {
     float Duration() const { return source_.Duration(); }
 
     // Variants are made on first use; the cache is invisible to callers, so this stays logically const.
-    Mix_Chunk* ChunkAt(int pitchStep, float pitch) const {
+    // Once maxVariants exist, a new pitch reuses the nearest one instead of growing memory without bound.
+    Mix_Chunk* ChunkAt(int pitchStep, float stepCents, std::size_t maxVariants) const {
         auto it = variants_.find(pitchStep);
-        if (it == variants_.end()) {
-            Variant v;
+        if (it != variants_.end()) return it->second.chunk.get();
+        if (variants_.size() >= maxVariants && !variants_.empty()) return Nearest(pitchStep);
+        const float pitch = std::exp2(static_cast<float>(pitchStep) * stepCents / 1200.0f);
+        Variant v;
+        try {
             v.samples = ConvertPcm(source_, mixer_->sampleRate, mixer_->channels, pitch).samples;
-            if (v.samples.empty()) return nullptr;
-            v.chunk.reset(Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(v.samples.data()),
-                                            static_cast<Uint32>(v.samples.size() * sizeof(std::int16_t))));
-            if (!v.chunk) return nullptr;
-            it = variants_.emplace(pitchStep, std::move(v)).first;
+        } catch (const std::runtime_error&) {
+            return nullptr;  // a sound that can't be converted plays as silence
         }
-        return it->second.chunk.get();
+        if (v.samples.empty()) return nullptr;
+        v.chunk.reset(Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(v.samples.data()),
+                                        static_cast<Uint32>(v.samples.size() * sizeof(std::int16_t))));
+        if (!v.chunk) return nullptr;
+        return variants_.emplace(pitchStep, std::move(v)).first->second.chunk.get();
     }
+
+    std::size_t VariantCount() const { return variants_.size(); }
 
     bool HasDevice() const { return mixer_ != nullptr; }
 
   private:
+    Mix_Chunk* Nearest(int pitchStep) const {
+        const auto closer = [pitchStep](const auto& a, const auto& b) {
+            return std::abs(a.first - pitchStep) < std::abs(b.first - pitchStep);
+        };
+        return std::min_element(variants_.begin(), variants_.end(), closer)->second.chunk.get();
+    }
+
     std::shared_ptr<OpenMixer> mixer_;  // first member: the device outlives every chunk below
     Pcm source_;
     mutable std::map<int, Variant> variants_;
@@ -108,6 +123,9 @@ bool SoundHandle::IsLoaded() const {
 }
 float SoundHandle::Duration() const {
     return sound_ ? sound_->Duration() : 0.0f;
+}
+std::size_t SoundHandle::PitchVariants() const {
+    return sound_ ? sound_->VariantCount() : 0;
 }
 
 AudioDevice::AudioDevice(AudioConfig config) : config_(std::move(config)) {
@@ -146,14 +164,14 @@ int AudioDevice::FreeChannel() const {
 
 Voice AudioDevice::Play(const SoundHandle& sound, float pitch, bool loop, float volume) {
     if (!mixer_ || !sound.sound_ || !sound.sound_->HasDevice()) return {};
-    const float clamped = std::clamp(pitch, config_.minPitch, config_.maxPitch);
+    const float clamped = std::clamp(std::isfinite(pitch) ? pitch : 1.0f, config_.minPitch, config_.maxPitch);
     const int step = static_cast<int>(std::lround(1200.0f * std::log2(clamped) / config_.pitchStepCents));
-    const float quantized = std::exp2(static_cast<float>(step) * config_.pitchStepCents / 1200.0f);
-    Mix_Chunk* chunk = sound.sound_->ChunkAt(step, quantized);
+    Mix_Chunk* chunk = sound.sound_->ChunkAt(step, config_.pitchStepCents, config_.maxPitchVariants);
     const int channel = FreeChannel();
     if (chunk == nullptr || channel < 0) return {};
     // Volume first, so the voice never starts at the channel's previous level.
-    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    const float level = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+    Mix_Volume(channel, static_cast<int>(std::lround(level * MIX_MAX_VOLUME)));
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) return {};
     const std::uint64_t serial = nextSerial_++;
     channelSerials_[static_cast<std::size_t>(channel)] = serial;
@@ -172,7 +190,7 @@ void AudioDevice::Stop(Voice voice) {
 }
 
 void AudioDevice::SetListenerVolume(float volume) {
-    listenerVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    listenerVolume_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
     if (mixer_) Mix_MasterVolume(static_cast<int>(std::lround(listenerVolume_ * MIX_MAX_VOLUME)));
 }
 

@@ -8,6 +8,7 @@
 // has only a few copies.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,6 +27,7 @@ struct AudioConfig {
     int bufferFrames = 1024;
     int voices = 16;  // sounds that can play at once
     float pitchStepCents = 10.0f;
+    std::size_t maxPitchVariants = 24;  // per sound; beyond it the nearest cached pitch is used
     float minPitch = 0.25f;
     float maxPitch = 4.0f;
     std::function<void(std::string_view)> log;  // receives the one silent-mode message; stderr when unset
@@ -46,7 +48,8 @@ class SoundHandle {
     SoundHandle& operator=(SoundHandle&&) noexcept;
 
     bool IsLoaded() const;
-    float Duration() const;  // seconds at pitch 1; 0 when empty
+    float Duration() const;             // seconds at pitch 1; 0 when empty
+    std::size_t PitchVariants() const;  // resampled copies made so far
 
   private:
     friend class AudioDevice;

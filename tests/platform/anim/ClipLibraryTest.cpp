@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 
 #include "platform/anim/ClipLibrary.h"
@@ -18,6 +19,9 @@ struct BadClip {
     json clip;
     const char* expected;  // part of the message
 };
+void PrintTo(const BadClip& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class BadClipTest : public testing::TestWithParam<BadClip> {};
 

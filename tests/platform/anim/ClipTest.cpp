@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
+#include <ostream>
 
 #include "platform/anim/Clip.h"
 
@@ -36,6 +37,9 @@ struct SampleCase {
     float t;
     float expected;
 };
+void PrintTo(const SampleCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class ClipSampleTest : public testing::TestWithParam<SampleCase> {};
 

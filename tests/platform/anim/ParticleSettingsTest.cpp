@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <ostream>
 
 #include "platform/anim/ParticleSettings.h"
 #include "platform/anim/ParticleSystem.h"
@@ -80,6 +81,9 @@ struct BadPreset {
     json patch;            // merged into a valid preset
     const char* expected;  // part of the message
 };
+void PrintTo(const BadPreset& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class BadPresetTest : public testing::TestWithParam<BadPreset> {};
 

@@ -65,6 +65,18 @@ TEST(AudioDeviceTest, GivesAnInvalidVoiceWhenEveryVoiceIsBusy) {
     EXPECT_FALSE(device.Play(beep, 1.0f, true).IsValid());
 }
 
+TEST(AudioDeviceTest, PitchesShareCachedCopiesAndTheCacheStaysBounded) {
+    AudioConfig config = Dummy(32);
+    config.maxPitchVariants = 3;
+    AudioDevice device(config);
+    const SoundHandle beep = device.Load(Beep());
+    device.Play(beep, 1.0f);
+    device.Play(beep, 1.002f);  // within one step of 1: the same copy
+    EXPECT_EQ(beep.PitchVariants(), 1u);
+    for (const float pitch : {0.5f, 2.0f, 1.5f, 0.8f, 3.0f}) EXPECT_TRUE(device.Play(beep, pitch).IsValid());
+    EXPECT_EQ(beep.PitchVariants(), 3u);
+}
+
 TEST(AudioDeviceTest, ListenerVolumeScalesTheWholeMix) {
     AudioDevice device(Dummy());
     device.SetListenerVolume(0.5f);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 
 #include "platform/audio/ClipSynth.h"
@@ -125,6 +126,9 @@ struct BadRecipe {
     nlohmann::json clip;
     const char* expected;  // part of the message
 };
+void PrintTo(const BadRecipe& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class BadRecipeTest : public testing::TestWithParam<BadRecipe> {};
 

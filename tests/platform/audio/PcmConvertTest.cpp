@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "platform/audio/PcmConvert.h"
 
@@ -24,6 +25,9 @@ struct Conversion {
     float pitch;
     double lengthRatio;  // output frames / input frames
 };
+void PrintTo(const Conversion& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class PcmConvertTest : public testing::TestWithParam<Conversion> {};
 
