@@ -29,24 +29,24 @@ Envelope ParseEnvelope(const Fields& layer) {
     return e;
 }
 
-FilterSpec ParseFilter(const Fields& layer, float nyquist) {
-    FilterSpec spec;
-    if (!layer.Has("filter")) return spec;
+FilterSettings ParseFilter(const Fields& layer, float nyquist) {
+    FilterSettings settings;
+    if (!layer.Has("filter")) return settings;
     const Fields f(layer.Child("filter"), layer.Where() + ": filter");
     f.AllowOnly({"type", "cutoff", "cutoffEnd", "q"});
     const std::string type = f.Text("type");
     if (type == "lowpass")
-        spec.kind = FilterKind::Lowpass;
+        settings.kind = FilterKind::Lowpass;
     else if (type == "bandpass")
-        spec.kind = FilterKind::Bandpass;
+        settings.kind = FilterKind::Bandpass;
     else if (type == "highpass")
-        spec.kind = FilterKind::Highpass;
+        settings.kind = FilterKind::Highpass;
     else
         f.Fail("type '" + type + "' is not lowpass, bandpass or highpass");
-    spec.cutoff = f.Number("cutoff", 10.0f, nyquist);
-    spec.cutoffEnd = f.Number("cutoffEnd", spec.cutoff, 10.0f, nyquist);
-    spec.q = f.Number("q", spec.q, 0.1f, 20.0f);
-    return spec;
+    settings.cutoff = f.Number("cutoff", 10.0f, nyquist);
+    settings.cutoffEnd = f.Number("cutoffEnd", settings.cutoff, 10.0f, nyquist);
+    settings.q = f.Number("q", settings.q, 0.1f, 20.0f);
+    return settings;
 }
 
 std::vector<float> ParseHarmonics(const Fields& layer) {

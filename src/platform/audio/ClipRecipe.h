@@ -22,7 +22,7 @@ struct Envelope {
     float curve = 2.0f;
 };
 
-struct FilterSpec {
+struct FilterSettings {
     FilterKind kind = FilterKind::None;
     float cutoff = 1000.0f;     // Hz at the layer's start
     float cutoffEnd = 1000.0f;  // Hz at its end (swept exponentially)
@@ -49,7 +49,7 @@ struct LayerRecipe {
     float vibratoDepth = 0.0f;           // semitones
 
     // Noise and bursts go through this filter.
-    FilterSpec filter;
+    FilterSettings filter;
     float width = 0.0f;  // stereo decorrelation of noise, 0 (centred) .. 1 (independent channels)
 
     // Bursts: short decaying noise hits (claps, crackle) at a jittered rate, each with its own gain and pan.

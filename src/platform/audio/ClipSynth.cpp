@@ -100,12 +100,12 @@ void RenderTone(const LayerRecipe& layer, const Target& out) {
 // Two filters so a stereo layer's channels stay independent; the cutoff sweep is shared.
 struct StereoFilter {
     StateVariableFilter left, right;
-    explicit StereoFilter(const FilterSpec& spec, float rate)
-        : left(spec.kind, rate), right(spec.kind, rate) {}
-    void Tune(const FilterSpec& spec, float x) {
-        const float hz = Sweep(spec.cutoff, spec.cutoffEnd, x);
-        left.SetCutoff(hz, spec.q);
-        right.SetCutoff(hz, spec.q);
+    explicit StereoFilter(const FilterSettings& settings, float rate)
+        : left(settings.kind, rate), right(settings.kind, rate) {}
+    void Tune(const FilterSettings& settings, float x) {
+        const float hz = Sweep(settings.cutoff, settings.cutoffEnd, x);
+        left.SetCutoff(hz, settings.q);
+        right.SetCutoff(hz, settings.q);
     }
 };
 
