@@ -88,9 +88,10 @@ Options:
   --key FILE        TLS private key, PEM (default kolibri-backend-key.pem). When neither file exists, a self-signed
                     certificate for 127.0.0.1 and localhost is generated into both; clients pin that certificate.
   --generate-cert   Write a fresh self-signed certificate and key to --cert and --key, then exit.
-  --secrets FILE    JSON {"secret": "<letters and digits>", "key": "<32 hex digits>", "iv": "<32 hex digits>"}
-                    shared with the client (default kolibri-backend-secrets.json). Generated with random values,
-                    readable by its owner only, when it does not exist.
+  --secrets FILE    JSON {"SECRET": "<14 letters and digits>", "KEY": "<16 characters>", "IV": "<16 characters>"}
+                    shared with the client (default kolibri-backend-secrets.json); the game's deployment settings
+                    file has these keys and can be given as is. Generated with random values, readable by its owner
+                    only, when it does not exist.
   --help            Show this text.
 
 Stop it with Ctrl-C or SIGTERM.

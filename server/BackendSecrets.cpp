@@ -2,7 +2,6 @@
 #include "BackendSecrets.h"
 
 #include "OwnerOnlyFile.h"
-#include "platform/crypto/Hex.h"
 #include "platform/crypto/Random.h"
 
 #include <nlohmann/json.hpp>
@@ -15,35 +14,40 @@
 namespace kolibri::devbackend {
 namespace {
 
-std::string HexField(const nlohmann::json& object, const char* name, std::size_t bytes) {
-  const auto it = object.find(name);
-  if (it == object.end() || !it->is_string()) {
-    throw SecretsError(std::string("secrets: \"") + name + "\" must be a text of hex digits");
-  }
-  const std::optional<std::string> raw = crypto::HexDecode(it->get<std::string>());
-  if (!raw || raw->size() != bytes) {
-    throw SecretsError(std::string("secrets: \"") + name + "\" must hold " + std::to_string(bytes * 2) + " hex digits");
-  }
-  return *raw;
-}
+constexpr const char* SECRET_FIELD = "SECRET";
+constexpr const char* KEY_FIELD = "KEY";
+constexpr const char* IV_FIELD = "IV";
 
 bool IsLettersAndDigits(std::string_view text) {
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+  return std::all_of(text.begin(), text.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
-std::string AsText(const crypto::AesKey& key) {
-  return {reinterpret_cast<const char*>(key.bytes.data()), key.bytes.size()};
+bool IsPrintableAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
 }
 
-std::string AsText(const crypto::AesIv& iv) { return {reinterpret_cast<const char*>(iv.bytes.data()), iv.bytes.size()}; }
+// A field's text; the message names the field and never its value.
+std::string Field(const nlohmann::json& object, const char* name, std::size_t length, bool (*valid)(std::string_view),
+                  const char* what) {
+  const auto it = object.find(name);
+  if (it == object.end() || !it->is_string() || it->get_ref<const std::string&>().size() != length ||
+      !valid(it->get_ref<const std::string&>())) {
+    throw SecretsError(std::string("secrets: \"") + name + "\" must be " + std::to_string(length) + " " + what);
+  }
+  return it->get<std::string>();
+}
+
+template <typename Bytes>
+std::string AsText(const Bytes& value) {
+  return {reinterpret_cast<const char*>(value.bytes.data()), value.bytes.size()};
+}
 
 }  // namespace
 
-BackendSecrets GenerateBackendSecrets(std::size_t secretLength) {
-  return {crypto::RandomAlphanumeric(secretLength),
-          crypto::AesKey::FromBytes(crypto::RandomBytes(crypto::AES128_KEY_BYTES)).value(),
-          crypto::AesIv::FromBytes(crypto::RandomBytes(crypto::AES_BLOCK_BYTES)).value()};
+BackendSecrets GenerateBackendSecrets() {
+  return {crypto::RandomAlphanumeric(SECRET_LENGTH),
+          crypto::AesKey::FromBytes(crypto::RandomAlphanumeric(crypto::AES128_KEY_BYTES)).value(),
+          crypto::AesIv::FromBytes(crypto::RandomAlphanumeric(crypto::AES_BLOCK_BYTES)).value()};
 }
 
 BackendSecrets ParseBackendSecrets(std::string_view json) {
@@ -51,25 +55,21 @@ BackendSecrets ParseBackendSecrets(std::string_view json) {
   if (object.is_discarded() || !object.is_object()) {
     throw SecretsError("secrets: not a JSON object");
   }
-  const auto secret = object.find("secret");
-  if (secret == object.end() || !secret->is_string() || !IsLettersAndDigits(secret->get<std::string>())) {
-    throw SecretsError("secrets: \"secret\" must be a non-empty text of ASCII letters and digits");
-  }
-  return {secret->get<std::string>(),
-          crypto::AesKey::FromBytes(HexField(object, "key", crypto::AES128_KEY_BYTES)).value(),
-          crypto::AesIv::FromBytes(HexField(object, "iv", crypto::AES_BLOCK_BYTES)).value()};
+  const std::string secret = Field(object, SECRET_FIELD, SECRET_LENGTH, IsLettersAndDigits, "ASCII letters and digits");
+  const std::string key = Field(object, KEY_FIELD, crypto::AES128_KEY_BYTES, IsPrintableAscii, "printable ASCII characters");
+  const std::string iv = Field(object, IV_FIELD, crypto::AES_BLOCK_BYTES, IsPrintableAscii, "printable ASCII characters");
+  return {secret, crypto::AesKey::FromBytes(key).value(), crypto::AesIv::FromBytes(iv).value()};
 }
 
 std::string BackendSecretsToJson(const BackendSecrets& secrets) {
-  const nlohmann::json object = {{"secret", secrets.secret},
-                                 {"key", crypto::HexEncode(AsText(secrets.key))},
-                                 {"iv", crypto::HexEncode(AsText(secrets.iv))}};
+  const nlohmann::json object = {
+      {SECRET_FIELD, secrets.secret}, {KEY_FIELD, AsText(secrets.key)}, {IV_FIELD, AsText(secrets.iv)}};
   return object.dump(2) + "\n";
 }
 
-BackendSecrets LoadOrCreateBackendSecrets(const std::filesystem::path& file, std::size_t secretLength) {
+BackendSecrets LoadOrCreateBackendSecrets(const std::filesystem::path& file) {
   if (!std::filesystem::exists(file)) {
-    const BackendSecrets secrets = GenerateBackendSecrets(secretLength);
+    const BackendSecrets secrets = GenerateBackendSecrets();
     WriteOwnerOnlyFile(file, BackendSecretsToJson(secrets));
     return secrets;
   }

@@ -12,7 +12,6 @@ namespace {
 using namespace kolibri::devbackend;
 
 constexpr int CERTIFICATE_VALID_DAYS = 365;
-constexpr std::size_t SECRET_LENGTH = 14;
 
 // Blocks the stop signals in every thread (the server's threads inherit the mask) so that main can wait for them.
 sigset_t BlockStopSignals() {
@@ -35,7 +34,7 @@ int Run(const BackendOptions& options) {
     }
   }
   const DevBackendConfig config = options.configFile ? LoadDevBackendConfig(*options.configFile) : DevBackendConfig{};
-  const BackendSecrets secrets = LoadOrCreateBackendSecrets(options.secretsFile, SECRET_LENGTH);
+  const BackendSecrets secrets = LoadOrCreateBackendSecrets(options.secretsFile);
 
   const sigset_t stopSignals = BlockStopSignals();
   DevBackend backend(config, secrets, options.certFile, options.keyFile, options.stateFile);

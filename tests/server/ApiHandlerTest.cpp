@@ -56,7 +56,7 @@ protected:
         .value();
   }
 
-  BackendSecrets secrets = GenerateBackendSecrets(14);
+  BackendSecrets secrets = GenerateBackendSecrets();
   Vantor::MessageCipher cipher{secrets.key, secrets.iv};
   DevBackendConfig config;
   BackendStore store{":memory:"};
@@ -204,7 +204,7 @@ TEST_F(ApiHandlerTest, AnswersBadRequestsWithAnHttpStatusAndStoresNothing) {
       {"d not base64", with([](ApiRequest& r) { r.data = "%%%"; }), HTTP_BAD_REQUEST},
       {"d with a space for a plus", with([](ApiRequest& r) { r.data = "ab c"; }), HTTP_BAD_REQUEST},
       {"d with another key", with([&](ApiRequest& r) {
-         const BackendSecrets other = GenerateBackendSecrets(14);
+         const BackendSecrets other = GenerateBackendSecrets();
          r.data = Vantor::MessageCipher(other.key, other.iv).Encrypt(R"({"sus":1, "ad":"admob"})");
        }), HTTP_BAD_REQUEST},
       {"d not JSON", with([&](ApiRequest& r) { r.data = cipher.Encrypt("sus=1&ad=admob"); }), HTTP_BAD_REQUEST},

@@ -56,7 +56,7 @@ protected:
   TempDir dir;
   std::filesystem::path certFile = dir / "cert.pem";
   std::filesystem::path keyFile = dir / "key.pem";
-  BackendSecrets secrets = GenerateBackendSecrets(14);
+  BackendSecrets secrets = GenerateBackendSecrets();
   std::mutex logMutex;
   std::vector<std::string> logLines;
   std::optional<DevBackend> backend;
@@ -233,7 +233,7 @@ TEST_F(DevBackendTest, StopEndsServingAndMayBeRepeated) {
 
 TEST(DevBackendSetupTest, RefusesAMissingCertificate) {
   const TempDir dir;
-  EXPECT_THROW(DevBackend(DevBackendConfig{}, GenerateBackendSecrets(14), dir / "none.pem", dir / "none.key", ":memory:"),
+  EXPECT_THROW(DevBackend(DevBackendConfig{}, GenerateBackendSecrets(), dir / "none.pem", dir / "none.key", ":memory:"),
                DevBackendError);
 }
 

@@ -121,7 +121,7 @@ TEST_F(BackendExecutableTest, ServesItsConfigurationWithGeneratedFilesUntilTermi
   EXPECT_EQ(std::filesystem::status(dir / "key.pem").permissions() & std::filesystem::perms::others_all,
             std::filesystem::perms::none);
 
-  const BackendSecrets secrets = LoadOrCreateBackendSecrets(dir / "secrets.json", 14);
+  const BackendSecrets secrets = LoadOrCreateBackendSecrets(dir / "secrets.json");
   testing::BackendTestClient client(port, dir / "cert.pem", secrets);
   const Vantor::LoadData data = Vantor::DecodeLoadData(client.Call("game_info").value()).value();
   EXPECT_EQ(data.mantain, "yes");
