@@ -1,0 +1,11 @@
+// libFuzzer entry for FuzzReplyDecoding; the body lives in FuzzTargets.h so that the corpus replay test runs it too.
+#include "FuzzTargets.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (!kolibri::fuzz::FuzzReplyDecoding(data, size)) {
+    std::abort();
+  }
+  return 0;
+}
