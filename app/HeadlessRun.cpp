@@ -8,8 +8,12 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <thread>
 
+#include "BackendBootstrap.h"
 #include "CommandLine.h"
+#include "backend/Server.h"
+#include "platform/app/AppServices.h"
 #include "frontend/Autoplay.h"
 #include "frontend/GameSetup.h"
 #include "platform/app/FieldOverride.h"
@@ -35,13 +39,25 @@ std::filesystem::path AssetDir(const CommandLine& options) {
     return options.assets ? std::filesystem::path(*options.assets) : std::filesystem::path(KOLIBRI_ASSETS_DIR);
 }
 
-// One game run: engine, store, trace and the scripted or automatic player.
+// Without a window: opening an address is only reported, quitting ends the run after this frame.
+class HeadlessApp : public AppServices {
+public:
+    explicit HeadlessApp(Engine& engine) : engine(engine) {}
+    void OpenUrl(const std::string& url) override { engine.Log("Open URL-> " + url); }
+    void Quit() override { engine.RequestQuit(); }
+
+private:
+    Engine& engine;
+};
+
+// One game run: engine, store, backend, trace and the scripted or automatic player.
 class Session {
 public:
     explicit Session(const CommandLine& options)
-        : engine(AssetDir(options), options.seed), store(DataDir(options) / "settings.db"), tracer(engine) {
+        : engine(AssetDir(options), options.seed), store(DataDir(options) / "settings.db"), tracer(engine), app(engine) {
         store.SetObserver(&tracer);
         engine.SetStore(&store);
+        engine.Provide<AppServices>(&app);
         if (options.trace) OpenTrace(*options.trace);
         ConfigureGame(engine);
         for (const auto& spec : options.sets) overrides.push_back(FieldOverride::Parse(spec));
@@ -53,6 +69,11 @@ public:
         const auto& build = engine.Scenes().BuildList();
         start = options.scene ? *options.scene : (build.empty() ? std::string() : build.front());
         if (start.empty()) throw DataError("assets/build.json: the build list is empty");
+        // The backend is needed from the first scene on; runs that start inside the game skip it.
+        if (start == build.front() || options.server) {
+            backend.emplace(DataDir(options), AssetDir(options), options.server);
+            engine.Provide<net::DeploymentSettings>(&backend->Settings());
+        }
     }
 
     void Begin() { engine.Scenes().LoadNow(start); }
@@ -61,9 +82,13 @@ public:
         script.Apply(engine, engine.GetTime().Realtime());
         if (bot) bot->BeforeFrame(engine);
         engine.Step(FRAME_TIME);
+        // While the backend is being asked, frames follow the clock so that time-outs mean real seconds.
+        if (Vantor::Server::instance && Vantor::Server::instance->InFlight() > 0)
+            std::this_thread::sleep_for(std::chrono::duration<double>(FRAME_TIME));
     }
 
     bool HandedOver() const { return engine.Scenes().CurrentName() != start; }
+    bool Quit() const { return engine.QuitRequested(); }
     Engine& GetEngine() { return engine; }
 
 private:
@@ -77,11 +102,14 @@ private:
         engine.GetTrace().SetSink(&traceFile);
     }
 
+    // Stopped last: the game's connections to it close first.
+    std::optional<BackendBootstrap> backend;
     Engine engine;
     SettingsStore store;
     StoreTracer tracer;
     std::ofstream traceFile;
     std::vector<FieldOverride> overrides;
+    HeadlessApp app;
     InputScript script;
     std::optional<Autoplay> bot;
     std::string start;
@@ -103,7 +131,7 @@ int RunHeadless(const CommandLine& options) {
     const long frames = options.frames ? *options.frames
                         : options.seconds ? static_cast<long>(*options.seconds / FRAME_TIME + 0.5)
                                           : DEFAULT_FRAME_CAP;
-    for (long i = 0; i < frames; ++i) {
+    for (long i = 0; i < frames && !session.Quit(); ++i) {
         session.Frame();
         if (!limited && session.HandedOver()) {
             session.Frame();  // the next scene's first frame: it starts and reads what it was handed

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <typeindex>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +56,21 @@ public:
 
     void SetTimeScale(float scale);
 
+    // Services the host provides for this run (deployment settings, app services, ...), found by type.
+    template <class T>
+    void Provide(T* service) {
+        services[typeid(T)] = service;
+    }
+    template <class T>
+    T* Service() const {
+        auto it = services.find(typeid(T));
+        return it == services.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // Asked by the game (quit button, back key); the host ends its loop after this frame.
+    void RequestQuit() { quitRequested = true; }
+    bool QuitRequested() const { return quitRequested; }
+
     // Console log: stderr (unless quiet), the trace, and any listener such as the on-screen log panel.
     void Log(const std::string& text);
     void SetQuiet(bool q) { quiet = q; }
@@ -82,6 +99,8 @@ private:
     bool quiet = false;
     std::vector<LogListener> logListeners;
     std::vector<FrameSystem> frameSystems;
+    std::map<std::type_index, void*> services;
+    bool quitRequested = false;
 };
 
 }  // namespace kolibri

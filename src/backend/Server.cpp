@@ -1,0 +1,115 @@
+#include "backend/Server.h"
+
+#include "backend/Logger.h"
+#include "backend/protocol/LogMask.h"
+#include "backend/protocol/ReplyDecoder.h"
+#include "platform/core/Engine.h"
+#include "platform/device/DeviceIdentity.h"
+#include "platform/net/DeploymentSettings.h"
+
+namespace Vantor {
+
+using kolibri::net::DeploymentSettings;
+
+Server* Server::instance = nullptr;
+
+Server::~Server() {
+    if (instance == this) instance = nullptr;
+}
+
+void Server::Awake() {
+    // Scene 0 is entered again later: the client already running stays the only one.
+    if (instance && instance != this) {
+        GetScene().Destroy(GetObject());
+        return;
+    }
+    GetScene().DontDestroyOnLoad(GetObject());
+}
+
+void Server::Start() {
+    if (instance && instance != this) return;
+    instance = this;
+    kolibri::Engine& engine = GetEngine();
+    if (engine.HasStore()) deviceID = kolibri::device::DeviceId(engine.Store());
+    advertiseID = kolibri::device::AdvertisingId();
+
+    const DeploymentSettings* settings = engine.Service<DeploymentSettings>();
+    if (!settings) {
+        Logger::Log("No backend settings; requests are dropped");
+        return;
+    }
+    const auto key = kolibri::crypto::AesKey::FromBytes(settings->Key().Reveal());
+    const auto iv = kolibri::crypto::AesIv::FromBytes(settings->Iv().Reveal());
+    if (!key || !iv) {
+        Logger::Log("Backend settings hold no usable key; requests are dropped");
+        return;
+    }
+    kolibri::net::HttpClientOptions options;
+    options.caFile = settings->CaFile();
+    client = std::make_unique<kolibri::net::HttpClient>(options);
+    cipher = std::make_unique<MessageCipher>(*key, *iv);
+    const ClientHeaderValues headers{APP,      std::to_string(VERSION), std::string(settings->Secret().Reveal()),
+                                     deviceID, advertiseID,             PLATFORM};
+    builder = std::make_unique<RequestBuilder>(settings->ServerUrl(), headers, *cipher);
+}
+
+void Server::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void Server::Update() {
+    if (client) client->Poll();
+}
+
+void Server::Get(const std::string& api, const std::string& param, Callback cb) {
+    if (!builder) return Logger::Log("Backend not ready-> " + api);
+    const auto json = param.empty() ? std::optional<std::string>() : ParamStringToJson(param);
+    Send(api, builder->Build(api, param), json.value_or(""), std::move(cb));
+}
+
+void Server::Get(const std::string& api, const RequestParams& params, Callback cb) {
+    if (!builder) return Logger::Log("Backend not ready-> " + api);
+    Send(api, builder->Build(api, params), params.empty() ? "" : ParamsToJson(params), std::move(cb));
+}
+
+void Server::Send(const std::string& api, const std::optional<BackendRequest>& request, const std::string& plainJson,
+                  Callback cb) {
+    if (!request) return Logger::Log("Request abandoned, bad parameters-> " + api);
+    kolibri::Engine& engine = GetEngine();
+    engine.GetTrace().Write("http", {{"api", api},
+                                     {"url", request->url},
+                                     {"params", plainJson.empty() ? nlohmann::ordered_json(nullptr)
+                                                                  : nlohmann::ordered_json(MaskEmails(plainJson))}});
+    if (debug) Logger::Log(request->debugLine);
+    kolibri::net::HttpHeaders headers;
+    for (const auto& h : request->headers) headers.emplace_back(h.name, h.value);
+    const auto id = client->Get(request->url, std::move(headers));
+    StartRoutine(RequestGet(api, id, std::move(cb)));
+}
+
+kolibri::Routine Server::RequestGet(std::string api, kolibri::net::TransferId id, Callback cb) {
+    co_await kolibri::Until([this, id] { return client->Done(id); });
+    const auto result = client->Take(id);
+    kolibri::Trace& trace = GetEngine().GetTrace();
+    if (!result || !result->ok) {
+        trace.Write("http_done", {{"api", api}, {"ok", false}});
+        Logger::Log(result ? result->error : "Transfer lost-> " + api);
+        co_return;
+    }
+    const auto reply = DecryptReplyBody(result->body, *cipher);
+    trace.Write("http_done", {{"api", api}, {"ok", reply.has_value()}});
+    if (!reply) {
+        Logger::Log("Reply does not decrypt-> " + api);
+        co_return;
+    }
+    if (debug) Logger::Log("Return-> " + MaskEmails(*reply));
+    if (cb) cb(*reply);
+}
+
+std::string Server::Encrypt(const std::string& text) const { return cipher ? cipher->Encrypt(text) : std::string(); }
+
+std::optional<std::string> Server::Decrypt(const std::string& base64) const {
+    return cipher ? cipher->Decrypt(base64) : std::nullopt;
+}
+
+}  // namespace Vantor
