@@ -2,6 +2,7 @@
 // overlap both ends by their radius, so bent joints show no gaps. The right side mirrors the left.
 #include "platform/render/HumanoidMesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>

@@ -56,7 +56,7 @@ struct HumanoidShape {
     float hairThickness = 0.012f;
     glm::vec4 eyeColor{0.12f, 0.1f, 0.14f, 1.0f};
     glm::vec4 hairColor{0.32f, 0.2f, 0.12f, 1.0f};
-    int segments = 20;  // smoothness of every round piece
+    int segments = 16;  // smoothness of every round piece
 };
 
 struct RacketShape {

@@ -2,6 +2,7 @@
 // agrees with its vertex normals, and triangles collapsed at a pole are left out.
 #include "platform/render/MeshBuilders.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
