@@ -20,6 +20,7 @@ class GlFixture : public ::testing::Test {
             app::WindowDesc desc;
             desc.title = "Kolibri render test";
             desc.vsync = false;
+            desc.allowOffscreen = true;  // lets the binary run without Xvfb too
             window_ = std::make_unique<app::Window>(desc);
             renderer_ = std::make_unique<Renderer>();
         } catch (const app::WindowError& error) {

@@ -4,10 +4,13 @@
 
 #include <epoxy/gl.h>
 
+#include <string_view>
+
 namespace kolibri::app {
 namespace {
 
 constexpr int DESKTOP_GL_VERSION = 33;  // as epoxy reports it: major * 10 + minor
+constexpr const char* OFFSCREEN_DRIVER = "offscreen";
 
 std::string SdlReason() {
     const char* reason = SDL_GetError();
@@ -34,6 +37,20 @@ void RequestContext(int msaaSamples) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, msaaSamples);
 }
 
+bool Requested(const char* driver) {
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    return requested && std::string_view(requested) == driver;
+}
+
+void RequireVisibleDisplay(const WindowDesc& desc) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::string_view(driver) == OFFSCREEN_DRIVER && !desc.allowOffscreen &&
+        !Requested(OFFSCREEN_DRIVER))
+        throw WindowError(
+            "cannot open a window: no video display found (set SDL_VIDEODRIVER=offscreen to render without "
+            "one)");
+}
+
 }  // namespace
 
 Window::VideoSubsystem::VideoSubsystem() {
@@ -46,6 +63,7 @@ Window::VideoSubsystem::~VideoSubsystem() {
 }
 
 Window::Window(const WindowDesc& desc) {
+    RequireVisibleDisplay(desc);
     try {
         Open(desc, desc.msaaSamples);
     } catch (const WindowError&) {

@@ -22,6 +22,9 @@ struct WindowDesc {
     bool vsync = true;
     int msaaSamples = 4;  // 0 turns multisampling off; falls back to 0 if the display has none
     bool visible = true;
+    // SDL falls back to an invisible offscreen driver when it finds no display; unless this is set (or
+    // SDL_VIDEODRIVER names that driver), such a fallback is reported as a missing display.
+    bool allowOffscreen = false;
 };
 
 // Why a window could not be opened: no display, no GL 3.3 context. The text carries SDL's reason.

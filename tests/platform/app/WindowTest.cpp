@@ -10,11 +10,15 @@
 namespace kolibri::app {
 namespace {
 
+// Sets (or without a value, clears) an environment variable for the scope of a test.
 class ScopedEnv {
   public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
+    explicit ScopedEnv(const char* name, const char* value = nullptr) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value, 1);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     ~ScopedEnv() {
         if (old_)
@@ -37,6 +41,18 @@ TEST(Window, WithoutAUsableDisplayThrowsAnErrorNamingTheCause) {
         const std::string text = error.what();
         EXPECT_NE(text.find("cannot open a window"), std::string::npos) << text;
         EXPECT_NE(text.find("no-such-display-driver"), std::string::npos) << text;
+    }
+}
+
+TEST(Window, WhenSdlCanOnlyFallBackToOffscreenItReportsTheMissingDisplay) {
+    const ScopedEnv driver("SDL_VIDEODRIVER");
+    const ScopedEnv x11("DISPLAY");
+    const ScopedEnv wayland("WAYLAND_DISPLAY");
+    try {
+        const Window window;
+        FAIL() << "a window opened without a display";
+    } catch (const WindowError& error) {
+        EXPECT_NE(std::string(error.what()).find("no video display"), std::string::npos) << error.what();
     }
 }
 
