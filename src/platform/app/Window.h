@@ -1,0 +1,79 @@
+// The game window with its OpenGL context: SDL2, portrait by default, resizable, high-DPI aware.
+// Event pumping belongs to the host, which gets the SDL_Window to do it.
+#pragma once
+
+#include <SDL.h>
+
+#include <glm/vec2.hpp>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "platform/render/Viewport.h"
+
+namespace kolibri::app {
+
+struct WindowDesc {
+    std::string title = "Kolibri";
+    int width = 540;  // in screen coordinates; the drawable may be larger on high-DPI screens
+    int height = 960;
+    bool resizable = true;
+    bool highDpi = true;
+    bool vsync = true;
+    int msaaSamples = 4;  // 0 turns multisampling off; falls back to 0 if the display has none
+    bool visible = true;
+    // SDL falls back to an invisible offscreen driver when it finds no display; unless this is set (or
+    // SDL_VIDEODRIVER names that driver), such a fallback is reported as a missing display.
+    bool allowOffscreen = false;
+};
+
+// Why a window could not be opened: no display, no GL 3.3 context. The text carries SDL's reason.
+class WindowError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+class Window {
+  public:
+    explicit Window(const WindowDesc& desc = {});  // throws WindowError
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    SDL_Window* SdlWindow() const { return window_.get(); }
+    SDL_GLContext GlContext() const { return context_.get(); }
+
+    glm::ivec2 Size() const;          // screen coordinates, as mouse events report them
+    glm::ivec2 DrawableSize() const;  // pixels, as GL renders them
+    // The part of the drawable that keeps the game's width/height `aspect`.
+    render::Viewport GameViewport(float aspect) const { return render::FitAspect(DrawableSize(), aspect); }
+
+    bool SetVsync(bool on);  // false if the driver refuses
+    bool Vsync() const { return vsync_; }
+    int MsaaSamples() const { return msaaSamples_; }
+    void Swap() const { SDL_GL_SwapWindow(window_.get()); }
+
+  private:
+    struct VideoSubsystem {
+        VideoSubsystem();
+        ~VideoSubsystem();
+        VideoSubsystem(const VideoSubsystem&) = delete;
+        VideoSubsystem& operator=(const VideoSubsystem&) = delete;
+    };
+    struct WindowDeleter {
+        void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+    };
+    struct ContextDeleter {
+        void operator()(void* context) const { SDL_GL_DeleteContext(context); }
+    };
+
+    void Open(const WindowDesc& desc, int msaaSamples);
+
+    VideoSubsystem video_;
+    std::unique_ptr<SDL_Window, WindowDeleter> window_;
+    std::unique_ptr<void, ContextDeleter> context_;
+    bool vsync_ = false;
+    int msaaSamples_ = 0;
+};
+
+}  // namespace kolibri::app

@@ -1,0 +1,52 @@
+// Orders a frame's draw items into instanced batches: opaque items grouped by lighting, texture and
+// mesh (fewest state changes, one draw call per group), then blended items from far to near.
+// Its buffers are kept between frames, so a steady scene sorts without allocating.
+#pragma once
+
+#include <cstdint>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <span>
+#include <vector>
+
+#include "platform/render/DrawItem.h"
+
+namespace kolibri::render {
+
+// Per-instance vertex data, laid out as the mesh shader reads it.
+struct InstanceData {
+    glm::mat4 model;
+    glm::vec4 color;
+};
+
+struct Batch {
+    MeshHandle mesh;
+    TextureHandle texture;
+    bool unlit = false;
+    bool blended = false;
+    std::uint32_t firstInstance = 0;
+    std::uint32_t instanceCount = 0;
+};
+
+class DrawBatcher {
+  public:
+    void Build(std::span<const DrawItem> items, glm::vec3 cameraPos);
+
+    std::span<const Batch> Batches() const { return batches_; }
+    std::span<const InstanceData> Instances() const { return instances_; }
+    // Batches before this index are opaque, the rest blended.
+    std::size_t FirstBlendedBatch() const { return firstBlended_; }
+
+  private:
+    struct SortEntry {
+        std::uint64_t key;
+        std::uint32_t item;
+    };
+    std::vector<SortEntry> entries_;
+    std::vector<Batch> batches_;
+    std::vector<InstanceData> instances_;
+    std::size_t firstBlended_ = 0;
+};
+
+}  // namespace kolibri::render

@@ -1,0 +1,203 @@
+// Builds the humanoid piece by piece. Limbs are capsules that run from a joint to its child and
+// overlap both ends by their radius, so bent joints show no gaps. The right side mirrors the left.
+#include "platform/render/HumanoidMesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/render/MeshBuilders.h"
+
+namespace kolibri::render {
+namespace {
+
+using anim::HumanoidSlot;
+using anim::Joint;
+
+constexpr std::size_t Index(Joint joint) {
+    return static_cast<std::size_t>(joint);
+}
+
+const glm::mat4 MIRROR_X = glm::scale(glm::mat4(1.0f), glm::vec3(-1.0f, 1.0f, 1.0f));
+
+int RingsFor(int segments) {
+    return std::max(2, segments * 2 / 3);
+}
+
+MeshData Ellipsoid(glm::vec3 radii, glm::vec3 centre, int segments) {
+    const glm::mat4 place = glm::scale(glm::translate(glm::mat4(1.0f), centre), radii);
+    return Transformed(MakeSphere(1.0f, segments, RingsFor(segments)), place);
+}
+
+// A limb hanging down from its joint over `length`, rounded past both ends.
+MeshData Limb(float radius, float length, int segments) {
+    return Transformed(MakeCapsule(radius, length + 2.0f * radius, segments, std::max(2, segments / 4)),
+                       glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, -0.5f * length, 0.0f)));
+}
+
+// A cylinder from `from` to `to`.
+MeshData Strut(glm::vec3 from, glm::vec3 to, float radius, int segments) {
+    const glm::vec3 axis = to - from;
+    const float length = glm::length(axis);
+    const glm::quat turn(glm::vec3(0.0f, 1.0f, 0.0f), axis / length);
+    const glm::mat4 place = glm::translate(glm::mat4(1.0f), 0.5f * (from + to)) * glm::mat4_cast(turn);
+    return Transformed(MakeCylinder(radius, length, segments), place);
+}
+
+class PartCollector {
+  public:
+    explicit PartCollector(std::vector<HumanoidPart>& parts) : parts_(parts) {}
+
+    void Add(Joint joint, HumanoidSlot slot, const MeshData& mesh, const glm::mat4& place = glm::mat4(1.0f)) {
+        for (HumanoidPart& part : parts_) {
+            if (part.joint == joint && part.slot == slot) {
+                part.mesh.Append(mesh, place);
+                return;
+            }
+        }
+        parts_.push_back({joint, slot, Transformed(mesh, place)});
+    }
+
+    // The left piece, and its mirror image on the right joint.
+    void AddPair(Joint left, Joint right, HumanoidSlot slot, const MeshData& mesh) {
+        Add(left, slot, mesh);
+        Add(right, slot, mesh, MIRROR_X);
+    }
+
+  private:
+    std::vector<HumanoidPart>& parts_;
+};
+
+JointOffsets RestOffsets(const HumanoidShape& s) {
+    JointOffsets offsets{};
+    const glm::vec3 mirror(-1.0f, 1.0f, 1.0f);
+    offsets[Index(Joint::Hips)] = {0.0f, s.hipsHeight, 0.0f};
+    offsets[Index(Joint::Spine)] = {0.0f, s.spineLength, 0.0f};
+    offsets[Index(Joint::Chest)] = {0.0f, s.chestLength, 0.0f};
+    offsets[Index(Joint::Neck)] = {0.0f, s.neckLength, 0.0f};
+    offsets[Index(Joint::Head)] = {0.0f, s.headLift, 0.0f};
+    offsets[Index(Joint::ShoulderL)] = s.shoulderOffset;
+    offsets[Index(Joint::ShoulderR)] = s.shoulderOffset * mirror;
+    offsets[Index(Joint::ElbowL)] = offsets[Index(Joint::ElbowR)] = {0.0f, -s.upperArmLength, 0.0f};
+    offsets[Index(Joint::HandL)] = offsets[Index(Joint::HandR)] = {0.0f, -s.forearmLength, 0.0f};
+    offsets[Index(Joint::HipL)] = s.hipOffset;
+    offsets[Index(Joint::HipR)] = s.hipOffset * mirror;
+    offsets[Index(Joint::KneeL)] = offsets[Index(Joint::KneeR)] = {0.0f, -s.thighLength, 0.0f};
+    offsets[Index(Joint::FootL)] = offsets[Index(Joint::FootR)] = {0.0f, -s.shinLength, 0.0f};
+    return offsets;
+}
+
+void AddTorsoAndHead(PartCollector& parts, const HumanoidShape& s) {
+    const int n = s.segments;
+    parts.Add(Joint::Hips, HumanoidSlot::Shorts, Ellipsoid(s.pelvisRadii, s.pelvisCentre, n));
+    parts.Add(Joint::Spine, HumanoidSlot::Shirt, Ellipsoid(s.bellyRadii, s.bellyCentre, n));
+    parts.Add(Joint::Chest, HumanoidSlot::Shirt, Ellipsoid(s.chestRadii, s.chestCentre, n));
+    const float neckHeight = s.headLift + s.headCentre;
+    parts.Add(Joint::Neck, HumanoidSlot::Skin, MakeCylinder(s.neckRadius, neckHeight, n),
+              glm::translate(glm::mat4(1.0f), {0.0f, 0.5f * neckHeight - s.headLift, 0.0f}));
+
+    const glm::vec3 centre(0.0f, s.headCentre, 0.0f);
+    parts.Add(Joint::Head, HumanoidSlot::Skin, MakeSphere(s.headRadius, n + n / 2, RingsFor(n + n / 2)),
+              glm::translate(glm::mat4(1.0f), centre));
+    for (const float side : {1.0f, -1.0f})
+        parts.Add(Joint::Head, HumanoidSlot::Skin,
+                  Ellipsoid(s.earRadii, centre + glm::vec3(side * s.headRadius, 0.0f, 0.0f), n));
+}
+
+void AddLimbs(PartCollector& parts, const HumanoidShape& s) {
+    const int n = s.segments;
+    parts.AddPair(Joint::ShoulderL, Joint::ShoulderR, HumanoidSlot::Shirt,
+                  Limb(s.sleeveRadius, s.sleeveLength, n));
+    parts.AddPair(Joint::ShoulderL, Joint::ShoulderR, HumanoidSlot::Skin,
+                  Limb(s.armRadius, s.upperArmLength, n));
+    parts.AddPair(Joint::ElbowL, Joint::ElbowR, HumanoidSlot::Skin, Limb(s.armRadius, s.forearmLength, n));
+    parts.AddPair(Joint::HandL, Joint::HandR, HumanoidSlot::Skin,
+                  Ellipsoid(glm::vec3(s.handRadius), {0.0f, -s.handRadius, 0.0f}, n));
+
+    parts.AddPair(Joint::HipL, Joint::HipR, HumanoidSlot::Shorts,
+                  Limb(s.shortsLegRadius, s.shortsLegLength, n));
+    parts.AddPair(Joint::HipL, Joint::HipR, HumanoidSlot::Skin, Limb(s.thighRadius, s.thighLength, n));
+    parts.AddPair(Joint::KneeL, Joint::KneeR, HumanoidSlot::Skin, Limb(s.shinRadius, s.shinLength, n));
+    // The sole rests on the ground at rest: the ankle is this high above it.
+    const float ankleHeight = s.hipsHeight + s.hipOffset.y - s.thighLength - s.shinLength;
+    const glm::vec3 shoeCentre(0.0f, 0.5f * s.shoeSize.y - ankleHeight, s.shoeForward);
+    parts.AddPair(Joint::FootL, Joint::FootR, HumanoidSlot::Shoes,
+                  Ellipsoid(0.5f * s.shoeSize, shoeCentre, n));
+}
+
+std::vector<HumanoidDetail> Details(const HumanoidShape& s) {
+    const int n = s.segments;
+    const glm::vec3 centre(0.0f, s.headCentre, 0.0f);
+    HumanoidDetail eyes{Joint::Head, s.eyeColor, {}};
+    for (const float side : {1.0f, -1.0f}) {
+        const glm::vec3 facing = glm::normalize(glm::vec3(side * s.eyeSpread, s.eyeHeight, 1.0f));
+        eyes.mesh.Append(Ellipsoid(s.eyeSize, centre + facing * s.headRadius, n / 2));
+    }
+    const glm::mat4 hairPlace =
+        glm::rotate(glm::translate(glm::mat4(1.0f), centre), -s.hairTilt, {1.0f, 0.0f, 0.0f});
+    HumanoidDetail hair{
+        Joint::Head, s.hairColor,
+        Transformed(MakeSphereCap(s.headRadius + s.hairThickness, s.hairCoverage, n + n / 2, RingsFor(n)),
+                    hairPlace)};
+    return {std::move(eyes), std::move(hair)};
+}
+
+}  // namespace
+
+HumanoidMesh MakeHumanoid(const HumanoidShape& shape) {
+    HumanoidMesh mesh;
+    mesh.restOffsets = RestOffsets(shape);
+    PartCollector parts(mesh.parts);
+    AddTorsoAndHead(parts, shape);
+    AddLimbs(parts, shape);
+    mesh.details = Details(shape);
+    return mesh;
+}
+
+RacketMesh MakeRacket(const RacketShape& r, const HumanoidShape& shape) {
+    RacketMesh racket;
+    const float throatTop = r.handleLength + r.throatLength;
+    const glm::vec3 headCentre(0.0f, throatTop + r.headRadii.y, 0.0f);
+    racket.frame.Append(MakeCylinder(r.handleRadius, r.handleLength, r.gripSides),
+                        glm::translate(glm::mat4(1.0f), {0.0f, 0.5f * r.handleLength, 0.0f}));
+    // The throat splits into a V that meets the rim either side of its lowest point.
+    const float spread = std::asin(std::min(1.0f, r.throatLength / (r.throatLength + r.headRadii.y)));
+    for (const float side : {1.0f, -1.0f}) {
+        const float angle = -glm::half_pi<float>() + side * spread;
+        const glm::vec3 onRim =
+            headCentre + glm::vec3(r.headRadii.x * std::cos(angle), r.headRadii.y * std::sin(angle), 0);
+        racket.frame.Append(Strut({0.0f, r.handleLength, 0.0f}, onRim, r.frameRadius, r.segments / 4));
+    }
+    racket.frame.Append(MakeRing(r.headRadii, r.frameRadius, r.segments, r.segments / 4),
+                        glm::translate(glm::mat4(1.0f), headCentre));
+
+    const MeshData bed = MakeDisc(r.headRadii, r.segments);
+    racket.strings.Append(bed, glm::translate(glm::mat4(1.0f), headCentre));
+    racket.strings.Append(
+        bed, glm::rotate(glm::translate(glm::mat4(1.0f), headCentre), glm::pi<float>(), {0.0f, 1.0f, 0.0f}));
+
+    // Racket +Y points forward and up by the lift, its face looks sideways (+Z to the figure's left).
+    const float lift = glm::radians(r.liftDegrees);
+    const glm::mat4 basis(glm::vec4(0.0f, std::cos(lift), -std::sin(lift), 0.0f),
+                          glm::vec4(0.0f, std::sin(lift), std::cos(lift), 0.0f),
+                          glm::vec4(1.0f, 0.0f, 0.0f, 0.0f), glm::vec4(0.0f, -shape.handRadius, 0.0f, 1.0f));
+    racket.grip = basis * glm::translate(glm::mat4(1.0f), {0.0f, -r.gripInset, 0.0f});
+    return racket;
+}
+
+JointMatrices ComputeJointMatrices(const JointOffsets& restOffsets, const anim::Pose& pose,
+                                   const glm::mat4& root) {
+    JointMatrices world{};
+    for (std::size_t i = 0; i < anim::JOINT_COUNT; ++i) {
+        const Joint parent = anim::JOINT_PARENTS[i];
+        // Parents come before their children in joint order, so the parent is already done.
+        const glm::mat4& base = parent == Joint::Count ? root : world[Index(parent)];
+        const glm::vec3 offset = parent == Joint::Count ? restOffsets[i] + pose.hipsOffset : restOffsets[i];
+        world[i] = glm::translate(base, offset) * glm::mat4_cast(pose.rotations[i]);
+    }
+    return world;
+}
+
+}  // namespace kolibri::render

@@ -1,0 +1,23 @@
+// The look of the renderer that stays fixed for a run: how soft the light wraps, how strong the rim
+// and highlight are, what blob shadows look like and the colour of letterbox bars.
+#pragma once
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+namespace kolibri::render {
+
+struct RendererSettings {
+    float lightWrap = 0.5f;      // 0 is plain Lambert; higher lets light creep past the terminator
+    float groundAmbient = 0.6f;  // share of the ambient reaching surfaces that face down
+    float rimStrength = 0.18f;
+    float rimPower = 3.0f;
+    float specularStrength = 0.12f;
+    float specularPower = 24.0f;
+    glm::vec3 shadowColor{0.02f, 0.06f, 0.03f};
+    float shadowSoftness = 0.7f;  // share of the radius over which a blob shadow fades out
+    float shadowLift = 0.01f;     // world units above the ground, against flicker with the floor
+    glm::vec4 letterboxColor{0.0f, 0.0f, 0.0f, 1.0f};
+};
+
+}  // namespace kolibri::render
