@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Messages.h"
+#include "support/CaseName.h"
 #include "support/EngineFixture.h"
 
 namespace kolibri::test {
@@ -40,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgCase{"NonZeroIntToBool", "SetFlag", 5, true}, ArgCase{"ZeroIntToBool", "SetFlag", 0, false},
                       ArgCase{"TextToText", "SetLabel", std::string("Hello"), std::string("Hello")},
                       ArgCase{"NoArgumentToText", "SetLabel", MsgArg{}, std::string()}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(MessagesTest, SendReachesOnlyTheObjectsComponentsThatListTheMethod) {
     Object& root = TheScene().CreateObject("Root");

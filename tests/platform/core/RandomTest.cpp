@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "platform/core/Random.h"
+#include "support/CaseName.h"
 
-namespace kolibri {
+namespace kolibri::test {
 
 namespace {
 constexpr int DRAWS = 5000;
@@ -35,7 +36,7 @@ TEST_P(RandomIntRange, DrawsEveryValueFromTheLowerBoundUpToButNotIncludingTheUpp
 INSTANTIATE_TEST_SUITE_P(Ranges, RandomIntRange,
                          ::testing::Values(IntRangeCase{"ZeroToThree", 0, 3}, IntRangeCase{"AcrossZero", -2, 2},
                                            IntRangeCase{"SingleValue", 5, 6}, IntRangeCase{"Eight", 10, 18}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(Random, AnEmptyOrReversedIntegerRangeGivesTheLowerBound) {
     Random random(3);
@@ -88,4 +89,4 @@ TEST(Random, TheSameSeedGivesTheSameSequenceAndReseedingStartsItAgain) {
     EXPECT_EQ(draw(a), first);
 }
 
-}  // namespace kolibri
+}  // namespace kolibri::test

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "support/CaseName.h"
 #include "support/EngineFixture.h"
 
 namespace kolibri::test {
@@ -90,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WaitCase{"RealtimeIgnoresFrozenTime", 0.0f, true, 0.5, 30},
                       WaitCase{"RealtimeIgnoresHalfSpeed", 0.5f, true, 0.5, 30},
                       WaitCase{"RealtimeAtNormalSpeed", 1.0f, true, 0.75, 45}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(Routines, AGameTimeWaitStandsStillWhileTimeIsFrozenAndThenGoesOn) {
     Scripted& host = Host();

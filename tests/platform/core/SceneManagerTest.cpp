@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/data/DataError.h"
+#include "support/CaseName.h"
 #include "support/EngineFixture.h"
 
 namespace kolibri::test {
@@ -81,7 +82,7 @@ TEST_P(SceneLoad, ReplacesTheSceneAtTheEndOfTheFrameAndKeepsObjectsMarkedToStay)
 }
 
 INSTANTIATE_TEST_SUITE_P(Requests, SceneLoad, ::testing::Values(LoadCase{"ByName", false}, LoadCase{"ByIndex", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST_F(SceneChanges, ABuildIndexOutsideTheListLogsAndLeavesTheSceneAlone) {
     engine->Scenes().LoadScene(2);

@@ -48,7 +48,7 @@ TEST_F(TraceLines, StayOneValidJsonLineWhateverTheTextHolds) {
     const std::string line = out.str();
     ASSERT_EQ(line.find('\n'), line.size() - 1);
     const auto parsed = nlohmann::json::parse(line);
-    EXPECT_EQ(parsed["text"].get<std::string>().substr(0, 20), "a \"quoted\"\nsecond l");
+    EXPECT_EQ(parsed["text"], "a \"quoted\"\nsecond line \xEF\xBF\xBD") << "invalid UTF-8 becomes the replacement sign";
 }
 
 TEST_F(TraceLines, AreNotWrittenWithoutASink) {

@@ -6,6 +6,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "support/CaseName.h"
 #include "support/EngineFixture.h"
 
 namespace kolibri::test {
@@ -78,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {{{10, 0, 0}, 90, 1}, {{0, 0, 5}, 0, 2}, {{1, 0, 0}, 90, 1}},
                                 {15, 0, -2},
                                 {0, 0, -1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(Transforms, ReparentingKeepsTheWorldPositionAndRotationByDefault) {
     Transform& shelf = Make("Shelf", {{1, 1, 1}, 90, 2});
@@ -145,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, TransformLookAt,
                                            LookCase{"StraightUp", {0, 0, 0}, {0, 5, 0}, false},
                                            LookCase{"StraightDown", {0, 2, 0}, {0, -5, 0}, false},
                                            LookCase{"FromUnderATurnedParent", {2, 0, 2}, {-1, 1, 6}, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST_F(Transforms, LookingAtItsOwnPositionLeavesTheRotationAlone) {
     Transform& eye = Make("Eye", {{1, 2, 3}, 45, 1});
