@@ -5,7 +5,35 @@
 
 namespace kolibri {
 
+void Animator::Awake() {
+    if (controller.empty()) return;
+    Resources& resources = GetEngine().GetResources();
+    const auto file = resources.Root() / "animations" / "controllers" / (controller + ".json");
+    if (!std::filesystem::exists(file)) return;  // UI and effect controllers have no clips
+    auto data = resources.Cached<anim::ClipControllerData>("clip controller " + controller, [&] {
+        return std::make_shared<const anim::ClipControllerData>(
+            anim::ClipControllerData::FromFile(file, resources.Root()));
+    });
+    clips = std::make_unique<anim::ClipController>(std::move(data));
+}
+
+void Animator::LateUpdate() {
+    if (!clips) return;
+    clips->SetSpeed(speed);
+    clips->Update(static_cast<float>(GetEngine().GetTime().DeltaTime()));
+}
+
+bool Animator::EvaluatePose(anim::Pose& out) const {
+    if (!clips) return false;
+    clips->Evaluate(out);
+    return true;
+}
+
 void Animator::Notify(const std::string& name, const Value& value) {
+    if (clips) {
+        if (std::holds_alternative<std::monostate>(value)) clips->OnTrigger(name);
+        if (const bool* b = std::get_if<bool>(&value)) clips->OnBool(name, *b);
+    }
     for (auto& l : listeners) l(name, value);
 }
 

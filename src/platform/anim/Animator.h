@@ -4,10 +4,12 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "platform/anim/ClipController.h"
 #include "platform/core/Component.h"
 
 namespace kolibri {
@@ -37,6 +39,11 @@ public:
     float GetFloat(const std::string& name) const;
     void SetSpeed(float s) { speed = s; }
 
+    void Awake() override;
+    void LateUpdate() override;
+    // The figure's pose from its clips; false for animators without clips.
+    bool EvaluatePose(anim::Pose& out) const;
+
     using Value = std::variant<std::monostate, bool, int, float>;  // monostate: a trigger
     using Listener = std::function<void(const std::string& name, const Value& value)>;
     void AddListener(Listener l) { listeners.push_back(std::move(l)); }
@@ -49,6 +56,7 @@ private:
     std::map<std::string, float> floats;
     std::map<std::string, bool> triggers;
     std::vector<Listener> listeners;
+    std::unique_ptr<anim::ClipController> clips;
 };
 
 }  // namespace kolibri

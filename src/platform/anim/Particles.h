@@ -1,15 +1,19 @@
-// A particle effect on an object (dust, confetti, fire, sparks): playing or stopped.
+// A particle effect on an object (dust, confetti, fire, sparks), simulated from its preset each frame
+// and drawn as billboards.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/anim/ParticleSystem.h"
 #include "platform/core/Component.h"
 
 namespace kolibri {
 
 class Particles : public Component {
 public:
-    std::string preset;  // particle preset resource
+    std::string preset;  // the "name" of a preset in assets/particles
     bool playOnAwake = true;
 
     template <class F>
@@ -18,12 +22,17 @@ public:
         f("playOnAwake", playOnAwake);
     }
 
-    void Awake() override { playing = playOnAwake; }
-    void Play() { playing = true; }
-    void Stop() { playing = false; }
+    void Awake() override;
+    void OnEnable() override;
+    void LateUpdate() override;
+
+    void Play();
+    void Stop();
     bool IsPlaying() const { return playing; }
+    void AppendBillboards(std::vector<render::Billboard>& out) const;
 
 private:
+    std::unique_ptr<anim::ParticleSystem> system;
     bool playing = false;
 };
 

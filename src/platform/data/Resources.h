@@ -31,10 +31,19 @@ public:
 
     static nlohmann::json ParseFile(const std::filesystem::path& file);
 
+    // Any other loaded asset (clip libraries, particle presets), built once per key by `load`.
+    template <class T, class Load>
+    std::shared_ptr<const T> Cached(const std::string& key, Load&& load) {
+        auto it = assets.find(key);
+        if (it == assets.end()) it = assets.emplace(key, std::shared_ptr<const void>(load())).first;
+        return std::static_pointer_cast<const T>(it->second);
+    }
+
 private:
     std::filesystem::path root;
     std::map<std::string, std::optional<nlohmann::json>> json;
     std::map<std::string, std::shared_ptr<Material>> materials;
+    std::map<std::string, std::shared_ptr<const void>> assets;
 };
 
 }  // namespace kolibri
