@@ -19,6 +19,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "progression/DanceScene.h"
+#include "progression/ModifyOutfit.h"
+#include "progression/OutfitGenerator.h"
 #include "progression/VisitorSpawner.h"
 
 namespace kolibri {
@@ -37,6 +39,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<EncouragingText>("EncouragingText");
     registry.Add<VisitorSpawner>("VisitorSpawner");
     registry.Add<DanceScene>("DanceScene");
+    registry.Add<ModifyOutfit>("ModifyOutfit");
+    registry.Add<OutfitGenerator>("OutfitGenerator");
 }
 
 }  // namespace kolibri
