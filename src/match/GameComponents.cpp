@@ -6,6 +6,7 @@
 #include "match/EncouragingText.h"
 #include "match/GameManager.h"
 #include "match/Lifetime.h"
+#include "match/LoadCharacters.h"
 #include "match/MatchInfo.h"
 #include "match/Opponent.h"
 #include "match/Player.h"
@@ -39,6 +40,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<EncouragingText>("EncouragingText");
     registry.Add<VisitorSpawner>("VisitorSpawner");
     registry.Add<DanceScene>("DanceScene");
+    registry.Add<LoadCharacters>("LoadCharacters");
     registry.Add<ModifyOutfit>("ModifyOutfit");
     registry.Add<OutfitGenerator>("OutfitGenerator");
 }
