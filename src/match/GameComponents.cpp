@@ -6,6 +6,7 @@
 #include "match/EncouragingText.h"
 #include "match/GameManager.h"
 #include "match/Lifetime.h"
+#include "match/LoadCharacters.h"
 #include "match/MatchInfo.h"
 #include "match/Opponent.h"
 #include "match/Player.h"
@@ -19,6 +20,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "progression/DanceScene.h"
+#include "progression/ModifyOutfit.h"
+#include "progression/OutfitGenerator.h"
 #include "progression/VisitorSpawner.h"
 
 namespace kolibri {
@@ -37,6 +40,9 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<EncouragingText>("EncouragingText");
     registry.Add<VisitorSpawner>("VisitorSpawner");
     registry.Add<DanceScene>("DanceScene");
+    registry.Add<LoadCharacters>("LoadCharacters");
+    registry.Add<ModifyOutfit>("ModifyOutfit");
+    registry.Add<OutfitGenerator>("OutfitGenerator");
 }
 
 }  // namespace kolibri

@@ -1,0 +1,84 @@
+#include "progression/Outfit.h"
+
+#include <array>
+#include <utility>
+
+#include "platform/data/DataError.h"
+#include "platform/data/FieldLoader.h"
+#include "platform/data/Resources.h"
+
+namespace kolibri {
+
+namespace {
+constexpr const char* FOLDER = "Outfits/";
+
+// The plain-valued fields go through the shared field loader, so a typo is reported like one in a scene.
+struct OutfitChoices {
+    Outfit& o;
+    template <class F>
+    void Fields(F& f) {
+        f("hatType", o.hatType);
+        f("glasses", o.glasses);
+        f("female", o.female);
+        f("hairType", o.hairType);
+    }
+};
+
+MaterialRef ReadMaterial(Resources& resources, FieldLoader& loader, const std::string& outfitName,
+                         const char* field) {
+    auto it = loader.data.find(field);
+    if (it == loader.data.end()) return {};
+    loader.seen.insert(field);
+    if (it->is_null()) return {};
+    if (it->is_string()) {
+        const std::string path = it->get<std::string>();
+        return {path, resources.LoadMaterial(path)};
+    }
+    if (!it->is_array()) loader.Fail(field, "expected a material path (text) or a colour [r, g, b, a]");
+    glm::vec4 color{1.0f};
+    loader.Read(field, *it, color);
+    const std::string path = outfitName + "/" + field;
+    // The same outfit worn twice shares its materials.
+    std::shared_ptr<Material> material = resources.LoadMaterial(path);
+    if (!material) {
+        material = std::make_shared<Material>();
+        material->name = path;
+        resources.AddMaterial(path, material);
+    }
+    material->color = color;
+    return {path, std::move(material)};
+}
+}  // namespace
+
+std::string PlayerOutfitName(int character) {
+    return FOLDER + std::string("Player_") + std::to_string(character);
+}
+
+std::string OpponentOutfitName(int number) {
+    return FOLDER + std::string("Outfit_") + std::to_string(number);
+}
+
+std::optional<Outfit> LoadOutfit(Resources& resources, const std::string& name) {
+    const nlohmann::json* data = resources.LoadJson(name);
+    if (!data) return std::nullopt;
+    const std::string file = resources.ResourceFile(name).string();
+    if (!data->is_object()) throw DataError(file + ": expected an outfit record");
+    FieldLoader loader{*data, {file, name, "Outfit"}, &resources, {}};
+    Outfit outfit;
+    OutfitChoices choices{outfit};
+    choices.Fields(loader);
+    const std::array<std::pair<const char*, MaterialRef*>, 7> materials = {{
+        {"skin", &outfit.skin},
+        {"hatMat", &outfit.hatMat},
+        {"shirt", &outfit.shirt},
+        {"pants", &outfit.pants},
+        {"shoes", &outfit.shoes},
+        {"racket", &outfit.racket},
+        {"hair", &outfit.hair},
+    }};
+    for (auto& [field, slot] : materials) *slot = ReadMaterial(resources, loader, name, field);
+    loader.CheckUnknown();
+    return outfit;
+}
+
+}  // namespace kolibri
