@@ -1,6 +1,5 @@
 #include "HeadlessRun.h"
 
-#include <SDL.h>
 #include <sys/resource.h>
 
 #include <chrono>
@@ -10,110 +9,12 @@
 #include <memory>
 #include <thread>
 
-#include "BackendBootstrap.h"
-#include "CommandLine.h"
-#include "backend/Server.h"
-#include "platform/app/AppServices.h"
-#include "frontend/Autoplay.h"
-#include "frontend/GameSetup.h"
-#include "platform/app/FieldOverride.h"
-#include "platform/app/InputScript.h"
-#include "platform/core/Engine.h"
-#include "platform/store/SettingsStore.h"
-#include "platform/store/StoreTracer.h"
+#include "Session.h"
 
 namespace kolibri {
 
 namespace {
-constexpr double FRAME_TIME = 1.0 / 60.0;
 constexpr long DEFAULT_FRAME_CAP = 60L * 60 * 10;  // ten minutes, for runs that never change scene
-
-std::filesystem::path DataDir(const CommandLine& options) {
-    if (options.dataDir) return *options.dataDir;
-    std::unique_ptr<char, decltype(&SDL_free)> pref(SDL_GetPrefPath("Kolibri", "kolibri"), SDL_free);
-    if (!pref) throw std::runtime_error(std::string("no user data folder: ") + SDL_GetError());
-    return pref.get();
-}
-
-std::filesystem::path AssetDir(const CommandLine& options) {
-    return options.assets ? std::filesystem::path(*options.assets) : std::filesystem::path(KOLIBRI_ASSETS_DIR);
-}
-
-// Without a window: opening an address is only reported, quitting ends the run after this frame.
-class HeadlessApp : public AppServices {
-public:
-    explicit HeadlessApp(Engine& engine) : engine(engine) {}
-    void OpenUrl(const std::string& url) override { engine.Log("Open URL-> " + url); }
-    void Quit() override { engine.RequestQuit(); }
-
-private:
-    Engine& engine;
-};
-
-// One game run: engine, store, backend, trace and the scripted or automatic player.
-class Session {
-public:
-    explicit Session(const CommandLine& options)
-        : engine(AssetDir(options), options.seed), store(DataDir(options) / "settings.db"), tracer(engine), app(engine) {
-        store.SetObserver(&tracer);
-        engine.SetStore(&store);
-        engine.Provide<AppServices>(&app);
-        if (options.trace) OpenTrace(*options.trace);
-        ConfigureGame(engine);
-        for (const auto& spec : options.sets) overrides.push_back(FieldOverride::Parse(spec));
-        engine.Scenes().AddLoadListener([this] {
-            for (const auto& o : overrides) o.Apply(engine);
-        });
-        if (options.input) script = InputScript::Load(*options.input);
-        if (options.autoplay) bot.emplace(options.seed);
-        const auto& build = engine.Scenes().BuildList();
-        start = options.scene ? *options.scene : (build.empty() ? std::string() : build.front());
-        if (start.empty()) throw DataError("assets/build.json: the build list is empty");
-        // The backend is needed from the first scene on; runs that start inside the game skip it.
-        if (start == build.front() || options.server) {
-            backend.emplace(DataDir(options), AssetDir(options), options.server);
-            engine.Provide<net::DeploymentSettings>(&backend->Settings());
-        }
-    }
-
-    void Begin() { engine.Scenes().LoadNow(start); }
-
-    void Frame() {
-        script.Apply(engine, engine.GetTime().Realtime());
-        if (bot) bot->BeforeFrame(engine);
-        engine.Step(FRAME_TIME);
-        // While the backend is being asked, frames follow the clock so that time-outs mean real seconds.
-        if (Vantor::Server::instance && Vantor::Server::instance->InFlight() > 0)
-            std::this_thread::sleep_for(std::chrono::duration<double>(FRAME_TIME));
-    }
-
-    bool HandedOver() const { return engine.Scenes().CurrentName() != start; }
-    bool Quit() const { return engine.QuitRequested(); }
-    Engine& GetEngine() { return engine; }
-
-private:
-    void OpenTrace(const std::string& target) {
-        if (target == "-") {
-            engine.GetTrace().SetSink(&std::cout);
-            return;
-        }
-        traceFile.open(target);
-        if (!traceFile) throw std::runtime_error(target + ": cannot write the trace");
-        engine.GetTrace().SetSink(&traceFile);
-    }
-
-    // Stopped last: the game's connections to it close first.
-    std::optional<BackendBootstrap> backend;
-    Engine engine;
-    SettingsStore store;
-    StoreTracer tracer;
-    std::ofstream traceFile;
-    std::vector<FieldOverride> overrides;
-    HeadlessApp app;
-    InputScript script;
-    std::optional<Autoplay> bot;
-    std::string start;
-};
 
 double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
@@ -133,6 +34,8 @@ int RunHeadless(const CommandLine& options) {
                                           : DEFAULT_FRAME_CAP;
     for (long i = 0; i < frames && !session.Quit(); ++i) {
         session.Frame();
+        // While the backend is being asked, frames follow the clock so that time-outs mean real seconds.
+        if (session.WaitingForBackend()) std::this_thread::sleep_for(std::chrono::duration<double>(FRAME_TIME));
         if (!limited && session.HandedOver()) {
             session.Frame();  // the next scene's first frame: it starts and reads what it was handed
             return 0;

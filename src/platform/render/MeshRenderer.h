@@ -2,6 +2,8 @@
 #pragma once
 
 #include <string>
+
+#include <glm/vec3.hpp>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -11,7 +13,8 @@ namespace kolibri {
 
 class MeshRenderer : public Component {
 public:
-    std::string mesh = "box";  // box, plane, sphere, cylinder, capsule, humanoid, racket
+    std::string mesh = "box";  // box, plane, sphere, cylinder, capsule, humanoid, racket (unit sized)
+    glm::vec3 size{1.0f};      // scales the mesh only, not the object's children
     MaterialRef material;
     std::vector<MaterialRef> materials;  // material slots, when the mesh has several
     bool castShadow = false;
@@ -20,6 +23,7 @@ public:
     template <class F>
     void Fields(F& f) {
         f("mesh", mesh);
+        f("size", size);
         f("material", material);
         f("materials", materials);
         f("castShadow", castShadow);

@@ -1,0 +1,71 @@
+#include "Session.h"
+
+#include <SDL.h>
+
+#include <iostream>
+#include <memory>
+
+#include "backend/Server.h"
+#include "frontend/GameSetup.h"
+#include "platform/data/DataError.h"
+
+namespace kolibri {
+
+std::filesystem::path DataDir(const CommandLine& options) {
+    if (options.dataDir) return *options.dataDir;
+    std::unique_ptr<char, decltype(&SDL_free)> pref(SDL_GetPrefPath("Kolibri", "kolibri"), SDL_free);
+    if (!pref) throw std::runtime_error(std::string("no user data folder: ") + SDL_GetError());
+    return pref.get();
+}
+
+std::filesystem::path AssetDir(const CommandLine& options) {
+    return options.assets ? std::filesystem::path(*options.assets) : std::filesystem::path(KOLIBRI_ASSETS_DIR);
+}
+
+Session::Session(const CommandLine& options, AppServices* app)
+    : engine(AssetDir(options), options.seed),
+      store(DataDir(options) / "settings.db"),
+      tracer(engine),
+      headlessApp(engine) {
+    store.SetObserver(&tracer);
+    engine.SetStore(&store);
+    engine.Provide<AppServices>(app ? app : &headlessApp);
+    if (options.trace) OpenTrace(*options.trace);
+    ConfigureGame(engine);
+    for (const auto& spec : options.sets) overrides.push_back(FieldOverride::Parse(spec));
+    engine.Scenes().AddLoadListener([this] {
+        for (const auto& o : overrides) o.Apply(engine);
+    });
+    if (options.input) script = InputScript::Load(*options.input);
+    if (options.autoplay) bot.emplace(options.seed);
+    const auto& build = engine.Scenes().BuildList();
+    start = options.scene ? *options.scene : (build.empty() ? std::string() : build.front());
+    if (start.empty()) throw DataError("assets/build.json: the build list is empty");
+    // The backend is needed from the first scene on; runs that start inside the game skip it.
+    if (start == build.front() || options.server) {
+        backend.emplace(DataDir(options), AssetDir(options), options.server);
+        engine.Provide<net::DeploymentSettings>(&backend->Settings());
+    }
+}
+
+void Session::OpenTrace(const std::string& target) {
+    if (target == "-") {
+        engine.GetTrace().SetSink(&std::cout);
+        return;
+    }
+    traceFile.open(target);
+    if (!traceFile) throw std::runtime_error(target + ": cannot write the trace");
+    engine.GetTrace().SetSink(&traceFile);
+}
+
+void Session::Begin() { engine.Scenes().LoadNow(start); }
+
+void Session::Frame(double dt, const std::function<void()>& render) {
+    script.Apply(engine, engine.GetTime().Realtime());
+    if (bot) bot->BeforeFrame(engine);
+    engine.Step(dt, render);
+}
+
+bool Session::WaitingForBackend() const { return Vantor::Server::instance && Vantor::Server::instance->InFlight() > 0; }
+
+}  // namespace kolibri

@@ -1,0 +1,69 @@
+// One run of the game, with or without a window: engine, settings store, backend, trace, and the
+// scripted or automatic player.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "BackendBootstrap.h"
+#include "CommandLine.h"
+#include "frontend/Autoplay.h"
+#include "platform/app/AppServices.h"
+#include "platform/app/FieldOverride.h"
+#include "platform/app/InputScript.h"
+#include "platform/core/Engine.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/store/StoreTracer.h"
+
+namespace kolibri {
+
+inline constexpr double FRAME_TIME = 1.0 / 60.0;
+
+std::filesystem::path DataDir(const CommandLine& options);
+std::filesystem::path AssetDir(const CommandLine& options);
+
+class Session {
+public:
+    // `app` serves open-URL and quit requests; the session's own headless one when null.
+    Session(const CommandLine& options, AppServices* app = nullptr);
+
+    void Begin();
+    // One frame of `dt` seconds; `render` runs at the engine's render point.
+    void Frame(double dt = FRAME_TIME, const std::function<void()>& render = {});
+
+    bool HandedOver() const { return engine.Scenes().CurrentName() != start; }
+    bool Quit() const { return engine.QuitRequested(); }
+    bool WaitingForBackend() const;
+    Engine& GetEngine() { return engine; }
+
+private:
+    class HeadlessApp : public AppServices {
+    public:
+        explicit HeadlessApp(Engine& engine) : engine(engine) {}
+        void OpenUrl(const std::string& url) override { engine.Log("Open URL-> " + url); }
+        void Quit() override { engine.RequestQuit(); }
+
+    private:
+        Engine& engine;
+    };
+
+    void OpenTrace(const std::string& target);
+
+    // Stopped last: the game's connections to it close first.
+    std::optional<BackendBootstrap> backend;
+    Engine engine;
+    SettingsStore store;
+    StoreTracer tracer;
+    HeadlessApp headlessApp;
+    std::ofstream traceFile;
+    std::vector<FieldOverride> overrides;
+    InputScript script;
+    std::optional<Autoplay> bot;
+    std::string start;
+};
+
+}  // namespace kolibri

@@ -1,0 +1,120 @@
+#include "platform/render/SceneRenderer.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/anim/Animator.h"
+#include "platform/anim/Particles.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Environment.h"
+#include "platform/render/HumanoidMesh.h"
+#include "platform/render/MeshBuilders.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace kolibri::render {
+
+namespace {
+constexpr float SHADOW_STRENGTH = 0.45f;
+constexpr float SHADOW_LIFT = 0.01f;
+
+Material ToRender(const MaterialRef& ref) {
+    Material m;
+    if (ref) {
+        m.color = ref->color;
+        m.unlit = ref->unlit;
+    }
+    return m;
+}
+}  // namespace
+
+SceneRenderer::SceneRenderer(Renderer& r) : renderer(r), humanoid(r, MakeHumanoid(), MakeRacket()) {
+    meshes["box"] = renderer.CreateMesh(MakeBox());
+    meshes["plane"] = renderer.CreateMesh(MakePlane());
+    meshes["sphere"] = renderer.CreateMesh(MakeSphere());
+    meshes["cylinder"] = renderer.CreateMesh(MakeCylinder());
+    meshes["capsule"] = renderer.CreateMesh(MakeCapsule());
+    const RacketMesh racket = MakeRacket();
+    meshes["racket"] = renderer.CreateMesh(racket.frame);
+}
+
+bool SceneRenderer::SetUpCamera(Scene& scene, float aspect) {
+    const Camera* camera = scene.FindComponent<Camera>();
+    if (!camera) return false;
+    const Transform& t = camera->GetTransform();
+    const glm::vec3 eye = t.Position();
+    frame.cameraPos = eye;
+    frame.view = glm::lookAt(eye, eye + t.Rotation() * glm::vec3(0, 0, 1), t.Rotation() * glm::vec3(0, 1, 0));
+    frame.proj = glm::perspective(glm::radians(camera->fieldOfView), aspect, camera->nearClip, camera->farClip);
+    if (const Environment* env = scene.FindComponent<Environment>()) {
+        frame.lightDir = glm::normalize(env->lightDirection);
+        frame.lightColor = env->lightColor;
+        frame.ambient = env->ambient;
+        frame.fogColor = env->fogColor;
+        frame.fogStart = env->fogStart;
+        frame.fogEnd = env->fogEnd;
+        frame.background = env->backgroundMaterial ? env->backgroundMaterial->color : env->background;
+    }
+    return true;
+}
+
+void SceneRenderer::AppendFigure(Object& o, const MeshRenderer& r) {
+    anim::Pose pose;
+    if (const Animator* a = o.GetComponent<Animator>()) a->EvaluatePose(pose);
+    const JointMatrices joints = humanoid.Pose(pose, o.GetTransform().LocalToWorld());
+    std::array<Material, anim::HUMANOID_SLOT_COUNT> slots;
+    for (std::size_t i = 0; i < slots.size() && i < r.materials.size(); ++i) slots[i] = ToRender(r.materials[i]);
+    humanoid.AppendBody(joints, slots, items);
+    // The racket sits in the hand: its object only carries the material.
+    Material frameMaterial;
+    frameMaterial.color = {0.2f, 0.2f, 0.25f, 1.0f};
+    if (Object* racket = o.FindChild("Racket"))
+        if (const auto* rr = racket->GetComponent<MeshRenderer>()) frameMaterial = ToRender(rr->material);
+    Material strings;
+    strings.color = {0.95f, 0.95f, 0.9f, 1.0f};
+    humanoid.AppendRacket(joints, frameMaterial, strings, items);
+}
+
+void SceneRenderer::Collect(Scene& scene) {
+    items.clear();
+    shadows.clear();
+    billboards.clear();
+    for (const auto& owned : scene.Objects()) {
+        Object& o = *owned;
+        if (o.IsDestroyed() || !o.ActiveInHierarchy()) continue;
+        if (const auto* p = o.GetComponent<Particles>()) p->AppendBillboards(billboards);
+        const auto* r = o.GetComponent<MeshRenderer>();
+        if (!r || !r->Enabled()) continue;
+        const glm::vec3 at = o.GetTransform().Position();
+        if (r->castShadow) shadows.push_back({{at.x, SHADOW_LIFT, at.z}, r->shadowRadius, SHADOW_STRENGTH});
+        if (r->mesh == "humanoid") {
+            AppendFigure(o, *r);
+            continue;
+        }
+        const Object* parent = o.Parent();
+        if (r->mesh == "racket" && parent && parent->GetComponent<MeshRenderer>() &&
+            parent->GetComponent<MeshRenderer>()->mesh == "humanoid")
+            continue;  // drawn with its figure
+        auto mesh = meshes.find(r->mesh);
+        if (mesh == meshes.end()) continue;
+        items.push_back({mesh->second, glm::scale(o.GetTransform().LocalToWorld(), r->size), ToRender(r->material)});
+    }
+}
+
+void SceneRenderer::Render(Scene& scene, float aspect) {
+    if (!SetUpCamera(scene, aspect)) {
+        frame.view = glm::mat4(1.0f);
+        frame.proj = glm::mat4(1.0f);
+    }
+    Collect(scene);
+    frame.shadows = shadows;
+    frame.billboards = billboards;
+    renderer.Render(frame, items);
+}
+
+glm::vec2 SceneRenderer::Project(glm::vec3 world) const {
+    const glm::vec4 clip = frame.proj * frame.view * glm::vec4(world, 1.0f);
+    const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+    return {ndc.x * 0.5f + 0.5f, 0.5f - ndc.y * 0.5f};
+}
+
+}  // namespace kolibri::render
