@@ -4,6 +4,7 @@
 
 #include "CommandLine.h"
 #include "HeadlessRun.h"
+#include "WindowRun.h"
 #include "platform/data/DataError.h"
 #include "platform/store/SettingsStore.h"
 
@@ -21,7 +22,7 @@ int main(int argc, char** argv) {
     }
     try {
         if (options.bench) return kolibri::RunBench(options);
-        return kolibri::RunHeadless(options);
+        return options.headless ? kolibri::RunHeadless(options) : kolibri::RunWindow(options);
     } catch (const kolibri::DataError& e) {
         std::cerr << "kolibri: " << e.what() << "\n";
         return 1;

@@ -1,0 +1,155 @@
+#include "WindowRun.h"
+
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+
+#include "CommandLine.h"
+#include "DevOverlay.h"
+#include "Session.h"
+#include "platform/app/Window.h"
+#include "platform/audio/GameAudio.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/Screenshot.h"
+
+namespace kolibri {
+
+namespace {
+constexpr glm::vec2 GAME_SIZE{540.0f, 960.0f};  // the portrait layout every screen is scaled to
+constexpr double MAX_FRAME_TIME = 0.1;          // a long stall is not replayed as one huge step
+
+class DesktopApp : public AppServices {
+public:
+    void OpenUrl(const std::string& url) override {
+        if (SDL_OpenURL(url.c_str()) != 0) std::cerr << "kolibri: cannot open " << url << ": " << SDL_GetError() << "\n";
+    }
+    void Quit() override { quit = true; }
+    bool quit = false;
+};
+
+// RAII for the Dear ImGui context and its two backends.
+class ImGuiLayer {
+public:
+    explicit ImGuiLayer(const app::Window& window) {
+        IMGUI_CHECKVERSION();
+        ImGui::CreateContext();
+        ImGui::GetIO().IniFilename = nullptr;
+        ImGui::StyleColorsDark();
+        ImGui_ImplSDL2_InitForOpenGL(window.SdlWindow(), window.GlContext());
+        ImGui_ImplOpenGL3_Init("#version 330 core");
+    }
+    ~ImGuiLayer() {
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext();
+    }
+    ImGuiLayer(const ImGuiLayer&) = delete;
+    ImGuiLayer& operator=(const ImGuiLayer&) = delete;
+};
+
+// Window coordinates to the game's portrait pixels, through the letterboxed viewport.
+glm::vec2 ToGame(const app::Window& window, glm::vec2 at) {
+    const glm::vec2 scale = glm::vec2(window.DrawableSize()) / glm::vec2(window.Size());
+    const render::Viewport v = window.GameViewport(GAME_SIZE.x / GAME_SIZE.y);
+    const glm::vec2 inViewport = at * scale - glm::vec2(v.x, v.y);
+    return inViewport * (GAME_SIZE.x / static_cast<float>(std::max(1, v.width)));
+}
+
+void Translate(const SDL_Event& e, const app::Window& window, Input& input, DevOverlay& overlay, bool& quit) {
+    switch (e.type) {
+        case SDL_QUIT: quit = true; break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                input.Queue({PointerEvent::Kind::Down, ToGame(window, {e.button.x, e.button.y})});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                input.Queue({PointerEvent::Kind::Up, ToGame(window, {e.button.x, e.button.y})});
+            break;
+        case SDL_MOUSEMOTION: input.Queue({PointerEvent::Kind::Move, ToGame(window, {e.motion.x, e.motion.y})}); break;
+        case SDL_KEYDOWN:
+            if (e.key.repeat) break;
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+                input.Queue({PointerEvent::Kind::Back, {}});
+            if (e.key.keysym.sym == SDLK_F1) overlay.Toggle();
+            break;
+        default: break;
+    }
+}
+}  // namespace
+
+int RunWindow(const CommandLine& options) {
+    std::unique_ptr<app::Window> window;
+    try {
+        app::WindowDesc desc;
+        desc.vsync = !options.frames && !options.seconds;
+        window = std::make_unique<app::Window>(desc);
+    } catch (const app::WindowError& e) {
+        std::cerr << "kolibri: cannot open the game window: " << e.what()
+                  << "\n(use --headless to run without a display)\n";
+        return 1;
+    }
+    DesktopApp desktop;
+    Session session(options, &desktop);
+    Engine& engine = session.GetEngine();
+    engine.GetInput().SetScreenSize(GAME_SIZE);
+
+    GameAudio audio(AssetDir(options) / "sounds" / "clips.json");
+    engine.SetAudio(&audio);
+
+    render::Renderer renderer;
+    render::SceneRenderer sceneRenderer(renderer);
+    const ImGuiLayer imgui(*window);
+    DevOverlay overlay;
+
+    // Scripted runs (a frame count, a duration, a screenshot) step fixed 1/60 s frames like headless ones.
+    const bool fixedStep = options.frames || options.seconds || options.screenshot;
+    const long frames = options.frames ? *options.frames
+                        : options.seconds ? static_cast<long>(*options.seconds / FRAME_TIME + 0.5)
+                                          : -1;
+    session.Begin();
+    auto last = std::chrono::steady_clock::now();
+    double frameMs = 0.0;
+    bool quit = false;
+    for (long frame = 0; !quit && !desktop.quit && !session.Quit() && (frames < 0 || frame < frames); ++frame) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            ImGui_ImplSDL2_ProcessEvent(&e);
+            Translate(e, *window, engine.GetInput(), overlay, quit);
+        }
+        const auto now = std::chrono::steady_clock::now();
+        const double elapsed = std::chrono::duration<double>(now - last).count();
+        last = now;
+        const bool lastFrame = frames >= 0 && frame + 1 == frames;
+        session.Frame(fixedStep ? FRAME_TIME : std::min(elapsed, MAX_FRAME_TIME), [&] {
+            const auto begin = std::chrono::steady_clock::now();
+            const render::Viewport viewport = window->GameViewport(GAME_SIZE.x / GAME_SIZE.y);
+            renderer.SetBackbuffer(window->DrawableSize(), viewport);
+            sceneRenderer.Render(engine.GetScene(), GAME_SIZE.x / GAME_SIZE.y);
+            ImGui_ImplOpenGL3_NewFrame();
+            ImGui_ImplSDL2_NewFrame();
+            ImGui::NewFrame();
+            overlay.Draw(engine, frameMs, renderer.Stats().drawCalls);
+            ImGui::Render();
+            ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+            frameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+            if (lastFrame && options.screenshot) {
+                const glm::ivec2 size = window->DrawableSize();
+                const auto pixels = render::ReadFramebufferPixels(0, size);
+                if (!render::WritePng(*options.screenshot, size.x, size.y, pixels))
+                    std::cerr << "kolibri: cannot write " << *options.screenshot << "\n";
+            }
+            window->Swap();
+        });
+    }
+    engine.SetAudio(nullptr);
+    return 0;
+}
+
+}  // namespace kolibri

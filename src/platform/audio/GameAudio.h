@@ -1,0 +1,28 @@
+// The game's sounds on the audio device: every clip of the clip file synthesized once at start,
+// played by name. Without an audio device the game runs silent.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioOutput.h"
+
+namespace kolibri {
+
+class GameAudio : public AudioOutput {
+public:
+    // Throws std::runtime_error for a bad clip file; a missing device only makes it silent.
+    explicit GameAudio(const std::filesystem::path& clipFile, audio::AudioConfig config = {});
+
+    void Play(const std::string& clip, float pitch, float volume, bool loop) override;
+    void SetListenerVolume(float volume) override { device.SetListenerVolume(volume); }
+    bool Silent() const { return device.IsSilent(); }
+
+private:
+    audio::AudioDevice device;
+    std::map<std::string, audio::SoundHandle> sounds;
+};
+
+}  // namespace kolibri
