@@ -6,6 +6,7 @@
 #include "platform/data/ComponentRegistry.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -20,6 +21,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Add<Particles>("Particles");
     registry.Add<AudioSource>("AudioSource");
     registry.Add<MeshRenderer>("MeshRenderer");
+    registry.Add<Camera>("Camera");
     registry.Add<Label>("Label");
     registry.Add<Image>("Image");
     registry.Add<Button>("Button");
