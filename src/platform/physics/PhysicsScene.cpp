@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsScene.h"
 
+#include <utility>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -51,6 +52,7 @@ void PhysicsScene::Step(double scaledDt) {
     while (accumulator + 1e-9 >= FIXED_DELTA_TIME) {
         accumulator -= FIXED_DELTA_TIME;
         SyncIn();
+        ApplyForces(FIXED_DELTA_TIME);
         world->Step(static_cast<float>(FIXED_DELTA_TIME));
         SyncOut();
         Dispatch();
@@ -64,6 +66,18 @@ void PhysicsScene::SyncIn() {
         if (t.Version() == c->syncedVersion) continue;
         world->SetTransform(c->body, t.Position() + t.Rotation() * c->center, t.Rotation());
         c->syncedVersion = t.Version();
+    }
+}
+
+void PhysicsScene::ApplyForces(double dt) {
+    // A force held for one step is the velocity change it causes; setting that before the step integrates
+    // the same as handing the force to the solver.
+    for (auto& [user, c] : colliders) {
+        Rigidbody* rb = c->GetObject().GetComponent<Rigidbody>();
+        if (!rb || rb->pendingForce == glm::vec3(0.0f)) continue;
+        const glm::vec3 force = std::exchange(rb->pendingForce, glm::vec3(0.0f));
+        if (world->IsKinematic(c->body)) continue;
+        world->SetVelocity(c->body, world->Velocity(c->body) + force * static_cast<float>(dt) / rb->mass);
     }
 }
 

@@ -29,6 +29,7 @@ public:
 
 private:
     void SyncIn();
+    void ApplyForces(double dt);
     void SyncOut();
     void Dispatch();
 

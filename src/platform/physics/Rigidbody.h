@@ -35,10 +35,15 @@ public:
     void SetVelocity(glm::vec3 v);
     bool IsKinematic() const { return isKinematic; }
     void SetKinematic(bool kinematic);
+    // A continuous force for the next physics step only: that step changes the velocity by
+    // force x step time / mass. Forces added before the same step add up; kinematic bodies ignore them.
+    void AddForce(glm::vec3 force) { pendingForce += force; }
 
 private:
+    friend class PhysicsScene;
     Collider* GetCollider() const;
     glm::vec3 pendingVelocity{0.0f};  // kept while no body exists yet
+    glm::vec3 pendingForce{0.0f};     // taken by the next physics step
 };
 
 }  // namespace kolibri

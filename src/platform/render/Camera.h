@@ -1,22 +1,37 @@
-// The view of the scene: a perspective camera on its object (looking along the object's +z).
+// The view the scene is drawn from: a perspective camera on its object's transform, looking along +z.
+// Data only; the renderer reads it. The main camera is the first active, enabled one in the scene.
 #pragma once
 
+#include <glm/vec4.hpp>
+
 #include "platform/core/Component.h"
+#include "platform/core/Scene.h"
 
 namespace kolibri {
 
 class Camera : public Component {
 public:
-    float fieldOfView = 50.0f;  // vertical, degrees
-    float nearClip = 0.1f;
-    float farClip = 200.0f;
+    float fov = 60.0f;  // vertical field of view, degrees
+    float nearPlane = 0.1f;
+    float farPlane = 200.0f;
+    glm::vec4 background{0.2f, 0.3f, 0.45f, 1.0f};
 
     template <class F>
     void Fields(F& f) {
-        f("fieldOfView", fieldOfView);
-        f("nearClip", nearClip);
-        f("farClip", farClip);
+        f("fov", fov);
+        f("near", nearPlane);
+        f("far", farPlane);
+        f("background", background);
     }
 };
+
+inline Camera* MainCamera(const Scene& scene) {
+    for (const auto& object : scene.Objects()) {
+        if (object->IsDestroyed()) continue;
+        if (Camera* camera = object->GetComponent<Camera>(); camera && camera->IsActiveAndEnabled())
+            return camera;
+    }
+    return nullptr;
+}
 
 }  // namespace kolibri

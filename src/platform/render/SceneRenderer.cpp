@@ -38,13 +38,14 @@ SceneRenderer::SceneRenderer(Renderer& r) : renderer(r), humanoid(r, MakeHumanoi
 }
 
 bool SceneRenderer::SetUpCamera(Scene& scene, float aspect) {
-    const Camera* camera = scene.FindComponent<Camera>();
+    const Camera* camera = MainCamera(scene);
     if (!camera) return false;
     const Transform& t = camera->GetTransform();
     const glm::vec3 eye = t.Position();
     frame.cameraPos = eye;
     frame.view = glm::lookAt(eye, eye + t.Rotation() * glm::vec3(0, 0, 1), t.Rotation() * glm::vec3(0, 1, 0));
-    frame.proj = glm::perspective(glm::radians(camera->fieldOfView), aspect, camera->nearClip, camera->farClip);
+    frame.proj = glm::perspective(glm::radians(camera->fov), aspect, camera->nearPlane, camera->farPlane);
+    frame.background = camera->background;
     if (const Environment* env = scene.FindComponent<Environment>()) {
         frame.lightDir = glm::normalize(env->lightDirection);
         frame.lightColor = env->lightColor;
