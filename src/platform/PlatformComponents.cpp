@@ -1,6 +1,7 @@
 #include "platform/PlatformComponents.h"
 
 #include "platform/anim/Animator.h"
+#include "platform/anim/BoolVisibility.h"
 #include "platform/anim/Particles.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/data/ComponentRegistry.h"
@@ -19,6 +20,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Add<Collider>("Collider");
     registry.Add<Rigidbody>("Rigidbody");
     registry.Add<Animator>("Animator");
+    registry.Add<BoolVisibility>("BoolVisibility");
     registry.Add<Particles>("Particles");
     registry.Add<AudioSource>("AudioSource");
     registry.Add<MeshRenderer>("MeshRenderer");
