@@ -70,6 +70,7 @@ private:
     friend class Scene;
     friend class SceneLoader;
     friend class Component;
+    friend class Transform;
     void PropagateActive(bool wasActive);
 
     Scene& scene;

@@ -1,5 +1,7 @@
 #include "platform/core/Transform.h"
 
+#include "platform/core/Object.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -82,19 +84,26 @@ void Transform::LookAt(glm::vec3 target) {
     SetRotation(glm::quatLookAtLH(forward, up));
 }
 
+glm::vec3 Transform::LossyScale() const { return parent ? parent->LossyScale() * localScale : localScale; }
+
 void Transform::SetParent(Transform* newParent, bool keepWorld) {
     if (newParent == parent) return;
     const glm::vec3 worldPos = Position();
     const glm::quat worldRot = Rotation();
+    const glm::vec3 worldScale = LossyScale();
+    const bool wasActive = owner.ActiveInHierarchy();
     if (parent) std::erase(parent->children, this);
     parent = newParent;
     if (parent) parent->children.push_back(this);
     if (keepWorld) {
         SetPosition(worldPos);
         SetRotation(worldRot);
+        SetLocalScale(parent ? worldScale / parent->LossyScale() : worldScale);
     } else {
         Changed();
     }
+    // Moving under an inactive parent deactivates the object, and back.
+    owner.PropagateActive(wasActive);
 }
 
 }  // namespace kolibri

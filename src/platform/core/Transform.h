@@ -26,6 +26,8 @@ public:
     void SetLocalRotation(glm::quat r);
     void SetLocalScale(glm::vec3 s);
 
+    // World scale as the product of the local scales (exact without rotated non-uniform parents).
+    glm::vec3 LossyScale() const;
     glm::vec3 Position() const;
     glm::quat Rotation() const;
     void SetPosition(glm::vec3 world);

@@ -134,6 +134,10 @@ void SceneLoader::LoadComponents(Object& o, const nlohmann::json& list, Object* 
         FieldLoader loader{entry, site, &engine.GetResources(), {}};
         type->load(*c, loader);
         loader.CheckUnknown();
+        // Fields an override sets are resolved from the override's file, not the template's.
+        for (auto& earlier : pending)
+            if (earlier.component == c)
+                for (const auto& field : loader.seen) earlier.fields.erase(field);
         pending.push_back({c, base, site, loader.seen});
     }
 }
@@ -142,7 +146,11 @@ void SceneLoader::ResolveAll() {
     Scene& scene = engine.GetScene();
     for (auto& p : pending) {
         RefResolver resolver{
-            [&](const std::string& path) { return p.base ? p.base->FindChild(path) : scene.Find(path); },
+            [&](const std::string& path) {
+                // "." is always the object that holds the reference.
+                if (path == ".") return &p.component->GetObject();
+                return p.base ? p.base->FindChild(path) : scene.Find(path);
+            },
             [&](const std::string& message) { engine.Log(message); },
             p.site,
             p.fields,
