@@ -1,12 +1,14 @@
 #include "WindowRun.h"
 
 #include <SDL.h>
+#include <sys/resource.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <iostream>
 
 #include "CommandLine.h"
@@ -31,6 +33,36 @@ public:
     }
     void Quit() override { quit = true; }
     bool quit = false;
+};
+
+// Figures of a scripted windowed run, printed at its end: time to the first presented frame, frame rate,
+// CPU per frame, draw calls, peak memory.
+struct FrameStats {
+    std::chrono::steady_clock::time_point firstAt;
+    double firstMs = 0.0;
+    long presented = 0;
+    int drawCalls = 0;
+    double cpuAtFirst = 0.0;
+
+    static double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+    void Presented(std::chrono::steady_clock::time_point started, int calls) {
+        if (presented++ == 0) {
+            firstAt = std::chrono::steady_clock::now();
+            firstMs = std::chrono::duration<double, std::milli>(firstAt - started).count();
+            cpuAtFirst = CpuSeconds();
+        }
+        drawCalls = calls;
+    }
+    void Print(std::ostream& out) const {
+        if (presented < 2) return;
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - firstAt).count();
+        const double frames = static_cast<double>(presented - 1);
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        out << "kolibri: first frame after " << firstMs << " ms; " << frames / wall << " frames/s; "
+            << (CpuSeconds() - cpuAtFirst) * 1000.0 / frames << " ms CPU per frame; " << drawCalls
+            << " draw calls; peak RSS " << usage.ru_maxrss << " KiB\n";
+    }
 };
 
 // RAII for the Dear ImGui context and its two backends.
@@ -84,7 +116,7 @@ void Translate(const SDL_Event& e, const app::Window& window, Input& input, DevO
 }
 }  // namespace
 
-int RunWindow(const CommandLine& options) {
+int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point started) {
     std::unique_ptr<app::Window> window;
     try {
         app::WindowDesc desc;
@@ -116,6 +148,7 @@ int RunWindow(const CommandLine& options) {
     session.Begin();
     auto last = std::chrono::steady_clock::now();
     double frameMs = 0.0;
+    FrameStats stats;
     bool quit = false;
     for (long frame = 0; !quit && !desktop.quit && !session.Quit() && (frames < 0 || frame < frames); ++frame) {
         SDL_Event e;
@@ -146,8 +179,10 @@ int RunWindow(const CommandLine& options) {
                     std::cerr << "kolibri: cannot write " << *options.screenshot << "\n";
             }
             window->Swap();
+            stats.Presented(started, renderer.Stats().drawCalls);
         });
     }
+    if (frames >= 0) stats.Print(std::cerr);
     engine.SetAudio(nullptr);
     return 0;
 }

@@ -2,7 +2,10 @@
 // frame, sound, the developer overlay, screenshots.
 #pragma once
 
+#include <chrono>
+
 namespace kolibri {
 struct CommandLine;
-int RunWindow(const CommandLine& options);
+// `started` is when the process began, for the time-to-first-frame figure of scripted runs.
+int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point started);
 }  // namespace kolibri

@@ -1,4 +1,5 @@
 // The `kolibri` command: the game, its headless runner and its tools.
+#include <chrono>
 #include <fstream>
 #include <iostream>
 
@@ -9,6 +10,7 @@
 #include "platform/store/SettingsStore.h"
 
 int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
     kolibri::CommandLine options;
     try {
         options = kolibri::CommandLine::Parse(argc, argv);
@@ -22,7 +24,7 @@ int main(int argc, char** argv) {
     }
     try {
         if (options.bench) return kolibri::RunBench(options);
-        return options.headless ? kolibri::RunHeadless(options) : kolibri::RunWindow(options);
+        return options.headless ? kolibri::RunHeadless(options) : kolibri::RunWindow(options, started);
     } catch (const kolibri::DataError& e) {
         std::cerr << "kolibri: " << e.what() << "\n";
         return 1;
