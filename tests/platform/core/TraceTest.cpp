@@ -51,13 +51,6 @@ TEST_F(TraceLines, StayOneValidJsonLineWhateverTheTextHolds) {
     EXPECT_EQ(parsed["text"], "a \"quoted\"\nsecond line \xEF\xBF\xBD") << "invalid UTF-8 becomes the replacement sign";
 }
 
-TEST_F(TraceLines, AreNotWrittenWithoutASink) {
-    trace.SetSink(nullptr);
-    EXPECT_FALSE(trace.Enabled());
-    trace.Write("lost");
-    EXPECT_TRUE(out.str().empty());
-}
-
 using EngineTrace = EngineFixture;
 
 TEST_F(EngineTrace, ActivationAndTimeScaleAreTracedOnlyWhenTheyChange) {

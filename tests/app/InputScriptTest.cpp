@@ -1,0 +1,144 @@
+// Scripted input files: reading each kind of line, errors that name the file and line, and delivering the
+// lines that are due to the input queue, buttons and messages.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "platform/app/InputScript.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "support/CaseName.h"
+#include "support/EngineFixture.h"
+
+namespace kolibri::test {
+
+using Line = InputScript::Line;
+
+struct GoodLineCase {
+    const char* name;
+    std::string text;
+    Line expected;
+};
+
+class InputScriptLine : public ::testing::TestWithParam<GoodLineCase> {};
+
+TEST_P(InputScriptLine, IsReadIntoItsParts) {
+    const GoodLineCase& c = GetParam();
+    const InputScript script = InputScript::Parse(c.text, "input.txt");
+    ASSERT_EQ(script.Lines().size(), 1u);
+    const Line& got = script.Lines()[0];
+    EXPECT_DOUBLE_EQ(got.time, c.expected.time);
+    EXPECT_EQ(got.verb, c.expected.verb);
+    EXPECT_EQ(got.phase, c.expected.phase);
+    EXPECT_FLOAT_EQ(got.x, c.expected.x);
+    EXPECT_FLOAT_EQ(got.y, c.expected.y);
+    EXPECT_EQ(got.path, c.expected.path);
+    EXPECT_EQ(got.method, c.expected.method);
+    EXPECT_EQ(got.arg, c.expected.arg);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, InputScriptLine,
+    ::testing::Values(
+        GoodLineCase{"PointerDown", "0.5 pointer down 0.25 0.75", {0.5, "pointer", "down", 0.25f, 0.75f, "", "", ""}},
+        GoodLineCase{"PointerMove", "1 pointer move 0 1", {1.0, "pointer", "move", 0.0f, 1.0f, "", "", ""}},
+        GoodLineCase{"PointerUp", "2.5 pointer up 1 0", {2.5, "pointer", "up", 1.0f, 0.0f, "", "", ""}},
+        GoodLineCase{"Back", "3 back", {3.0, "back", "", 0, 0, "", "", ""}},
+        GoodLineCase{"ClickPathWithSpaces",
+                     "4 click Canvas/Pause button",
+                     {4.0, "click", "", 0, 0, "Canvas/Pause button", "", ""}},
+        GoodLineCase{"ClickByType", "4 click @Button", {4.0, "click", "", 0, 0, "@Button", "", ""}},
+        GoodLineCase{"SendWithoutArgument", "5 send @GameManager LosePoint", {5.0, "send", "", 0, 0, "@GameManager", "LosePoint", ""}},
+        GoodLineCase{"SendWithArgument", "6 send Umpire SetCount 3", {6.0, "send", "", 0, 0, "Umpire", "SetCount", "3"}},
+        GoodLineCase{"LeadingSpaceAndCarriageReturn", "  7 back\r", {7.0, "back", "", 0, 0, "", "", ""}}),
+    CaseName());
+
+TEST(InputScript, SkipsCommentsAndBlankLinesAndOrdersLinesByTimeKeepingTies) {
+    const InputScript script = InputScript::Parse(
+        "# a comment\n\n2 send A First\n   # indented comment\n1 back\n2 send A Second\n0.5 pointer down 0 0\n",
+        "input.txt");
+    ASSERT_EQ(script.Lines().size(), 4u);
+    EXPECT_EQ(script.Lines()[0].verb, "pointer");
+    EXPECT_EQ(script.Lines()[1].verb, "back");
+    EXPECT_EQ(script.Lines()[2].method, "First");
+    EXPECT_EQ(script.Lines()[3].method, "Second");
+}
+
+struct BadLineCase {
+    const char* name;
+    std::string line;
+};
+
+class InputScriptBadLine : public ::testing::TestWithParam<BadLineCase> {};
+
+TEST_P(InputScriptBadLine, IsAnErrorNamingTheFileAndLine) {
+    const std::string text = "# header\n0 back\n" + GetParam().line + "\n";
+    try {
+        InputScript::Parse(text, "taps.txt");
+        FAIL() << "accepted: " << GetParam().line;
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("taps.txt:3: ", 0), 0u) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, InputScriptBadLine,
+                         ::testing::Values(BadLineCase{"NoTime", "back"}, BadLineCase{"NegativeTime", "-1 back"},
+                                           BadLineCase{"TimeOnly", "3"}, BadLineCase{"UnknownEvent", "1 tap 0 0"},
+                                           BadLineCase{"UnknownPointerPhase", "1 pointer hover 0 0"},
+                                           BadLineCase{"PointerWithoutPosition", "1 pointer down 0.5"},
+                                           BadLineCase{"PointerPositionNotANumber", "1 pointer down left top"},
+                                           BadLineCase{"ClickWithoutPath", "1 click"},
+                                           BadLineCase{"SendWithoutMethod", "1 send Umpire"}),
+                         CaseName());
+
+TEST(InputScript, LoadingAMissingFileNamesIt) {
+    try {
+        InputScript::Load("/nonexistent/taps.txt");
+        FAIL() << "expected an error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("/nonexistent/taps.txt"), std::string::npos) << e.what();
+    }
+}
+
+class InputScriptDelivery : public EngineFixture {
+protected:
+    InputScriptDelivery() { engine->Registry().Add<Button>("Button"); }
+};
+
+TEST_F(InputScriptDelivery, DeliversOnlyTheLinesThatAreDueToTheirTargets) {
+    WriteScene("Court", R"({"objects": [
+        {"name": "Umpire", "components": [{"type": "Listener"}]},
+        {"name": "Canvas", "children": [{"name": "Pause button", "components": [
+            {"type": "Button", "onClick": [{"target": "Umpire", "method": "SetFlag", "arg": "true"}]}]}]}]})");
+    engine->Scenes().LoadNow("Court");
+    engine->GetInput().SetScreenSize({200, 100});
+    InputScript script = InputScript::Parse("0 pointer down 0.25 0.5\n"
+                                            "0.5 send Umpire SetCount 3\n"
+                                            "1 click Canvas/Pause button\n"
+                                            "1 send Nobody Ping\n"
+                                            "2 back\n",
+                                            "taps.txt");
+    const Listener& umpire = Get<Listener>("Umpire");
+
+    script.Apply(*engine, 0.0);
+    Step();
+    EXPECT_TRUE(engine->GetInput().PointerPressed());
+    EXPECT_EQ(engine->GetInput().PointerPosition(), glm::vec2(50, 50)) << "fractions of the screen";
+    EXPECT_EQ(umpire.got, MsgArg{}) << "a line is not delivered before its time";
+
+    script.Apply(*engine, 0.5);
+    EXPECT_EQ(umpire.got, MsgArg(3));
+    script.Apply(*engine, 1.0);
+    EXPECT_EQ(umpire.got, MsgArg(true)) << "the button sent its message";
+    const auto log = LogLines();
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log.back().text.find("Nobody"), std::string::npos) << log.back().text;
+    EXPECT_FALSE(script.Finished());
+
+    script.Apply(*engine, 2.0);
+    Step();
+    EXPECT_TRUE(engine->GetInput().BackPressed());
+    EXPECT_TRUE(script.Finished());
+}
+
+}  // namespace kolibri::test

@@ -1,0 +1,320 @@
+// Scene and template files: fields, placement and template overrides load as written; bad data stops the
+// load with a DataError naming the file, the object and the field; a missing template is only a warning;
+// references resolve by path once everything is built.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/data/DataError.h"
+#include "support/CaseName.h"
+#include "support/EngineFixture.h"
+
+namespace kolibri::test {
+
+namespace {
+using Files = std::vector<std::pair<std::string, std::string>>;  // template path, JSON text
+
+// Remembers where it stood when it woke, to show that a copy is placed before its lifecycle starts.
+class Placed : public Component {
+public:
+    glm::vec3 awakePosition{-1.0f};
+    template <class F>
+    void Fields(F&) {}
+    void Awake() override { awakePosition = GetTransform().Position(); }
+};
+}  // namespace
+
+class SceneFiles : public EngineFixture {
+protected:
+    SceneFiles() { engine->Registry().Add<Placed>("Placed"); }
+
+    void WriteTemplates(const Files& templates) {
+        for (const auto& [path, text] : templates) WriteTemplate(path, text);
+    }
+    std::vector<std::string> Warnings() const {
+        std::vector<std::string> out;
+        for (const auto& line : LogLines()) out.push_back(line.text);
+        return out;
+    }
+};
+
+TEST_F(SceneFiles, LoadFieldsOfEveryKindAndThePlacementOfEachObject) {
+    WriteScene("Court", R"({"objects": [{"name": "Net", "tag": "Net", "position": [1, 2, 3], "rotation": [0, 90, 0],
+        "scale": [2, 2, 2], "components": [{"type": "Tuning", "count": 3, "speed": 2, "on": true, "label": "high",
+        "offset": [0.5, -1, 4], "steps": [1, 2, 5], "rec": {"depth": 4, "note": "deep"}}]}]})");
+    engine->Scenes().LoadNow("Court");
+    const Tuning& t = Get<Tuning>("Net");
+    EXPECT_EQ(t.count, 3);
+    EXPECT_EQ(t.speed, 2.0f) << "an integer is a fine number";
+    EXPECT_TRUE(t.on);
+    EXPECT_EQ(t.label, "high");
+    EXPECT_EQ(t.offset, glm::vec3(0.5f, -1.0f, 4.0f));
+    EXPECT_EQ(t.steps, (std::vector<int>{1, 2, 5}));
+    EXPECT_EQ(t.rec.depth, 4);
+    EXPECT_EQ(t.rec.note, "deep");
+
+    const Object& net = Find("Net");
+    EXPECT_TRUE(net.CompareTag("Net"));
+    EXPECT_EQ(net.GetTransform().LocalPosition(), glm::vec3(1, 2, 3));
+    EXPECT_EQ(net.GetTransform().LocalScale(), glm::vec3(2, 2, 2));
+    const glm::vec3 forward = net.GetTransform().Forward();
+    EXPECT_NEAR(forward.x, 1.0f, 1e-5f) << "a yaw of 90 degrees faces +x";
+    EXPECT_NEAR(forward.z, 0.0f, 1e-5f);
+}
+
+TEST_F(SceneFiles, AnObjectMadeFromATemplateTakesTheSceneOverridesOnTopOfTheTemplateFields) {
+    WriteTemplate("Props/Stand", R"({"name": "Stand", "components": [{"type": "Tuning", "count": 1, "speed": 2}],
+        "children": [{"name": "Seat"}]})");
+    WriteScene("Court", R"({"objects": [{"template": "Props/Stand", "name": "North stand", "position": [0, 0, 9],
+        "components": [{"type": "Tuning", "count": 5}, {"type": "Recorder"}]}]})");
+    engine->Scenes().LoadNow("Court");
+    const Object& stand = Find("North stand");
+    EXPECT_EQ(stand.GetComponent<Tuning>()->count, 5);
+    EXPECT_EQ(stand.GetComponent<Tuning>()->speed, 2.0f);
+    EXPECT_NE(stand.GetComponent<Recorder>(), nullptr) << "a scene may add components to a copy";
+    EXPECT_EQ(stand.Components().size(), 2u);
+    EXPECT_NE(TheScene().Find("North stand/Seat"), nullptr);
+    EXPECT_EQ(stand.GetTransform().Position(), glm::vec3(0, 0, 9));
+}
+
+struct BadDataCase {
+    const char* name;
+    Files templates;
+    std::string scene;
+    std::vector<std::string> mentions;  // the file, the object, the field, what is wrong
+};
+
+class BadData : public SceneFiles, public ::testing::WithParamInterface<BadDataCase> {};
+
+TEST_P(BadData, StopsTheLoadWithAnErrorNamingWhereItIs) {
+    const BadDataCase& c = GetParam();
+    WriteTemplates(c.templates);
+    WriteScene("Court", c.scene);
+    try {
+        engine->Scenes().LoadNow("Court");
+        FAIL() << "expected a DataError";
+    } catch (const DataError& e) {
+        const std::string message = e.what();
+        for (const auto& part : c.mentions) EXPECT_NE(message.find(part), std::string::npos) << message;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadData,
+    ::testing::Values(
+        BadDataCase{"InvalidJson", {}, R"({"objects": [{"name": "Net",)", {"scenes/Court.json", "invalid JSON"}},
+        BadDataCase{"NoObjectList", {}, R"({"things": []})", {"scenes/Court.json", "objects"}},
+        BadDataCase{"UnknownComponent",
+                    {},
+                    R"({"objects": [{"name": "Net", "components": [{"type": "Tunning"}]}]})",
+                    {"scenes/Court.json", "'Net'", "Tunning"}},
+        BadDataCase{"UnknownField",
+                    {},
+                    R"({"objects": [{"name": "Net", "components": [{"type": "Tuning", "cuont": 3}]}]})",
+                    {"scenes/Court.json", "'Net'", "Tuning.cuont", "unknown field"}},
+        BadDataCase{"TextForAnInteger",
+                    {},
+                    R"({"objects": [{"name": "Net", "components": [{"type": "Tuning", "count": "three"}]}]})",
+                    {"scenes/Court.json", "'Net'", "Tuning.count", "integer"}},
+        BadDataCase{"FractionForAnInteger",
+                    {},
+                    R"({"objects": [{"name": "Net", "components": [{"type": "Tuning", "count": 2.5}]}]})",
+                    {"Tuning.count", "integer"}},
+        BadDataCase{"IntegerBeyond32Bits",
+                    {},
+                    R"({"objects": [{"name": "Net", "components": [{"type": "Tuning", "count": 4294967296}]}]})",
+                    {"Tuning.count"}},
+        BadDataCase{"ShortVector",
+                    {},
+                    R"({"objects": [{"name": "Net", "components": [{"type": "Tuning", "offset": [1, 2]}]}]})",
+                    {"Tuning.offset", "3 numbers"}},
+        BadDataCase{"WrongListElement",
+                    {},
+                    R"({"objects": [{"name": "Net", "components": [{"type": "Tuning", "steps": [1, "x"]}]}]})",
+                    {"Tuning.steps[1]"}},
+        BadDataCase{"UnknownFieldInARecord",
+                    {},
+                    R"({"objects": [{"name": "Net", "components": [{"type": "Tuning", "rec": {"dept": 1}}]}]})",
+                    {"Tuning.rec.dept", "unknown field"}},
+        BadDataCase{"EnabledNotABool",
+                    {},
+                    R"({"objects": [{"name": "Net", "components": [{"type": "Tuning", "enabled": 1}]}]})",
+                    {"'Net'", "Tuning.enabled"}},
+        BadDataCase{"WrongTypeOnAChild",
+                    {},
+                    R"({"objects": [{"name": "Court", "children": [
+                        {"name": "Net", "components": [{"type": "Tuning", "speed": "fast"}]}]}]})",
+                    {"scenes/Court.json", "'Court/Net'", "Tuning.speed"}},
+        BadDataCase{"UnknownObjectKey",
+                    {},
+                    R"({"objects": [{"name": "Net", "postion": [0, 0, 0]}]})",
+                    {"scenes/Court.json", "'Net'", "postion"}},
+        BadDataCase{"BadPosition",
+                    {},
+                    R"({"objects": [{"name": "Net", "position": [0, "up", 0]}]})",
+                    {"'Net'", "position"}},
+        BadDataCase{"ErrorInsideATemplate",
+                    {{"Props/Stand", R"({"name": "Stand", "components": [{"type": "Tuning", "on": "yes"}]})"}},
+                    R"({"objects": [{"template": "Props/Stand"}]})",
+                    {"resources/Props/Stand.json", "'Stand'", "Tuning.on"}},
+        BadDataCase{"WrongTypeInASceneOverride",
+                    {{"Props/Stand", R"({"name": "Stand", "components": [{"type": "Tuning"}]})"}},
+                    R"({"objects": [{"template": "Props/Stand", "components": [{"type": "Tuning", "label": 7}]}]})",
+                    {"scenes/Court.json", "'Stand'", "Tuning.label"}},
+        BadDataCase{"TemplateThatContainsItself",
+                    {{"Loop", R"({"name": "Loop", "children": [{"template": "Loop"}]})"}},
+                    R"({"objects": [{"template": "Loop"}]})",
+                    {"resources/Loop.json", "Loop", "contains itself"}},
+        BadDataCase{"TemplatesThatContainEachOther",
+                    {{"Ping", R"({"name": "Ping", "children": [{"template": "Pong"}]})"},
+                     {"Pong", R"({"name": "Pong", "children": [{"template": "Ping"}]})"}},
+                    R"({"objects": [{"template": "Ping"}]})",
+                    {"resources/Pong.json", "Ping", "contains itself"}}),
+    CaseName());
+
+TEST_F(SceneFiles, AMissingTemplateIsLoggedAndTheRestOfTheSceneLoads) {
+    WriteScene("Court", R"({"objects": [{"template": "Props/Ghost", "name": "Spectre"},
+                                        {"name": "Net", "components": [{"type": "Recorder"}]}]})");
+    ASSERT_NO_THROW(engine->Scenes().LoadNow("Court"));
+    EXPECT_EQ(TheScene().Find("Spectre"), nullptr);
+    EXPECT_NE(TheScene().Find("Net"), nullptr);
+    const auto log = Warnings();
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log.front().find("Props/Ghost"), std::string::npos) << log.front();
+    EXPECT_NE(std::find(log.begin(), log.end(), "Net.Awake"), log.end());
+}
+
+struct RefCase {
+    const char* name;
+    Files templates;
+    std::string scene;
+    std::string holder;  // the object whose Linker.target is checked
+    std::string target;  // the path it must point at; empty: at nothing, with a warning
+};
+
+class References : public SceneFiles, public ::testing::WithParamInterface<RefCase> {};
+
+TEST_P(References, ResolveByPathOnceTheWholeSceneIsBuilt) {
+    const RefCase& c = GetParam();
+    WriteTemplates(c.templates);
+    WriteScene("Court", c.scene);
+    engine->Scenes().LoadNow("Court");
+    const Linker& linker = Get<Linker>(c.holder);
+    const auto warnings = Warnings();
+    if (c.target.empty()) {
+        EXPECT_EQ(linker.target.Get(), nullptr);
+        ASSERT_EQ(warnings.size(), 1u);
+        for (const char* part : {"scenes/Court.json", "Linker.target", "Nowhere"})
+            EXPECT_NE(warnings[0].find(part), std::string::npos) << warnings[0];
+    } else {
+        EXPECT_EQ(linker.target.Get(), &Find(c.target));
+        EXPECT_TRUE(warnings.empty()) << warnings.front();
+    }
+}
+
+const std::string CHAIR = R"({"name": "Chair", "components": [{"type": "Linker", "target": "Seat"}],
+                              "children": [{"name": "Seat"}]})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, References,
+    ::testing::Values(
+        RefCase{"SceneAbsolute",
+                {},
+                R"({"objects": [{"name": "Court", "children": [{"name": "Net"}]},
+                                {"name": "Umpire", "components": [{"type": "Linker", "target": "Court/Net"}]}]})",
+                "Umpire",
+                "Court/Net"},
+        RefCase{"ForwardInTheFile",
+                {},
+                R"({"objects": [{"name": "Umpire", "components": [{"type": "Linker", "target": "Court/Net"}]},
+                                {"name": "Court", "children": [{"name": "Net"}]}]})",
+                "Umpire",
+                "Court/Net"},
+        RefCase{"TemplateRelative",
+                {{"Chair", CHAIR}},
+                R"({"objects": [{"name": "Seat"}, {"name": "Court", "children": [{"template": "Chair"}]}]})",
+                "Court/Chair",
+                "Court/Chair/Seat"},
+        RefCase{"SecondCopyOfATemplateFindsItsOwnChild",
+                {{"Chair", CHAIR}},
+                R"({"objects": [{"name": "Left", "children": [{"template": "Chair"}]},
+                                {"name": "Right", "children": [{"template": "Chair"}]}]})",
+                "Right/Chair",
+                "Right/Chair/Seat"},
+        RefCase{"TemplateInsideATemplate",
+                {{"Chair", CHAIR}, {"Box", R"({"name": "Box", "children": [{"template": "Chair"}]})"}},
+                R"({"objects": [{"template": "Box"}]})",
+                "Box/Chair",
+                "Box/Chair/Seat"},
+        RefCase{"DotOnATemplateRoot",
+                {{"Stand", R"({"name": "Stand", "components": [{"type": "Linker", "target": "."}]})"}},
+                R"({"objects": [{"template": "Stand"}]})",
+                "Stand",
+                "Stand"},
+        RefCase{"DotOnATemplateChild",
+                {{"Stand", R"({"name": "Stand", "children": [
+                                {"name": "Step", "components": [{"type": "Linker", "target": "."}]}]})"}},
+                R"({"objects": [{"template": "Stand"}]})",
+                "Stand/Step",
+                "Stand/Step"},
+        RefCase{"DotInASceneFile",
+                {},
+                R"({"objects": [{"name": "Court", "components": [{"type": "Linker", "target": "."}]}]})",
+                "Court",
+                "Court"},
+        RefCase{"SceneOverrideOfATemplateReferenceUsesScenePaths",
+                {{"Chair", CHAIR}},
+                R"({"objects": [{"name": "Court"},
+                                {"template": "Chair", "components": [{"type": "Linker", "target": "Court"}]}]})",
+                "Chair",
+                "Court"},
+        RefCase{"TemplateOverrideOfANestedTemplateUsesItsOwnPaths",
+                {{"Chair", CHAIR},
+                 {"Box", R"({"name": "Box", "children": [{"name": "Lid"},
+                             {"template": "Chair", "components": [{"type": "Linker", "target": "Lid"}]}]})"}},
+                R"({"objects": [{"template": "Box"}]})",
+                "Box/Chair",
+                "Box/Lid"},
+        RefCase{"NothingAtThePath",
+                {},
+                R"({"objects": [{"name": "Umpire", "components": [{"type": "Linker", "target": "Nowhere"}]}]})",
+                "Umpire",
+                ""}),
+    CaseName());
+
+TEST_F(SceneFiles, AComponentReferenceFindsThatComponentOnTheObjectOrWarns) {
+    WriteScene("Court", R"({"objects": [
+        {"name": "Net", "components": [{"type": "Recorder"}, {"type": "Tuning"}]},
+        {"name": "Post"},
+        {"name": "Umpire", "components": [{"type": "Linker", "tuning": "Net"}]},
+        {"name": "Linesman", "components": [{"type": "Linker", "tuning": "Post"}]}]})");
+    engine->Scenes().LoadNow("Court");
+    EXPECT_EQ(Get<Linker>("Umpire").tuning.Get(), &Get<Tuning>("Net"));
+    EXPECT_EQ(Get<Linker>("Linesman").tuning.Get(), nullptr);
+    std::size_t warned = 0;
+    for (const auto& line : Warnings()) warned += line.find("Linker.tuning") != std::string::npos;
+    EXPECT_EQ(warned, 1u);
+}
+
+TEST_F(SceneFiles, InstantiatedCopiesArePlacedBeforeTheyWakeAndTraced) {
+    WriteTemplate("Effects/Spark", R"({"name": "Spark", "components": [{"type": "Placed"}, {"type": "Recorder"}]})");
+    Object& court = TheScene().CreateObject("Court");
+    court.GetTransform().SetPosition({10, 0, 0});
+    Object* spark = engine->Scenes().Instantiate(Prefab{"Effects/Spark"}, {1, 2, 3}, std::nullopt, &court);
+    ASSERT_NE(spark, nullptr);
+    EXPECT_EQ(spark->Path(), "Court/Spark");
+    EXPECT_EQ(spark->GetComponent<Placed>()->awakePosition, glm::vec3(1, 2, 3)) << "the position is in world space";
+    EXPECT_EQ(FramesOf("Spark.Awake").size(), 1u);
+    const auto created = Events("create");
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0]["obj"], "Court/Spark");
+
+    EXPECT_EQ(engine->Scenes().Instantiate(Prefab{"Effects/Nothing"}, {}), nullptr);
+    const auto log = Warnings();
+    EXPECT_NE(log.back().find("Effects/Nothing"), std::string::npos) << log.back();
+}
+
+}  // namespace kolibri::test
