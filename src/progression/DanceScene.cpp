@@ -1,7 +1,7 @@
 #include "progression/DanceScene.h"
 
 #include "match/MatchInfo.h"
-#include "platform/core/Scene.h"
+#include "platform/core/Engine.h"
 #include "platform/ui/Label.h"
 
 namespace kolibri {
@@ -13,5 +13,11 @@ void DanceScene::Start() {
     if (scoreLabel) scoreLabel->SetText(info->scoreText);
     GetScene().Destroy(info->GetObject());
 }
+
+}  // namespace kolibri
+
+namespace kolibri {
+
+void DanceScene::Continue() { GetEngine().Scenes().LoadScene(nextScene); }
 
 }  // namespace kolibri

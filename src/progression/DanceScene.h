@@ -1,7 +1,10 @@
 // The result scene: reads the finished match's record, shows the score and removes the record.
 #pragma once
 
+#include <string>
+
 #include "platform/core/Component.h"
+#include "platform/core/Messages.h"
 #include "platform/data/Ref.h"
 
 namespace kolibri {
@@ -12,14 +15,19 @@ class DanceScene : public Component {
 public:
     Ref<Label> resultLabel;
     Ref<Label> scoreLabel;
+    std::string nextScene = "Match";
 
     template <class F>
     void Fields(F& f) {
         f("resultLabel", resultLabel);
         f("scoreLabel", scoreLabel);
+        f("nextScene", nextScene);
     }
 
+    static void Methods(MethodTable<DanceScene>& m) { m("Continue", &DanceScene::Continue); }
+
     void Start() override;
+    void Continue();
 };
 
 }  // namespace kolibri
