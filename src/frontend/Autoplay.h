@@ -12,7 +12,7 @@ namespace kolibri {
 class Engine;
 
 struct AutoplaySkill {
-    float missChance = 0.18f;      // rally touches the bot fails to make
+    float missChance = 0.12f;      // rally touches the bot fails to make
     int maxReactionFrames = 4;     // frames between the ring showing and the touch
     float serveFillMin = 0.35f;    // power bar range the bot aims its serves at
     float serveFillMax = 1.0f;
