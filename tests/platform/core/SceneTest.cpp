@@ -210,6 +210,21 @@ TEST_F(SceneLifecycle, MovingAnObjectUnderAnInactiveParentDisablesItAndMovingItB
     EXPECT_EQ(TakeLog(), (Strings{"Box.OnEnable"}));
 }
 
+TEST_F(SceneLifecycle, DestroyingAnInactiveParentNeverWakesOrEnablesItsChildren) {
+    WriteScene("Court", R"({"objects": [
+        {"name": "Shelf", "active": false, "children": [{"name": "Sleeper", "components": [{"type": "Recorder"}]}]},
+        {"name": "Rack", "children": [{"name": "Box", "components": [{"type": "Recorder", "everyFrame": false}]}]}]})");
+    engine->Scenes().LoadNow("Court");
+    Step();
+    Find("Rack").SetActive(false);
+    TakeLog();
+
+    TheScene().Destroy(Find("Shelf"));
+    TheScene().Destroy(Find("Rack"));
+    Step(2);
+    EXPECT_EQ(TakeLog(), Strings{"Box.OnDestroy"}) << "the sleeper never woke; the box was disabled already";
+}
+
 TEST_F(SceneLifecycle, ObjectsAreFoundByPathAndByComponentTypeButNotOnceDestroyed) {
     WriteScene("Court", R"({"objects": [
         {"name": "Stand"},

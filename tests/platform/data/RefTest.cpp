@@ -5,9 +5,9 @@
 
 namespace kolibri::test {
 
-using References = EngineFixture;
+using ObjectReferences = EngineFixture;
 
-TEST_F(References, ExpireAtTheEndOfTheFrameInWhichTheirObjectIsDestroyed) {
+TEST_F(ObjectReferences, ExpireAtTheEndOfTheFrameInWhichTheirObjectIsDestroyed) {
     WriteScene("Court", R"({"objects": [
         {"name": "Court", "children": [{"name": "Net", "components": [{"type": "Tuning"}]}]},
         {"name": "Umpire", "components": [{"type": "Linker", "target": "Court/Net", "tuning": "Court/Net"}]}]})");

@@ -195,9 +195,9 @@ struct RefCase {
     std::string target;  // the path it must point at; empty: at nothing, with a warning
 };
 
-class References : public SceneFiles, public ::testing::WithParamInterface<RefCase> {};
+class ReferencePaths : public SceneFiles, public ::testing::WithParamInterface<RefCase> {};
 
-TEST_P(References, ResolveByPathOnceTheWholeSceneIsBuilt) {
+TEST_P(ReferencePaths, ResolveByPathOnceTheWholeSceneIsBuilt) {
     const RefCase& c = GetParam();
     WriteTemplates(c.templates);
     WriteScene("Court", c.scene);
@@ -219,7 +219,7 @@ const std::string CHAIR = R"({"name": "Chair", "components": [{"type": "Linker",
                               "children": [{"name": "Seat"}]})";
 
 INSTANTIATE_TEST_SUITE_P(
-    Paths, References,
+    Paths, ReferencePaths,
     ::testing::Values(
         RefCase{"SceneAbsolute",
                 {},
