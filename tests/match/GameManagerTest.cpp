@@ -4,6 +4,7 @@
 
 #include "match/MatchFixture.h"
 #include "match/MatchInfo.h"
+#include "platform/app/InputScript.h"
 #include "platform/anim/Animator.h"
 #include "progression/SavedKeys.h"
 
@@ -259,6 +260,30 @@ TEST_F(MatchFixture, ColourSchemeRecoloursTheSharedMaterials) {
     bool matched = false;
     for (const auto& scheme : gm.colorSchemes) matched = matched || scheme.court == court;
     EXPECT_TRUE(matched);
+}
+
+}  // namespace kolibri::test
+
+namespace kolibri::test {
+
+// The same flow driven the way a tester's input file drives it: messages and clicks on the panel's buttons.
+TEST_F(MatchFixture, ScriptedClicksPauseToggleSoundAndResume) {
+    Load();
+    InputScript script = InputScript::Parse(
+        "# pause, mute, resume\n"
+        "0.50 send @GameManager Pause\n"
+        "0.60 click Canvas/Pause panel/Sound\n"
+        "0.70 click Canvas/Pause panel/Resume\n",
+        "pause.txt");
+    for (int i = 0; i < 90; ++i) {
+        script.Apply(*engine, engine->GetTime().Realtime());
+        Step();
+    }
+    EXPECT_EQ(Find("msg", {{"method", "Pause"}}).size(), 2u);
+    EXPECT_EQ(Find("store", {{"key", "Audio"}, {"value", 1}}).size(), 1u);
+    EXPECT_EQ(Find("timescale", {{"value", 0.0}}).size(), 0u) << "resumed before the freeze delay ran out";
+    EXPECT_EQ(engine->GetTime().TimeScale(), 1.0f);
+    EXPECT_TRUE(Find("Canvas/Pause panel/Sound/Line").ActiveSelf());
 }
 
 }  // namespace kolibri::test
