@@ -1,6 +1,7 @@
 // Messages by method name: the argument type and the per-component-type method table.
 #pragma once
 
+#include <charconv>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,17 @@ class Object;
 using MsgArg = std::variant<std::monostate, bool, int, float, std::string>;
 
 namespace detail {
+// Text that is not a number gives 0: a message from a script never ends the run.
+template <class N>
+N ParseNumber(const std::string& text) {
+    N value{};
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    while (begin != end && *begin == ' ') ++begin;
+    std::from_chars(begin, end, value);
+    return value;
+}
+
 template <class T>
 T ConvertArg(const MsgArg& arg) {
     using V = std::decay_t<T>;
@@ -28,15 +40,18 @@ T ConvertArg(const MsgArg& arg) {
         if (auto* i = std::get_if<int>(&arg)) return static_cast<V>(*i);
         if (auto* b = std::get_if<bool>(&arg)) return static_cast<V>(*b);
         if (auto* f = std::get_if<float>(&arg)) return static_cast<V>(*f);
-        if (auto* s = std::get_if<std::string>(&arg)) return static_cast<V>(std::stoi(*s));
+        if (auto* s = std::get_if<std::string>(&arg)) return static_cast<V>(ParseNumber<long long>(*s));
         return V{};
     } else if constexpr (std::is_floating_point_v<V>) {
         if (auto* f = std::get_if<float>(&arg)) return static_cast<V>(*f);
         if (auto* i = std::get_if<int>(&arg)) return static_cast<V>(*i);
-        if (auto* s = std::get_if<std::string>(&arg)) return static_cast<V>(std::stof(*s));
+        if (auto* s = std::get_if<std::string>(&arg)) return static_cast<V>(ParseNumber<double>(*s));
         return V{};
     } else if constexpr (std::is_same_v<V, std::string>) {
         if (auto* s = std::get_if<std::string>(&arg)) return *s;
+        if (auto* i = std::get_if<int>(&arg)) return std::to_string(*i);
+        if (auto* f = std::get_if<float>(&arg)) return std::to_string(*f);
+        if (auto* b = std::get_if<bool>(&arg)) return std::string(*b ? "true" : "false");
         return std::string{};
     } else {
         static_assert(sizeof(V) == 0, "unsupported message argument type");
@@ -70,7 +85,7 @@ public:
     template <class R, class A>
     void operator()(std::string name, R (T::*fn)(A)) {
         map.Add(std::move(name), [fn](Component& c, const MsgArg& arg) {
-            (static_cast<T&>(c).*fn)(detail::ConvertArg<A>(arg));
+            (static_cast<T&>(c).*fn)(detail::ConvertArg<std::decay_t<A>>(arg));
         });
     }
 

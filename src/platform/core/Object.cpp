@@ -31,7 +31,7 @@ void Object::SetActive(bool value) {
 
 void Object::PropagateActive(bool wasActive) {
     const bool nowActive = ActiveInHierarchy();
-    if (wasActive == nowActive || !built) return;
+    if (wasActive == nowActive || !built || destroyed) return;
     for (auto& c : components) {
         if (nowActive)
             scene.Activated(*c);

@@ -90,6 +90,17 @@ Object* Scene::FindBySpec(std::string_view spec) const {
     return nullptr;
 }
 
+namespace {
+// Counts running routines even when one throws, so finished frames are still freed afterwards.
+struct DepthGuard {
+    int& depth;
+    explicit DepthGuard(int& d) : depth(d) { ++depth; }
+    ~DepthGuard() { --depth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+};
+}  // namespace
+
 template <class Fn>
 void Scene::ForEachLive(Fn&& fn) {
     // Index walk: objects created meanwhile are appended and wait for the next frame.
@@ -130,9 +141,10 @@ RoutineId Scene::StartRoutine(Component& owner, Routine routine) {
     const RoutineId id = nextRoutine++;
     routines.push_back(std::make_unique<RoutineEntry>(RoutineEntry{id, &owner, std::move(routine)}));
     RoutineEntry& entry = *routines.back();
-    ++routineDepth;
-    entry.routine.Begin(engine.GetTime());
-    --routineDepth;
+    {
+        const DepthGuard running(routineDepth);
+        entry.routine.Begin(engine.GetTime());
+    }
     if (entry.routine.Done()) entry.dead = true;
     return id;
 }
@@ -150,14 +162,15 @@ void Scene::StopRoutines(const Component& owner) {
 void Scene::RunRoutines(bool endOfFrame) {
     const Time& time = engine.GetTime();
     const std::size_t count = routines.size();
-    ++routineDepth;
-    for (std::size_t i = 0; i < count; ++i) {
-        RoutineEntry& r = *routines[i];
-        if (r.dead || !r.routine.Ready(time, endOfFrame)) continue;
-        r.routine.Resume();
-        if (r.routine.Done()) r.dead = true;
+    {
+        const DepthGuard running(routineDepth);
+        for (std::size_t i = 0; i < count; ++i) {
+            RoutineEntry& r = *routines[i];
+            if (r.dead || !r.routine.Ready(time, endOfFrame)) continue;
+            r.routine.Resume();
+            if (r.routine.Done()) r.dead = true;
+        }
     }
-    --routineDepth;
     CompactRoutines();
 }
 

@@ -88,6 +88,9 @@ glm::vec3 Transform::LossyScale() const { return parent ? parent->LossyScale() *
 
 void Transform::SetParent(Transform* newParent, bool keepWorld) {
     if (newParent == parent) return;
+    // Never under itself or its own descendant: the tree would become a cycle.
+    for (const Transform* t = newParent; t; t = t->parent)
+        if (t == this) return;
     const glm::vec3 worldPos = Position();
     const glm::quat worldRot = Rotation();
     const glm::vec3 worldScale = LossyScale();
