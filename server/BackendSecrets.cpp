@@ -1,7 +1,7 @@
 // Secrets file handling for the standalone backend.
 #include "BackendSecrets.h"
 
-#include "OwnerOnlyFile.h"
+#include "platform/net/AtomicFileWriter.h"
 #include "platform/crypto/Random.h"
 
 #include <nlohmann/json.hpp>
@@ -70,7 +70,7 @@ std::string BackendSecretsToJson(const BackendSecrets& secrets) {
 BackendSecrets LoadOrCreateBackendSecrets(const std::filesystem::path& file) {
   if (!std::filesystem::exists(file)) {
     const BackendSecrets secrets = GenerateBackendSecrets();
-    WriteOwnerOnlyFile(file, BackendSecretsToJson(secrets));
+    net::WriteFileAtomically(file, BackendSecretsToJson(secrets), net::FileAccess::OWNER_ONLY);
     return secrets;
   }
   std::ifstream in(file, std::ios::binary);

@@ -1,8 +1,8 @@
 // kolibri-backend: runs the development backend until SIGINT or SIGTERM.
 #include "BackendOptions.h"
 #include "DevBackend.h"
-#include "DevCertificate.h"
-#include "OwnerOnlyFile.h"
+#include "platform/net/AtomicFileWriter.h"
+#include "platform/net/SelfSignedCert.h"
 
 #include <csignal>
 #include <iostream>
@@ -26,7 +26,7 @@ sigset_t BlockStopSignals() {
 int Run(const BackendOptions& options) {
   const bool haveCertificate = std::filesystem::exists(options.certFile) || std::filesystem::exists(options.keyFile);
   if (options.generateCertOnly || !haveCertificate) {
-    WriteLoopbackCertificate(options.certFile, options.keyFile, CERTIFICATE_VALID_DAYS);
+    kolibri::net::SelfSignedCert::Generate({.validDays = CERTIFICATE_VALID_DAYS}).WritePem(options.certFile, options.keyFile);
     std::cout << "wrote self-signed certificate " << options.certFile.string() << " and key " << options.keyFile.string()
               << std::endl;
     if (options.generateCertOnly) {
@@ -40,7 +40,8 @@ int Run(const BackendOptions& options) {
   DevBackend backend(config, secrets, options.certFile, options.keyFile, options.stateFile);
   backend.Start(options.port);
   if (options.portFile) {
-    WriteFileAtomically(*options.portFile, std::to_string(backend.Port()) + "\n");
+    kolibri::net::WriteFileAtomically(*options.portFile, std::to_string(backend.Port()) + "\n",
+                                      kolibri::net::FileAccess::WORLD_READABLE);
   }
   std::cout << "listening on " << backend.BaseUrl() << std::endl;
 

@@ -4,7 +4,7 @@
 
 #include "BackendStore.h"
 #include "BackendTestClient.h"
-#include "DevCertificate.h"
+#include "platform/net/SelfSignedCert.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +32,7 @@ DevBackendConfig TestConfig() {
 
 class DevBackendTest : public ::testing::Test {
 protected:
-  DevBackendTest() { WriteLoopbackCertificate(certFile, keyFile, CERT_DAYS); }
+  DevBackendTest() { net::SelfSignedCert::Generate({.validDays = CERT_DAYS}).WritePem(certFile, keyFile); }
 
   DevBackend& Backend(const std::string& statePath = ":memory:") {
     backend.emplace(TestConfig(), secrets, certFile, keyFile, statePath);
@@ -203,7 +203,7 @@ TEST_F(DevBackendTest, KeepsConfirmedCallsAcrossARestartWithTheSameStateFile) {
 TEST_F(DevBackendTest, ClientsThatDoNotTrustTheCertificateCannotConnect) {
   Backend();
   const std::filesystem::path otherCert = dir / "other-cert.pem";
-  WriteLoopbackCertificate(otherCert, dir / "other-key.pem", CERT_DAYS);
+  net::SelfSignedCert::Generate({.validDays = CERT_DAYS}).WritePem(otherCert, dir / "other-key.pem");
   BackendTestClient stranger(backend->Port(), otherCert, secrets);
   const httplib::Result result = stranger.Send(stranger.Build("game_info"));
   EXPECT_FALSE(result);

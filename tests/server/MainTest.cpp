@@ -2,7 +2,7 @@
 // generated certificate and secrets until SIGTERM.
 #include "BackendSecrets.h"
 #include "BackendTestClient.h"
-#include "OwnerOnlyFile.h"
+#include "platform/net/AtomicFileWriter.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -105,7 +105,8 @@ TEST_F(BackendExecutableTest, RefusesAnUnknownFlagWithUsage) {
 
 TEST_F(BackendExecutableTest, ServesItsConfigurationWithGeneratedFilesUntilTerminated) {
   const std::filesystem::path config = dir / "config.json";
-  WriteFileAtomically(config, R"({"game_info": {"maintenance": true, "info": "Back soon"}})");
+  kolibri::net::WriteFileAtomically(config, R"({"game_info": {"maintenance": true, "info": "Back soon"}})",
+                            kolibri::net::FileAccess::WORLD_READABLE);
   const std::filesystem::path portFile = dir / "port";
   BackendProcess process({"--config", config.string(), "--state", (dir / "state.sqlite").string(), "--cert",
                           (dir / "cert.pem").string(), "--key", (dir / "key.pem").string(), "--secrets",

@@ -10,7 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/net/AtomicFileWriter.h"
-#include "platform/net/RandomText.h"
+#include "platform/crypto/Hex.h"
+#include "platform/crypto/Random.h"
 #include "platform/net/SelfSignedCert.h"
 
 namespace kolibri::net {
@@ -150,9 +151,9 @@ DeploymentSettings DeploymentSettings::GenerateDevelopment(const std::filesystem
   std::filesystem::create_directories(folder);
   const DevelopmentCertFiles files = DevelopmentCertPaths(std::filesystem::absolute(folder));
   SelfSignedCert::Generate().WritePem(files.certFile, files.keyFile);
-  return DeploymentSettings({}, ConfidentialText(RandomHex(SECRET_LENGTH)),
-                            ConfidentialText(RandomAlphanumeric(KEY_LENGTH)),
-                            ConfidentialText(RandomAlphanumeric(IV_LENGTH)), files.certFile);
+  return DeploymentSettings({}, ConfidentialText(crypto::HexEncode(crypto::RandomBytes(SECRET_LENGTH / 2))),
+                            ConfidentialText(crypto::RandomAlphanumeric(KEY_LENGTH)),
+                            ConfidentialText(crypto::RandomAlphanumeric(IV_LENGTH)), files.certFile);
 }
 
 void DeploymentSettings::SetServerUrl(std::string url) {
