@@ -11,6 +11,11 @@ void UiEventSystem::Update() {
     input.Apply(layout, {in.PointerPosition(), in.PointerPressed(), in.PointerHeld(), in.PointerReleased()});
 }
 
+bool UiEventSystem::InteractableAt(glm::vec2 screenPoint) {
+    layout.Rebuild(GetObject(), GetEngine().GetInput().ScreenSize());
+    return UiInput::ControlAt(layout, screenPoint) != nullptr;
+}
+
 void UiEventSystem::TypeText(std::string_view utf8) {
     if (InputField* f = input.Focused()) f->TypeText(utf8);
 }

@@ -18,8 +18,11 @@ public:
 
     void Update() override;
 
+    // Where the pointer was at this component's last Update.
     bool PointerOverUi() const { return input.OverUi(); }
     bool PointerOverInteractable() const { return input.OverInteractable(); }
+    // Asked afresh for any point, for code that runs before this component's Update in the frame.
+    bool InteractableAt(glm::vec2 screenPoint);
     // A text field has the focus: the host should turn on text input (the on-screen keyboard on phones).
     bool WantsText() const { return input.Focused() != nullptr; }
     void TypeText(std::string_view utf8);

@@ -36,6 +36,10 @@ const UiNode* ControlFor(const UiLayout& layout, const UiNode* hit) {
     return nullptr;
 }
 
+bool Responds(const UiNode& control) {
+    return Usable<Button>(control) || Usable<Slider>(control) || Usable<InputField>(control);
+}
+
 void DragTo(const UiNode& node, Slider& slider, glm::vec2 at) {
     glm::vec2 local;
     if (node.ToLocal(at, local)) slider.SetFraction(slider.FractionAt(node.rect, local));
@@ -49,6 +53,11 @@ const UiNode* UiInput::HitTest(const UiLayout& layout, glm::vec2 point) {
     return nullptr;
 }
 
+const UiNode* UiInput::ControlAt(const UiLayout& layout, glm::vec2 point) {
+    const UiNode* control = ControlFor(layout, HitTest(layout, point));
+    return control && Responds(*control) ? control : nullptr;
+}
+
 InputField* UiInput::Focused() const {
     InputField* f = focused.Get();
     return f && f->Focused() ? f : nullptr;
@@ -58,8 +67,7 @@ void UiInput::Apply(const UiLayout& layout, const UiPointer& pointer) {
     const UiNode* hit = HitTest(layout, pointer.position);
     const UiNode* control = ControlFor(layout, hit);
     overUi = hit != nullptr;
-    overInteractable =
-        control && (Usable<Button>(*control) || Usable<Slider>(*control) || Usable<InputField>(*control));
+    overInteractable = control && Responds(*control);
 
     if (pointer.pressed) Press(control, pointer.position);
     if (Slider* s = dragging.Get(); s && (pointer.held || pointer.released))

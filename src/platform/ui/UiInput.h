@@ -28,6 +28,8 @@ public:
 
     // The topmost element under the point that catches the pointer, or nullptr.
     static const UiNode* HitTest(const UiLayout& layout, glm::vec2 point);
+    // The control that would respond to a press at the point, or nullptr.
+    static const UiNode* ControlAt(const UiLayout& layout, glm::vec2 point);
 
     // Where the pointer was at the last Apply: over any UI that catches it, over a control that responds.
     bool OverUi() const { return overUi; }

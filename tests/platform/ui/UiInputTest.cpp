@@ -107,7 +107,7 @@ TEST_F(Clicks, AChildWithoutAControlClicksTheButtonAboveIt) {
     EXPECT_EQ(FrontPings(), 1);
 }
 
-TEST_F(Clicks, TheEventSystemReportsWhetherThePointerIsOverAControl) {
+TEST_F(Clicks, TheEventSystemTellsWhetherThePointerOrAPointIsOverAControl) {
     LoadObjects(Buttons());
     auto& events = Get<UiEventSystem>("Canvas");
     Pointer(Kind::Move, {350, 200});
@@ -117,6 +117,8 @@ TEST_F(Clicks, TheEventSystemReportsWhetherThePointerIsOverAControl) {
     Step();
     EXPECT_FALSE(events.PointerOverUi());
     EXPECT_FALSE(events.PointerOverInteractable());
+    EXPECT_TRUE(events.InteractableAt({400, 100})) << "the badge answers for its button";
+    EXPECT_FALSE(events.InteractableAt({500, 700}));
 }
 
 class SliderDrag : public UiFixture {
