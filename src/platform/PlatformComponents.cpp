@@ -11,8 +11,16 @@
 #include "platform/render/Environment.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PictureSlot.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UiAnimation.h"
+#include "platform/ui/UiEventSystem.h"
 
 namespace kolibri {
 
@@ -29,6 +37,14 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Add<Label>("Label");
     registry.Add<Image>("Image");
     registry.Add<Button>("Button");
+    registry.Add<RectTransform>("RectTransform");
+    registry.Add<Canvas>("Canvas");
+    registry.Add<CanvasGroup>("CanvasGroup");
+    registry.Add<Slider>("Slider");
+    registry.Add<InputField>("InputField");
+    registry.Add<PictureSlot>("PictureSlot");
+    registry.Add<UiAnimation>("UiAnimation");
+    registry.Add<UiEventSystem>("UiEventSystem");
 }
 
 }  // namespace kolibri

@@ -1,26 +1,14 @@
 // A UI button: on click it sends each listener's method by name to its target object.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/data/Ref.h"
+#include "platform/ui/MethodListener.h"
 
 namespace kolibri {
 
-struct ClickListener {
-    Ref<Object> target;
-    std::string method;
-    std::string arg;  // optional argument, given to the method as text ("true", "3")
-
-    template <class F>
-    void Fields(F& f) {
-        f("target", target);
-        f("method", method);
-        f("arg", arg);
-    }
-};
+using ClickListener = MethodListener;
 
 class Button : public Component {
 public:
@@ -34,6 +22,13 @@ public:
     }
 
     void Click();
+
+    // Held down by the pointer right now; the painter sinks the face.
+    bool Pressed() const { return pressed; }
+    void SetPressed(bool value) { pressed = value; }
+
+private:
+    bool pressed = false;
 };
 
 }  // namespace kolibri

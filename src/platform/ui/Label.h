@@ -12,10 +12,13 @@ namespace kolibri {
 class Label : public Component {
 public:
     std::string text;
-    float fontSize = 32.0f;
+    float fontSize = 32.0f;  // reference pixels
     glm::vec4 color{1.0f};
-    std::string align = "center";  // "left", "center", "right"
+    std::string align = "center";   // "left", "center", "right"
+    std::string valign = "middle";  // "top", "middle", "bottom"
     bool outline = true;
+    glm::vec4 outlineColor{0.08f, 0.1f, 0.25f, 1.0f};
+    bool fit = true;  // shrinks the text to the element's width when it would not fit
 
     template <class F>
     void Fields(F& f) {
@@ -23,7 +26,10 @@ public:
         f("fontSize", fontSize);
         f("color", color);
         f("align", align);
+        f("valign", valign);
         f("outline", outline);
+        f("outlineColor", outlineColor);
+        f("fit", fit);
     }
 
     void SetText(const std::string& value);

@@ -1,0 +1,79 @@
+// Cost of the match UI per frame: one layout pass, and a layout pass plus painting into an ImGui draw list,
+// with the game panel, scores and the open pause panel showing at 1080 x 1920.
+#include <benchmark/benchmark.h>
+#include <imgui.h>
+
+#include "frontend/GameSetup.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Messages.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/UiFonts.h"
+#include "platform/ui/UiLayout.h"
+#include "platform/ui/UiPainter.h"
+
+namespace {
+
+constexpr glm::vec2 SCREEN{1080.0f, 1920.0f};
+
+// The match scene with as much of its UI up as it ever shows at once.
+class BusyMatch {
+public:
+    BusyMatch() : engine(KOLIBRI_ASSETS_DIR, 3), store(kolibri::SettingsStore::IN_MEMORY) {
+        engine.SetQuiet(true);
+        engine.SetStore(&store);
+        kolibri::ConfigureGame(engine);
+        engine.Scenes().LoadNow("Match");
+        engine.Step(1.0 / 60.0);
+        kolibri::Scene& scene = engine.GetScene();
+        scene.Find("Canvas/Game panel")->SetActive(true);
+        scene.Find("Canvas/Score")->SetActive(true);
+        kolibri::Send(*scene.Find("GameManager"), "Pause");
+        for (int i = 0; i < 60; ++i) engine.Step(1.0 / 60.0);
+    }
+    kolibri::Scene& Scene() { return engine.GetScene(); }
+
+private:
+    kolibri::Engine engine;
+    kolibri::SettingsStore store;
+};
+
+void BM_UiLayoutOfTheMatch(benchmark::State& state) {
+    BusyMatch match;
+    kolibri::UiLayout layout;
+    for (auto _ : state) {
+        layout.Rebuild(match.Scene(), SCREEN);
+        benchmark::DoNotOptimize(layout.Nodes().data());
+    }
+}
+BENCHMARK(BM_UiLayoutOfTheMatch);
+
+void BM_UiLayoutAndPaintOfTheMatch(benchmark::State& state) {
+    BusyMatch match;
+    ImGuiContext* context = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    kolibri::UiFonts fonts;
+    fonts.Load(*io.Fonts);
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    io.DisplaySize = {SCREEN.x, SCREEN.y};
+    io.DeltaTime = 1.0f / 60.0f;
+    const kolibri::UiPainter painter(fonts);
+    kolibri::UiLayout layout;
+    int vertices = 0;
+    for (auto _ : state) {
+        ImGui::NewFrame();
+        ImDrawList& list = *ImGui::GetBackgroundDrawList();
+        layout.Rebuild(match.Scene(), SCREEN);
+        painter.Paint(layout, list);
+        vertices = list.VtxBuffer.Size;
+        ImGui::EndFrame();
+    }
+    state.counters["vertices"] = vertices;
+    state.counters["atlas_px"] = static_cast<double>(w) * h;
+    ImGui::DestroyContext(context);
+}
+BENCHMARK(BM_UiLayoutAndPaintOfTheMatch);
+
+}  // namespace

@@ -1,0 +1,31 @@
+// The root of a UI: the reference resolution the layout was designed at and how it scales to the screen.
+#pragma once
+
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "platform/core/Component.h"
+
+namespace kolibri {
+
+class Canvas : public Component {
+public:
+    glm::vec2 referenceResolution{540.0f, 960.0f};
+    // "matchWidth", "matchHeight", "shrink" (the smaller factor: the whole reference fits) or "expand".
+    std::string scaleMode = "shrink";
+
+    template <class F>
+    void Fields(F& f) {
+        f("referenceResolution", referenceResolution);
+        f("scaleMode", scaleMode);
+    }
+
+    void Awake() override;
+
+    // Screen pixels per reference pixel.
+    float ScaleFor(glm::vec2 screen) const { return ScaleFor(screen, referenceResolution, scaleMode); }
+    static float ScaleFor(glm::vec2 screen, glm::vec2 reference, const std::string& mode);
+};
+
+}  // namespace kolibri

@@ -1,0 +1,37 @@
+// Feeds the engine's pointer to the UI of the canvas it sits on, once per frame in Update, so windowed and
+// headless runs (scripted pointer events included) click, drag and focus the same way. The host passes
+// typed text to the focused field through TypeText, Backspace and Submit.
+#pragma once
+
+#include <string_view>
+
+#include "platform/core/Component.h"
+#include "platform/ui/UiInput.h"
+#include "platform/ui/UiLayout.h"
+
+namespace kolibri {
+
+class UiEventSystem : public Component {
+public:
+    template <class F>
+    void Fields(F&) {}
+
+    void Update() override;
+
+    // Where the pointer was at this component's last Update.
+    bool PointerOverUi() const { return input.OverUi(); }
+    bool PointerOverInteractable() const { return input.OverInteractable(); }
+    // Asked afresh for any point, for code that runs before this component's Update in the frame.
+    bool InteractableAt(glm::vec2 screenPoint);
+    // A text field has the focus: the host should turn on text input (the on-screen keyboard on phones).
+    bool WantsText() const { return input.Focused() != nullptr; }
+    void TypeText(std::string_view utf8);
+    void Backspace();
+    void Submit();
+
+private:
+    UiInput input;
+    UiLayout layout;  // rebuilt every Update; kept only to reuse its storage
+};
+
+}  // namespace kolibri

@@ -1,0 +1,16 @@
+// Simple flat icons drawn with primitives, so buttons need no image files: pause, play, sound, vibration,
+// home, character, diamond. Each fills the square box it is given.
+#pragma once
+
+#include <string_view>
+
+#include <imgui.h>
+
+#include "platform/ui/UiRect.h"
+
+namespace kolibri {
+
+// False for a name it does not know (nothing is drawn).
+bool DrawIcon(ImDrawList& list, std::string_view name, const UiRect& box, ImU32 color);
+
+}  // namespace kolibri

@@ -1,0 +1,51 @@
+// Pointer handling for the UI over one layout pass: the topmost element under the pointer catches it
+// (children are above parents, later siblings above earlier ones) and the nearest control at or above it
+// responds. A press and a release on the same button click it; a press on a slider drags it; a press on a
+// text field focuses it, and a press anywhere else ends the edit.
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include "platform/data/Ref.h"
+#include "platform/ui/UiLayout.h"
+
+namespace kolibri {
+
+class Button;
+class InputField;
+class Slider;
+
+struct UiPointer {
+    glm::vec2 position{0.0f};
+    bool pressed = false;   // went down this frame
+    bool held = false;      // is down now
+    bool released = false;  // went up this frame
+};
+
+class UiInput {
+public:
+    void Apply(const UiLayout& layout, const UiPointer& pointer);
+
+    // The topmost element under the point that catches the pointer, or nullptr.
+    static const UiNode* HitTest(const UiLayout& layout, glm::vec2 point);
+    // The control that would respond to a press at the point, or nullptr.
+    static const UiNode* ControlAt(const UiLayout& layout, glm::vec2 point);
+
+    // Where the pointer was at the last Apply: over any UI that catches it, over a control that responds.
+    bool OverUi() const { return overUi; }
+    bool OverInteractable() const { return overInteractable; }
+    InputField* Focused() const;
+
+private:
+    void Press(const UiNode* control, glm::vec2 at);
+    void Release(const UiNode* control);
+    void EndEdit();
+
+    Ref<Button> pressedButton;
+    Ref<Slider> dragging;
+    Ref<InputField> focused;
+    bool overUi = false;
+    bool overInteractable = false;
+};
+
+}  // namespace kolibri

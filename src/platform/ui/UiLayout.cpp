@@ -1,0 +1,130 @@
+#include "platform/ui/UiLayout.h"
+
+#include <cmath>
+
+#include <glm/gtx/matrix_transform_2d.hpp>
+#include <glm/mat2x2.hpp>
+
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiAnimation.h"
+
+namespace kolibri {
+
+namespace {
+// Below this opacity nothing shows: the element and its subtree are left out of drawing and hit tests.
+constexpr float INVISIBLE = 1e-3f;
+// A scale this close to zero cannot be inverted for hit tests.
+constexpr float DEGENERATE = 1e-6f;
+
+glm::mat3 AboutPivot(glm::vec2 pivot, float degrees, float scale) {
+    glm::mat3 m(1.0f);
+    m = glm::translate(m, pivot);
+    m = glm::rotate(m, glm::radians(degrees));
+    m = glm::scale(m, glm::vec2(scale));
+    return glm::translate(m, -pivot);
+}
+}  // namespace
+
+glm::vec2 UiNode::ToScreen(glm::vec2 local) const {
+    if (!transformed) return local;
+    const glm::vec3 p = toScreen * glm::vec3(local, 1.0f);
+    return {p.x, p.y};
+}
+
+bool UiNode::ToLocal(glm::vec2 screenPoint, glm::vec2& local) const {
+    if (!transformed) {
+        local = screenPoint;
+        return true;
+    }
+    const glm::mat2 linear(toScreen);
+    if (std::abs(glm::determinant(linear)) < DEGENERATE) return false;
+    local = glm::inverse(linear) * (screenPoint - glm::vec2(toScreen[2]));
+    return true;
+}
+
+bool UiNode::Contains(glm::vec2 screenPoint) const {
+    glm::vec2 local;
+    return ToLocal(screenPoint, local) && rect.Contains(local);
+}
+
+UiLayout UiLayout::Compute(Object& canvasRoot, glm::vec2 screen) {
+    UiLayout layout;
+    layout.Rebuild(canvasRoot, screen);
+    return layout;
+}
+
+UiLayout UiLayout::Compute(const Scene& scene, glm::vec2 screen) {
+    UiLayout layout;
+    layout.Rebuild(scene, screen);
+    return layout;
+}
+
+void UiLayout::Rebuild(Object& canvasRoot, glm::vec2 screen) {
+    nodes.clear();
+    AddCanvas(canvasRoot, screen);
+}
+
+void UiLayout::Rebuild(const Scene& scene, glm::vec2 screen) {
+    nodes.clear();
+    for (const auto& o : scene.Objects())
+        if (!o->IsDestroyed() && !o->Parent() && (o->GetComponent<Canvas>() || o->Name() == "Canvas"))
+            AddCanvas(*o, screen);
+}
+
+const UiNode* UiLayout::Find(const Object& object) const {
+    for (const auto& n : nodes)
+        if (n.object == &object) return &n;
+    return nullptr;
+}
+
+void UiLayout::AddCanvas(Object& root, glm::vec2 screen) {
+    if (root.IsDestroyed() || !root.ActiveInHierarchy()) return;
+    const Canvas* canvas = root.GetComponent<Canvas>();
+    const Canvas defaults;
+    const float unit = canvas ? canvas->ScaleFor(screen)
+                              : Canvas::ScaleFor(screen, defaults.referenceResolution, defaults.scaleMode);
+    const UiRect whole{{0.0f, 0.0f}, screen};
+    Add(root, -1, whole, unit, whole);
+}
+
+void UiLayout::Add(Object& object, int parent, const UiRect& parentRect, float unit, const UiRect& screen) {
+    if (object.IsDestroyed() || !object.ActiveSelf()) return;
+    const auto* rt = object.GetComponent<RectTransform>();
+    const auto* anim = object.GetComponent<UiAnimation>();
+    const UiPose pose = anim ? anim->Pose() : UiPose{};
+    const auto* group = object.GetComponent<CanvasGroup>();
+    const bool grouped = group && group->Enabled();
+
+    UiNode node;
+    node.object = &object;
+    node.parent = parent;
+    node.unit = unit;
+    node.screen = screen;
+    node.rect = rt ? rt->Place(parentRect, unit, pose.offset)
+                   : UiRect{parentRect.min + pose.offset * unit, parentRect.max + pose.offset * unit};
+    const UiNode* up = parent >= 0 ? &nodes[static_cast<std::size_t>(parent)] : nullptr;
+    node.alpha = (up ? up->alpha : 1.0f) * (grouped ? group->alpha : 1.0f) * pose.alpha;
+    if (node.alpha <= INVISIBLE) return;
+    node.interactable = (!up || up->interactable) && (!grouped || group->interactable);
+    node.raycasts = (!up || up->raycasts) && (!grouped || group->blocksRaycasts);
+
+    const float rotation = (rt ? rt->rotation : 0.0f) + pose.rotation;
+    const bool own = rotation != 0.0f || pose.scale != 1.0f;
+    node.toScreen = up ? up->toScreen : glm::mat3(1.0f);
+    if (own)
+        node.toScreen =
+            node.toScreen * AboutPivot(node.rect.At(rt ? rt->pivot : glm::vec2(0.5f)), rotation, pose.scale);
+    node.transformed = own || (up && up->transformed);
+
+    const int index = static_cast<int>(nodes.size());
+    const UiRect rect = node.rect;
+    nodes.push_back(node);
+    for (Transform* child : object.GetTransform().Children())
+        Add(child->GetObject(), index, rect, unit, screen);
+}
+
+}  // namespace kolibri
