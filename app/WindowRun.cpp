@@ -19,6 +19,10 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screenshot.h"
+#include "platform/ui/UiEventSystem.h"
+#include "platform/ui/UiFonts.h"
+#include "platform/ui/UiLayout.h"
+#include "platform/ui/UiPainter.h"
 
 namespace kolibri {
 
@@ -68,11 +72,13 @@ struct FrameStats {
 // RAII for the Dear ImGui context and its two backends.
 class ImGuiLayer {
 public:
-    explicit ImGuiLayer(const app::Window& window) {
+    ImGuiLayer(const app::Window& window, UiFonts& fonts) {
         IMGUI_CHECKVERSION();
         ImGui::CreateContext();
         ImGui::GetIO().IniFilename = nullptr;
         ImGui::StyleColorsDark();
+        // The game's font goes into the atlas before the renderer uploads it.
+        if (!fonts.Load(*ImGui::GetIO().Fonts)) std::cerr << "kolibri: the UI font is missing; using a plain one\n";
         ImGui_ImplSDL2_InitForOpenGL(window.SdlWindow(), window.GlContext());
         ImGui_ImplOpenGL3_Init("#version 330 core");
     }
@@ -85,6 +91,28 @@ public:
     ImGuiLayer& operator=(const ImGuiLayer&) = delete;
 };
 
+// The UI is laid out in game pixels; its vertices are then moved into the letterboxed viewport, in the
+// window points ImGui draws in.
+void PaintUi(const Scene& scene, UiLayout& layout, const UiPainter& painter, const app::Window& window) {
+    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    const int firstVertex = list.VtxBuffer.Size;
+    const int firstCommand = list.CmdBuffer.Size;
+    layout.Rebuild(scene, GAME_SIZE);
+    painter.Paint(layout, list);
+    const glm::vec2 toPoints = glm::vec2(window.Size()) / glm::vec2(window.DrawableSize());
+    const render::Viewport v = window.GameViewport(GAME_SIZE.x / GAME_SIZE.y);
+    const float scale = static_cast<float>(v.width) / GAME_SIZE.x * toPoints.x;
+    const ImVec2 offset(static_cast<float>(v.x) * toPoints.x, static_cast<float>(v.y) * toPoints.y);
+    for (int i = firstVertex; i < list.VtxBuffer.Size; ++i) {
+        ImVec2& p = list.VtxBuffer[i].pos;
+        p = ImVec2(p.x * scale + offset.x, p.y * scale + offset.y);
+    }
+    for (int i = std::max(0, firstCommand - 1); i < list.CmdBuffer.Size; ++i) {
+        ImVec4& r = list.CmdBuffer[i].ClipRect;
+        r = ImVec4(r.x * scale + offset.x, r.y * scale + offset.y, r.z * scale + offset.x, r.w * scale + offset.y);
+    }
+}
+
 // Window coordinates to the game's portrait pixels, through the letterboxed viewport.
 glm::vec2 ToGame(const app::Window& window, glm::vec2 at) {
     const glm::vec2 scale = glm::vec2(window.DrawableSize()) / glm::vec2(window.Size());
@@ -93,8 +121,13 @@ glm::vec2 ToGame(const app::Window& window, glm::vec2 at) {
     return inViewport * (GAME_SIZE.x / static_cast<float>(std::max(1, v.width)));
 }
 
-void Translate(const SDL_Event& e, const app::Window& window, Input& input, DevOverlay& overlay, bool& quit) {
+void Translate(const SDL_Event& e, const app::Window& window, Engine& engine, DevOverlay& overlay, bool& quit) {
+    Input& input = engine.GetInput();
+    UiEventSystem* ui = engine.GetScene().FindComponent<UiEventSystem>();
     switch (e.type) {
+        case SDL_TEXTINPUT:
+            if (ui) ui->TypeText(e.text.text);
+            break;
         case SDL_QUIT: quit = true; break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT)
@@ -110,6 +143,8 @@ void Translate(const SDL_Event& e, const app::Window& window, Input& input, DevO
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
                 input.Queue({PointerEvent::Kind::Back, {}});
             if (e.key.keysym.sym == SDLK_F1) overlay.Toggle();
+            if (ui && ui->WantsText() && e.key.keysym.sym == SDLK_BACKSPACE) ui->Backspace();
+            if (ui && ui->WantsText() && e.key.keysym.sym == SDLK_RETURN) ui->Submit();
             break;
         default: break;
     }
@@ -137,7 +172,10 @@ int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point 
 
     render::Renderer renderer;
     render::SceneRenderer sceneRenderer(renderer);
-    const ImGuiLayer imgui(*window);
+    UiFonts fonts;
+    const ImGuiLayer imgui(*window, fonts);
+    const UiPainter painter(fonts);
+    UiLayout layout;
     DevOverlay overlay;
 
     // Scripted runs (a frame count, a duration, a screenshot) step fixed 1/60 s frames like headless ones.
@@ -154,8 +192,12 @@ int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point 
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             ImGui_ImplSDL2_ProcessEvent(&e);
-            Translate(e, *window, engine.GetInput(), overlay, quit);
+            Translate(e, *window, engine, overlay, quit);
         }
+        // The on-screen keyboard (and SDL's text events) only while a text field has the focus.
+        const UiEventSystem* ui = engine.GetScene().FindComponent<UiEventSystem>();
+        const bool wantsText = ui && ui->WantsText();
+        if (wantsText != static_cast<bool>(SDL_IsTextInputActive())) wantsText ? SDL_StartTextInput() : SDL_StopTextInput();
         const auto now = std::chrono::steady_clock::now();
         const double elapsed = std::chrono::duration<double>(now - last).count();
         last = now;
@@ -168,6 +210,7 @@ int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point 
             ImGui_ImplOpenGL3_NewFrame();
             ImGui_ImplSDL2_NewFrame();
             ImGui::NewFrame();
+            PaintUi(engine.GetScene(), layout, painter, *window);
             overlay.Draw(engine, frameMs, renderer.Stats().drawCalls);
             ImGui::Render();
             ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -140,3 +140,19 @@ TEST_F(GameScreenshot, ShowsBothDressedFiguresWhereTheCameraPutsThem) {
 }
 
 }  // namespace kolibri::test
+
+namespace kolibri::test {
+
+TEST_F(GameScreenshot, ShowsTheScoreAndButtonsOverTheCourt) {
+    ASSERT_TRUE(image->pixels);
+    // The score numbers and the button icons are drawn in white over the sky and the stands.
+    int white = 0;
+    for (int y = 0; y < image->h / 4; ++y)
+        for (int x = 0; x < image->w; ++x) {
+            const glm::vec3 p = image->At(x, y);
+            if (p.r > 0.93f && p.g > 0.93f && p.b > 0.93f) ++white;
+        }
+    EXPECT_GT(white, 800);
+}
+
+}  // namespace kolibri::test
