@@ -125,6 +125,8 @@ void Translate(const SDL_Event& e, const app::Window& window, Engine& engine, De
     Input& input = engine.GetInput();
     UiEventSystem* ui = engine.GetScene().FindComponent<UiEventSystem>();
     switch (e.type) {
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP: input.SetFingers(SDL_GetNumTouchFingers(e.tfinger.touchId)); break;
         case SDL_TEXTINPUT:
             if (ui) ui->TypeText(e.text.text);
             break;

@@ -2,6 +2,7 @@
 // Hosts queue events; the engine applies them at the start of each frame.
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -24,7 +25,9 @@ public:
     bool PointerPressed() const { return pressed; }    // went down this frame
     bool PointerHeld() const { return held; }          // is down now
     bool PointerReleased() const { return released; }  // went up this frame
-    int TouchCount() const { return held ? 1 : 0; }
+    // Fingers on the screen; the mouse counts as one while its button is down.
+    int TouchCount() const { return std::max(fingers, held ? 1 : 0); }
+    void SetFingers(int count) { fingers = count; }
     bool BackPressed() const { return back; }
 
     glm::vec2 ScreenSize() const { return screen; }
@@ -38,6 +41,7 @@ private:
     bool held = false;
     bool released = false;
     bool back = false;
+    int fingers = 0;
 };
 
 }  // namespace kolibri
