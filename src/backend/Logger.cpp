@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/ui/Label.h"
 
 namespace Vantor {
@@ -18,7 +19,18 @@ void Logger::Log(const std::string& error) {
     instance->Append(error);
 }
 
-void Logger::Start() { instance = this; }
+void Logger::Awake() {
+    // The log and its panel outlive the first scene; re-entering that scene keeps the running one.
+    if (instance && instance != this) {
+        GetScene().Destroy(GetObject());
+        return;
+    }
+    GetScene().DontDestroyOnLoad(GetObject());
+}
+
+void Logger::Start() {
+    if (!instance) instance = this;
+}
 
 Logger::~Logger() {
     if (instance == this) instance = nullptr;

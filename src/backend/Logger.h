@@ -43,6 +43,7 @@ public:
     static void Log(const std::string& error);
 
     ~Logger() override;
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
