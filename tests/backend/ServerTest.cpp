@@ -224,7 +224,9 @@ TEST_F(ServerRoundTrip, RequestsInFlightEndWithTheClientObjectWithoutCallingBack
     Client().Get("game_info", "", [&](const std::string&) { ++calls; });
     Client().Get("game_ads", "", [&](const std::string&) { ++calls; });
     engine->GetScene().Destroy(*engine->GetScene().Find("Server"));
-    Step(30);
+    // Paced like a game loop: ample time for both replies, had the client lived on.
+    int frames = 0;
+    ASSERT_TRUE(StepUntil([&] { return ++frames > 30; }));
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(Vantor::Server::instance, nullptr);
 }
