@@ -20,6 +20,9 @@ namespace {
 constexpr auto START_POLL_INTERVAL = std::chrono::milliseconds(1);
 constexpr std::size_t LOGGED_PATH_LIMIT = 120;
 constexpr const char* REPLY_CONTENT_TYPE = "text/plain";
+// The game keeps one connection for all its calls; httplib's default of 5 requests would force a new TLS
+// handshake on every fifth call.
+constexpr std::size_t KEEP_ALIVE_REQUESTS = 10000;
 
 void WriteToStandardError(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 
@@ -50,6 +53,9 @@ struct DevBackend::Impl {
       const int on = 1;
       setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
     });
+    // Replies are small: without this, Nagle's algorithm and delayed ACKs hold each one back some 40 ms.
+    server.set_tcp_nodelay(true);
+    server.set_keep_alive_max_count(KEEP_ALIVE_REQUESTS);
     const std::string route = std::string(API_PATH) + R"(([A-Za-z0-9_]+)\.php)";
     server.Get(route, [this](const httplib::Request& request, httplib::Response& response) {
       Serve(request, response);

@@ -1,5 +1,7 @@
 #include "backend/Server.h"
 
+#include <stdexcept>
+
 #include "backend/Logger.h"
 #include "backend/protocol/LogMask.h"
 #include "backend/protocol/ReplyDecoder.h"
@@ -46,7 +48,15 @@ void Server::Start() {
     }
     kolibri::net::HttpClientOptions options;
     options.caFile = settings->CaFile();
-    client = std::make_unique<kolibri::net::HttpClient>(options);
+    options.connectTimeoutSeconds = connectTimeoutSeconds;
+    options.stallSeconds = stallSeconds;
+    try {
+        client = std::make_unique<kolibri::net::HttpClient>(options);
+    } catch (const std::runtime_error& error) {
+        // An unreadable pinned certificate file, say: like any settings fault, the game runs on without backend.
+        Logger::Log(std::string("Backend client cannot start: ") + error.what() + "; requests are dropped");
+        return;
+    }
     cipher = std::make_unique<MessageCipher>(*key, *iv);
     const ClientHeaderValues headers{APP,      std::to_string(VERSION), std::string(settings->Secret().Reveal()),
                                      deviceID, advertiseID,             PLATFORM};

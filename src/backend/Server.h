@@ -25,10 +25,15 @@ public:
     bool debug = false;
     std::string deviceID;
     std::string advertiseID;
+    // Transfer limits, read at start: the platform's generous defaults; a scene (or a test) may shorten them.
+    int connectTimeoutSeconds = static_cast<int>(kolibri::net::HttpClientOptions{}.connectTimeoutSeconds);
+    int stallSeconds = static_cast<int>(kolibri::net::HttpClientOptions{}.stallSeconds);
 
     template <class F>
     void Fields(F& f) {
         f("debug", debug);
+        f("connectTimeoutSeconds", connectTimeoutSeconds);
+        f("stallSeconds", stallSeconds);
     }
 
     using Callback = std::function<void(const std::string& reply)>;

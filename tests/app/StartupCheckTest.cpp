@@ -1,0 +1,131 @@
+// The `kolibri` command's first scene on a fresh data folder, headless: the start-up check reaches the embedded
+// development backend over HTTPS and lets the game through, or holds it as the backend's config says.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/CaseName.h"
+#include "support/Process.h"
+#include "support/TempDir.h"
+
+namespace kolibri::test {
+namespace {
+
+using ::kolibri::test::PrintTo;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+// Enough frames for the reply on a loaded machine: while a request is in flight frames follow the clock.
+constexpr int HELD_RUN_FRAMES = 600;
+
+std::vector<nlohmann::json> TraceEvents(const std::string& out) {
+    std::vector<nlohmann::json> events;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) events.push_back(nlohmann::json::parse(line));
+    return events;
+}
+
+std::vector<nlohmann::json> OfKind(const std::vector<nlohmann::json>& events, const std::string& ev) {
+    std::vector<nlohmann::json> out;
+    for (const auto& e : events)
+        if (e["ev"] == ev) out.push_back(e);
+    return out;
+}
+
+// The last traced value of an object's activity or label text; null when never traced.
+nlohmann::json LastValue(const std::vector<nlohmann::json>& events, const std::string& ev, const std::string& obj) {
+    nlohmann::json value;
+    for (const auto& e : OfKind(events, ev))
+        if (e["obj"] == obj) value = e["value"];
+    return value;
+}
+
+class StartupCheck : public ::testing::Test {
+protected:
+    ProcessResult Run(std::vector<std::string> extra = {}) {
+        std::vector<std::string> args{"--headless", "--data", data.Path().string(), "--trace", "-"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return RunProcess(KOLIBRI_EXE, args);
+    }
+    std::vector<std::string> DeploymentSecrets() const {
+        std::ifstream in(data.Path() / "deployment.json");
+        const auto settings = nlohmann::json::parse(in);
+        return {settings["SECRET"], settings["KEY"], settings["IV"]};
+    }
+
+    TempDir data;
+};
+
+TEST_F(StartupCheck, AFreshRunAsksTheEmbeddedBackendStoresTheAdSettingsAndLoadsTheMatch) {
+    const auto result = Run();
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const auto events = TraceEvents(result.out);
+
+    const auto requests = OfKind(events, "http");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0]["api"], "game_info");
+    EXPECT_THAT(requests[0]["url"].get<std::string>(), ::testing::StartsWith("https://127.0.0.1:"));
+
+    std::vector<std::string> stored;
+    for (const auto& e : OfKind(events, "store")) stored.push_back(e["key"]);
+    EXPECT_THAT(stored, ::testing::IsSupersetOf({"ad_enable", "ad_tfq", "ad_tel"}));
+    for (const auto& e : OfKind(events, "store")) {
+        if (e["key"] == "ad_tel") {
+            EXPECT_TRUE(e["value"].is_number_float()) << e;
+        }
+    }
+
+    const auto scenes = OfKind(events, "scene");
+    ASSERT_FALSE(scenes.empty());
+    EXPECT_EQ(scenes.back()["name"], "Match");
+
+    for (const std::string& secret : DeploymentSecrets()) {
+        EXPECT_THAT(result.out, Not(HasSubstr(secret)));
+        EXPECT_THAT(result.err, Not(HasSubstr(secret)));
+    }
+}
+
+struct HeldCase {
+    const char* name;
+    std::string config;  // the data folder's dev-backend.json
+    bool check, download;
+    std::string info;
+};
+
+class StartupCheckHeld : public StartupCheck, public ::testing::WithParamInterface<HeldCase> {};
+
+TEST_P(StartupCheckHeld, ShowsTheBackendsTextWithItsButtons) {
+    data.Write("dev-backend.json", GetParam().config);
+    const auto result = Run({"--frames", std::to_string(HELD_RUN_FRAMES)});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const auto events = TraceEvents(result.out);
+
+    ASSERT_EQ(OfKind(events, "http_done").size(), 1u) << "no reply within the run";
+    EXPECT_EQ(LastValue(events, "active", "Canvas/Check"), GetParam().check);
+    EXPECT_EQ(LastValue(events, "active", "Canvas/Download"), GetParam().download);
+    EXPECT_EQ(LastValue(events, "active", "Canvas/Quit"), true);
+    EXPECT_EQ(LastValue(events, "text", "Canvas/Info"), GetParam().info);
+    EXPECT_EQ(OfKind(events, "scene").size(), 1u);
+    for (const auto& e : OfKind(events, "store"))
+        EXPECT_THAT(e["key"].get<std::string>(), Not(::testing::StartsWith("ad_"))) << "stored while held";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Configs, StartupCheckHeld,
+    ::testing::Values(
+        HeldCase{"Maintenance", R"({"game_info": {"maintenance": true, "info": "Back at noon"}})", true, false,
+                 "Back at noon"},
+        HeldCase{"Update",
+                 R"({"game_info": {"update": true, "info": "Please update", "download": "https://example.org/new"}})",
+                 false, true, "Please update"}),
+    CaseName());
+
+}  // namespace
+}  // namespace kolibri::test

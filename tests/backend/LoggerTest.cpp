@@ -1,0 +1,194 @@
+// The diagnostic log in a running engine: console before the panel exists, the panel text's form and bound,
+// and the tap burst that toggles the panel only in test mode.
+#include "backend/Logger.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "frontend/GameSetup.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Label.h"
+#include "support/CaseName.h"
+#include "support/TempDir.h"
+
+namespace kolibri::test {
+namespace {
+
+using ::kolibri::test::PrintTo;
+
+constexpr const char* SCENE = "Log";
+constexpr const char* PANEL = "Logger/Panel";
+constexpr double FRAME_SECONDS = 1.0 / 60.0;
+
+const char* const SCENE_JSON = R"({"objects": [{
+  "name": "Logger",
+  "components": [{"type": "Logger", "errorLog": "Logger/Panel/Text", "logMenu": "Logger/Panel"}],
+  "children": [{"name": "Panel", "active": false,
+                "children": [{"name": "Text", "components": [{"type": "Label", "text": ""}]}]}]
+}]})";
+
+// Puts std::cerr's output into a string for the lifetime of the object.
+class CapturedConsole {
+public:
+    CapturedConsole() : previous(std::cerr.rdbuf(captured.rdbuf())) {}
+    ~CapturedConsole() { std::cerr.rdbuf(previous); }
+    CapturedConsole(const CapturedConsole&) = delete;
+    CapturedConsole& operator=(const CapturedConsole&) = delete;
+    std::string Text() const { return captured.str(); }
+
+private:
+    std::stringstream captured;
+    std::streambuf* previous;
+};
+
+class LoggerTest : public ::testing::Test {
+protected:
+    LoggerTest() {
+        assets.Write("build.json", R"({"scenes": ["Log"]})");
+        assets.Write("scenes/Log.json", SCENE_JSON);
+        engine = std::make_unique<Engine>(assets.Path());
+        engine->SetQuiet(true);
+        engine->GetTrace().SetSink(&trace);
+        ConfigureGame(*engine);
+    }
+
+    void Load() {
+        engine->Scenes().LoadNow(SCENE);
+        Step();
+    }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) engine->Step(FRAME_SECONDS);
+    }
+    void Pause(double seconds) { Step(static_cast<int>(seconds / FRAME_SECONDS + 0.5)); }
+    // A finger down in one frame and up in the next.
+    void Tap(int times = 1) {
+        for (int i = 0; i < times; ++i) {
+            engine->GetInput().Queue({PointerEvent::Kind::Down, {10.0f, 10.0f}});
+            Step();
+            engine->GetInput().Queue({PointerEvent::Kind::Up, {10.0f, 10.0f}});
+            Step();
+        }
+    }
+
+    Vantor::Logger& TheLogger() { return *engine->GetScene().FindComponent<Vantor::Logger>(); }
+    bool PanelShown() { return engine->GetScene().Find(PANEL)->ActiveSelf(); }
+    std::string PanelText() { return engine->GetScene().Find("Logger/Panel/Text")->GetComponent<Label>()->text; }
+    std::vector<std::string> ConsoleLines() const {
+        std::vector<std::string> out;
+        std::istringstream in(trace.str());
+        std::string line;
+        while (std::getline(in, line)) {
+            const auto e = nlohmann::json::parse(line);
+            if (e["ev"] == "log") out.push_back(e["text"]);
+        }
+        return out;
+    }
+
+    TempDir assets;
+    std::stringstream trace;
+    std::unique_ptr<Engine> engine;
+};
+
+TEST_F(LoggerTest, BeforeTheLoggerHasStartedALineGoesToTheConsoleOnly) {
+    engine->Scenes().LoadNow(SCENE);  // built, not yet started
+    {
+        const CapturedConsole console;
+        Vantor::Logger::Log("early line");
+        EXPECT_EQ(console.Text(), "early line\n");
+    }
+    Step();
+    EXPECT_EQ(PanelText(), "");
+    EXPECT_TRUE(ConsoleLines().empty());
+}
+
+TEST_F(LoggerTest, LinesAreAppendedEachAfterALineBreakAndArrow) {
+    Load();
+    Vantor::Logger::Log("A");
+    Vantor::Logger::Log("B");
+    EXPECT_EQ(PanelText(), "\n>> A\n>> B");
+    EXPECT_THAT(ConsoleLines(), ::testing::ElementsAre("A", "B"));
+}
+
+TEST_F(LoggerTest, ThePanelKeepsOnlyItsNewestWholeLinesWithinTheLimitWhileTheConsoleKeepsAll) {
+    Load();
+    // The trace would copy the whole panel text for every line; the console lines are counted here instead.
+    engine->GetTrace().SetSink(nullptr);
+    std::size_t consoleLines = 0;
+    engine->AddLogListener([&](const std::string&) { ++consoleLines; });
+    const auto line = [](int i) { return "line " + std::to_string(i) + std::string(50, '.'); };
+    constexpr int LINES = 3000;
+    for (int i = 0; i < LINES; ++i) Vantor::Logger::Log(line(i));
+
+    EXPECT_EQ(consoleLines, static_cast<std::size_t>(LINES));
+    const std::string text = PanelText();
+    ASSERT_LE(text.size(), Vantor::Logger::PANEL_TEXT_LIMIT);
+    // The newest lines in order, as many as fit: one more would not.
+    std::string expected;
+    int first = LINES;
+    while (first > 0 && expected.size() + 4 + line(first - 1).size() <= Vantor::Logger::PANEL_TEXT_LIMIT) {
+        --first;
+        expected = "\n>> " + line(first) + expected;
+    }
+    EXPECT_EQ(text, expected);
+    EXPECT_GT(first, 0);
+}
+
+struct TapCase {
+    const char* name;
+    int taps;
+    bool shown;
+};
+
+class LoggerTaps : public LoggerTest, public ::testing::WithParamInterface<TapCase> {};
+
+TEST_P(LoggerTaps, QuickTapsInTestModeToggleThePanelOnEveryTwentyFirst) {
+    Load();
+    TheLogger().SetTestMode(true);
+    Tap(GetParam().taps);
+    EXPECT_EQ(PanelShown(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bursts, LoggerTaps,
+                         ::testing::Values(TapCase{"Twenty", 20, false}, TapCase{"TwentyOne", 21, true},
+                                           TapCase{"FortyOne", 41, true}, TapCase{"FortyTwo", 42, false}),
+                         CaseName());
+
+TEST_F(LoggerTest, APauseOfMoreThanASecondStartsTheCountAgain) {
+    Load();
+    TheLogger().SetTestMode(true);
+    Tap(20);
+    Pause(1.1);
+    Tap(20);
+    EXPECT_FALSE(PanelShown());
+    Tap();
+    EXPECT_TRUE(PanelShown());
+}
+
+TEST_F(LoggerTest, APauseWithinASecondKeepsTheCount) {
+    Load();
+    TheLogger().SetTestMode(true);
+    Tap(20);
+    Pause(0.9);
+    Tap();
+    EXPECT_TRUE(PanelShown());
+}
+
+TEST_F(LoggerTest, WithTestModeOffNoNumberOfTapsOpensThePanel) {
+    Load();
+    for (int i = 0; i < 3 * Vantor::Logger::TAPS_TO_TOGGLE; ++i) {
+        Tap();
+        ASSERT_FALSE(PanelShown()) << "after " << i + 1 << " taps";
+    }
+}
+
+}  // namespace
+}  // namespace kolibri::test
