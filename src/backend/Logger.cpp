@@ -48,7 +48,8 @@ void Logger::Append(const std::string& line) {
         const auto cut = text.find('\n', text.size() - PANEL_TEXT_LIMIT);
         text.erase(0, cut == std::string::npos ? text.size() - PANEL_TEXT_LIMIT : cut);
     }
-    errorLog->SetText(text);
+    // Written straight to the label: every line is already in the trace as a "log" line.
+    errorLog->text = std::move(text);
 }
 
 void Logger::Update() {
