@@ -7,7 +7,7 @@
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/ContactTracker.h"
-#include "platform/physics/SlotMap.h"
+#include "platform/core/SlotMap.h"
 
 namespace kolibri::physics {
 
@@ -23,7 +23,7 @@ struct PhysicsWorld::Impl {
     std::vector<Contact> Touching();
 
     BulletWorld bullet;
-    SlotMap<std::unique_ptr<BulletBody>> bodies;  // after the world: bodies leave it before it goes
+    kolibri::SlotMap<std::unique_ptr<BulletBody>, BodyId> bodies;  // after the world: bodies leave it before it goes
     ContactTracker contacts;
 };
 

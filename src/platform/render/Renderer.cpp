@@ -75,7 +75,7 @@ Renderer::Renderer(const RendererSettings& settings)
 }
 
 MeshHandle Renderer::CreateMesh(const MeshData& mesh) {
-    return meshes_.Add(UploadMesh(mesh));
+    return meshes_.Insert(UploadMesh(mesh));
 }
 
 bool Renderer::DestroyMesh(MeshHandle mesh) {
@@ -102,30 +102,30 @@ TextureHandle Renderer::CreateTexture(const TextureDesc& desc) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     }
-    return textures_.Add(std::move(entry));
+    return textures_.Insert(std::move(entry));
 }
 
 bool Renderer::DestroyTexture(TextureHandle texture) {
-    const TextureEntry* entry = textures_.Get(texture);
+    const TextureEntry* entry = textures_.Find(texture);
     if (!entry || entry->ownedByTarget || texture == whiteTexture_) return false;
     return textures_.Remove(texture);
 }
 
 unsigned Renderer::GlTextureId(TextureHandle texture) const {
-    const TextureEntry* entry = textures_.Get(texture);
+    const TextureEntry* entry = textures_.Find(texture);
     return entry ? entry->texture.Id() : 0;
 }
 
 RenderTargetHandle Renderer::CreateRenderTarget(glm::ivec2 size) {
     RenderTargetEntry entry{GlFramebuffer::Generate(), GlRenderbuffer::Generate(), {}, {0, 0}};
-    entry.color = textures_.Add({GlTexture::Generate(), {0, 0}, true});
+    entry.color = textures_.Insert({GlTexture::Generate(), {0, 0}, true});
     AllocateTargetStorage(entry, size);
-    return targets_.Add(std::move(entry));
+    return targets_.Insert(std::move(entry));
 }
 
 void Renderer::AllocateTargetStorage(RenderTargetEntry& entry, glm::ivec2 size) {
     if (size.x <= 0 || size.y <= 0) throw std::invalid_argument("render target size must be positive");
-    TextureEntry& color = *textures_.Get(entry.color);
+    TextureEntry& color = *textures_.Find(entry.color);
     color.size = size;
     entry.size = size;
     glBindTexture(GL_TEXTURE_2D, color.texture.Id());
@@ -146,26 +146,26 @@ void Renderer::AllocateTargetStorage(RenderTargetEntry& entry, glm::ivec2 size) 
 }
 
 bool Renderer::ResizeRenderTarget(RenderTargetHandle target, glm::ivec2 size) {
-    RenderTargetEntry* entry = targets_.Get(target);
+    RenderTargetEntry* entry = targets_.Find(target);
     if (!entry) return false;
     if (entry->size != size) AllocateTargetStorage(*entry, size);
     return true;
 }
 
 bool Renderer::DestroyRenderTarget(RenderTargetHandle target) {
-    RenderTargetEntry* entry = targets_.Get(target);
+    RenderTargetEntry* entry = targets_.Find(target);
     if (!entry) return false;
     textures_.Remove(entry->color);
     return targets_.Remove(target);
 }
 
 TextureHandle Renderer::RenderTargetTexture(RenderTargetHandle target) const {
-    const RenderTargetEntry* entry = targets_.Get(target);
+    const RenderTargetEntry* entry = targets_.Find(target);
     return entry ? entry->color : TextureHandle{};
 }
 
 glm::ivec2 Renderer::RenderTargetSize(RenderTargetHandle target) const {
-    const RenderTargetEntry* entry = targets_.Get(target);
+    const RenderTargetEntry* entry = targets_.Find(target);
     return entry ? entry->size : glm::ivec2(0);
 }
 
@@ -176,7 +176,7 @@ void Renderer::SetBackbuffer(glm::ivec2 drawableSize, Viewport viewport) {
 
 bool Renderer::BeginTarget(RenderTargetHandle target) {
     if (target.Valid()) {
-        const RenderTargetEntry* entry = targets_.Get(target);
+        const RenderTargetEntry* entry = targets_.Find(target);
         if (!entry) return false;
         glBindFramebuffer(GL_FRAMEBUFFER, entry->framebuffer.Id());
         glViewport(0, 0, entry->size.x, entry->size.y);
@@ -260,13 +260,13 @@ void Renderer::DrawBatches(std::span<const Batch> batches, bool blended) {
     }
     const GLint unlitLocation = meshProgram_.Uniform("uUnlit");
     for (const Batch& batch : batches) {
-        const GlMesh* mesh = meshes_.Get(batch.mesh);
+        const GlMesh* mesh = meshes_.Find(batch.mesh);
         if (!mesh) {
             stats_.skippedItems += batch.instanceCount;
             continue;
         }
-        const TextureEntry* texture = textures_.Get(batch.texture);
-        if (!texture) texture = textures_.Get(whiteTexture_);
+        const TextureEntry* texture = textures_.Find(batch.texture);
+        if (!texture) texture = textures_.Find(whiteTexture_);
         glBindTexture(GL_TEXTURE_2D, texture->texture.Id());
         glUniform1f(unlitLocation, batch.unlit ? 1.0f : 0.0f);
         glBindVertexArray(mesh->vertexArray.Id());
@@ -332,7 +332,7 @@ void Renderer::DrawBillboards(const FrameDesc& frame) {
 
 std::vector<std::uint8_t> Renderer::ReadPixels(RenderTargetHandle target) const {
     if (!target.Valid()) return ReadFramebufferPixels(0, drawableSize_);
-    const RenderTargetEntry* entry = targets_.Get(target);
+    const RenderTargetEntry* entry = targets_.Find(target);
     return entry ? ReadFramebufferPixels(entry->framebuffer.Id(), entry->size) : std::vector<std::uint8_t>{};
 }
 

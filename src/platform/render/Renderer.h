@@ -18,7 +18,7 @@
 #include "platform/render/MeshData.h"
 #include "platform/render/RenderStats.h"
 #include "platform/render/RendererSettings.h"
-#include "platform/render/SlotPool.h"
+#include "platform/core/SlotMap.h"
 #include "platform/render/Viewport.h"
 
 namespace kolibri::render {
@@ -91,9 +91,9 @@ class Renderer {
     void AllocateTargetStorage(RenderTargetEntry& entry, glm::ivec2 size);
 
     RendererSettings settings_;
-    SlotPool<GlMesh, MeshTag> meshes_;
-    SlotPool<TextureEntry, TextureTag> textures_;
-    SlotPool<RenderTargetEntry, RenderTargetTag> targets_;
+    SlotMap<GlMesh, MeshHandle> meshes_;
+    SlotMap<TextureEntry, TextureHandle> textures_;
+    SlotMap<RenderTargetEntry, RenderTargetHandle> targets_;
     TextureHandle whiteTexture_;
 
     GlProgram meshProgram_;
