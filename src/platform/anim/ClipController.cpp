@@ -1,5 +1,7 @@
 #include "platform/anim/ClipController.h"
 
+#include "platform/data/Resources.h"
+
 #include <fstream>
 #include <stdexcept>
 
@@ -7,14 +9,7 @@ namespace kolibri::anim {
 
 ClipControllerData ClipControllerData::FromFile(const std::filesystem::path& file,
                                                 const std::filesystem::path& assetRoot) {
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error(file.string() + ": cannot open");
-    nlohmann::json j;
-    try {
-        in >> j;
-    } catch (const nlohmann::json::exception& e) {
-        throw std::runtime_error(file.string() + ": invalid JSON: " + e.what());
-    }
+    const nlohmann::json j = Resources::ParseFile(file);
     auto fail = [&](const std::string& what) { throw std::runtime_error(file.string() + ": " + what); };
     if (!j.is_object() || !j.contains("clips") || !j["clips"].is_string()) fail("\"clips\" must name a clip file");
     ClipControllerData d;

@@ -2,6 +2,8 @@
 // peak.
 #include "platform/audio/ClipSynth.h"
 
+#include "platform/data/Resources.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -195,15 +197,7 @@ std::uint64_t LayerSeed(std::uint64_t clipSeed, std::size_t layer) {
 ClipSynth::ClipSynth(std::vector<ClipRecipe> recipes) : recipes_(std::move(recipes)) {}
 
 ClipSynth ClipSynth::FromFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error(file.string() + ": cannot open");
-    nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw std::runtime_error(file.string() + ": " + e.what());
-    }
-    return FromJson(root, file.string());
+    return FromJson(Resources::ParseFile(file), file.string());
 }
 
 ClipSynth ClipSynth::FromJson(const nlohmann::json& root, std::string_view source) {
