@@ -1,4 +1,4 @@
-// "--set Object.Component.field=value": reading the spec, and applying it to the loaded scene with the
+// "--set Object.Component.field=value": reading the override, and applying it to the loaded scene with the
 // same checks as scene data.
 #include <gtest/gtest.h>
 
