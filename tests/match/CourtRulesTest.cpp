@@ -12,11 +12,7 @@ namespace kolibri::test {
 class CourtRules : public MatchFixture {
 protected:
     void SetUp() override {
-        Load();
-        Manager().pointsToWin = 99;
-        ThePlayer().showBar = false;
-        Manager().Serve();
-        ball = Manager().ballScript.Get();
+        ball = LoadRally();
         ASSERT_NE(ball, nullptr);
     }
     // Puts the ball at a depth and lets a rule see it touch the ground.

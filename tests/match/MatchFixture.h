@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "frontend/GameSetup.h"
+#include "match/Ball.h"
 #include "match/GameManager.h"
 #include "match/Opponent.h"
 #include "match/Player.h"
@@ -43,6 +44,15 @@ protected:
     void Load(const std::string& scene = "Match") {
         engine->Scenes().LoadNow(scene);
         Step();  // Start runs on the first frame
+    }
+
+    // A match in rally state with a fresh ball from the manager's serve and no point target in reach.
+    Ball* LoadRally() {
+        Load();
+        Manager().pointsToWin = 99;
+        ThePlayer().showBar = false;
+        Manager().Serve();
+        return Manager().ballScript.Get();
     }
 
     void Step(int frames = 1) {

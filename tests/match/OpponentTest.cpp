@@ -11,11 +11,8 @@ namespace kolibri::test {
 class OpponentRules : public MatchFixture {
 protected:
     void SetUp() override {
-        Load();
-        Manager().pointsToWin = 99;
-        ThePlayer().showBar = false;
-        Manager().Serve();
-        ball = Manager().ballScript.Get();
+        ball = LoadRally();
+        ASSERT_NE(ball, nullptr);
     }
     Opponent& O() { return TheOpponent(); }
     // The player's shot arriving with a sideways gap from the opponent.
