@@ -16,12 +16,15 @@ bool IsDevelopmentInstallation(const net::DeploymentSettings& s, const std::file
 }
 }  // namespace
 
-BackendBootstrap::BackendBootstrap(const std::filesystem::path& dataDir, const std::filesystem::path& assetDir,
+BackendBootstrap::BackendBootstrap(const std::filesystem::path& dataDir,
+                                   const std::filesystem::path& assetDir,
                                    const std::optional<std::string>& serverUrl) {
     const auto file = dataDir / SETTINGS_FILE;
     const bool exists = std::filesystem::exists(file);
     if (serverUrl) {
-        if (!exists) throw std::runtime_error(file.string() + ": --server needs the deployment settings (SECRET, KEY, IV)");
+        if (!exists)
+            throw std::runtime_error(file.string() +
+                                     ": --server needs the deployment settings (SECRET, KEY, IV)");
         settings = net::DeploymentSettings::Load(file);
         settings->SetServerUrl(*serverUrl);
         return;
@@ -40,7 +43,8 @@ BackendBootstrap::~BackendBootstrap() {
     if (embedded) embedded->Stop();
 }
 
-void BackendBootstrap::StartEmbedded(const std::filesystem::path& dataDir, const std::filesystem::path& assetDir) {
+void BackendBootstrap::StartEmbedded(const std::filesystem::path& dataDir,
+                                     const std::filesystem::path& assetDir) {
     // The data folder's own config wins over the game's default one; without either, neutral answers.
     devbackend::DevBackendConfig config;
     for (const auto& file : {dataDir / BACKEND_CONFIG_FILE, assetDir / BACKEND_CONFIG_FILE}) {
@@ -50,11 +54,12 @@ void BackendBootstrap::StartEmbedded(const std::filesystem::path& dataDir, const
     }
     auto key = crypto::AesKey::FromBytes(settings->Key().Reveal());
     auto iv = crypto::AesIv::FromBytes(settings->Iv().Reveal());
-    if (!key || !iv) throw std::runtime_error((dataDir / SETTINGS_FILE).string() + ": KEY and IV must be 16 bytes");
+    if (!key || !iv)
+        throw std::runtime_error((dataDir / SETTINGS_FILE).string() + ": KEY and IV must be 16 bytes");
     devbackend::BackendSecrets secrets{std::string(settings->Secret().Reveal()), *key, *iv};
     const auto cert = net::DeploymentSettings::DevelopmentCertPaths(dataDir);
-    embedded = std::make_unique<devbackend::DevBackend>(config, std::move(secrets), cert.certFile, cert.keyFile,
-                                                        (dataDir / BACKEND_STATE_FILE).string());
+    embedded = std::make_unique<devbackend::DevBackend>(
+        config, std::move(secrets), cert.certFile, cert.keyFile, (dataDir / BACKEND_STATE_FILE).string());
     // Request lines come from the server's own threads.
     embedded->SetLogSink([](const std::string& line) {
         static std::mutex mutex;

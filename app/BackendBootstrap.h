@@ -16,7 +16,7 @@ class DevBackend;
 namespace kolibri {
 
 class BackendBootstrap {
-public:
+  public:
     static constexpr const char* SETTINGS_FILE = "deployment.json";
     static constexpr const char* BACKEND_CONFIG_FILE = "dev-backend.json";
     static constexpr const char* BACKEND_STATE_FILE = "dev-backend.db";
@@ -30,7 +30,7 @@ public:
     net::DeploymentSettings& Settings() { return *settings; }
     bool Embedded() const { return embedded != nullptr; }
 
-private:
+  private:
     void StartEmbedded(const std::filesystem::path& dataDir, const std::filesystem::path& assetDir);
 
     std::optional<net::DeploymentSettings> settings;

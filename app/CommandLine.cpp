@@ -12,7 +12,8 @@ T Number(std::string_view option, const std::string& text) {
     T value{};
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end) throw std::invalid_argument(std::string(option) + ": not a number: " + text);
+    if (ec != std::errc() || ptr != end)
+        throw std::invalid_argument(std::string(option) + ": not a number: " + text);
     return value;
 }
 }  // namespace

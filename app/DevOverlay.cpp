@@ -24,7 +24,8 @@ void DevOverlay::Draw(Engine& engine, double frameMs, int drawCalls) {
     ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(330, 560), ImGuiCond_FirstUseEver);
     ImGui::Begin("Kolibri");
-    ImGui::Text("%.2f ms/frame, %d draw calls, scene %s", frameMs, drawCalls, engine.Scenes().CurrentName().c_str());
+    ImGui::Text("%.2f ms/frame, %d draw calls, scene %s", frameMs, drawCalls,
+                engine.Scenes().CurrentName().c_str());
     ImGui::Text("game time %.2f s, time scale %.1f", engine.GetTime().Now(), engine.GetTime().TimeScale());
     ImGui::Separator();
     ImGui::BeginChild("tree", ImVec2(0, 260), true);

@@ -7,13 +7,13 @@ class Engine;
 class Object;
 
 class DevOverlay {
-public:
+  public:
     void Toggle() { shown = !shown; }
     bool Shown() const { return shown; }
     // Builds the ImGui windows for this frame; call between ImGui::NewFrame and ImGui::Render.
     void Draw(Engine& engine, double frameMs, int drawCalls);
 
-private:
+  private:
     void DrawTree(Object& o);
     bool shown = false;
     const Object* selected = nullptr;

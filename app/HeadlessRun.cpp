@@ -16,7 +16,9 @@ namespace kolibri {
 namespace {
 constexpr long DEFAULT_FRAME_CAP = 60L * 60 * 10;  // ten minutes, for runs that never change scene
 
-double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+double CpuSeconds() {
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
 
 long PeakRssKiB() {
     rusage usage{};
@@ -29,13 +31,14 @@ int RunHeadless(const CommandLine& options) {
     Session session(options);
     session.Begin();
     const bool limited = options.frames || options.seconds;
-    const long frames = options.frames ? *options.frames
+    const long frames = options.frames    ? *options.frames
                         : options.seconds ? static_cast<long>(*options.seconds / FRAME_TIME + 0.5)
                                           : DEFAULT_FRAME_CAP;
     for (long i = 0; i < frames && !session.Quit(); ++i) {
         session.Frame();
         // While the backend is being asked, frames follow the clock so that time-outs mean real seconds.
-        if (session.WaitingForBackend()) std::this_thread::sleep_for(std::chrono::duration<double>(FRAME_TIME));
+        if (session.WaitingForBackend())
+            std::this_thread::sleep_for(std::chrono::duration<double>(FRAME_TIME));
         if (!limited && session.HandedOver()) {
             session.Frame();  // the next scene's first frame: it starts and reads what it was handed
             return 0;

@@ -19,7 +19,8 @@ std::filesystem::path DataDir(const CommandLine& options) {
 }
 
 std::filesystem::path AssetDir(const CommandLine& options) {
-    return options.assets ? std::filesystem::path(*options.assets) : std::filesystem::path(KOLIBRI_ASSETS_DIR);
+    return options.assets ? std::filesystem::path(*options.assets)
+                          : std::filesystem::path(KOLIBRI_ASSETS_DIR);
 }
 
 Session::Session(const CommandLine& options, AppServices* app)
@@ -58,7 +59,9 @@ void Session::OpenTrace(const std::string& target) {
     engine.GetTrace().SetSink(&traceFile);
 }
 
-void Session::Begin() { engine.Scenes().LoadNow(start); }
+void Session::Begin() {
+    engine.Scenes().LoadNow(start);
+}
 
 void Session::Frame(double dt, const std::function<void()>& render) {
     script.Apply(engine, engine.GetTime().Realtime());
@@ -66,6 +69,8 @@ void Session::Frame(double dt, const std::function<void()>& render) {
     engine.Step(dt, render);
 }
 
-bool Session::WaitingForBackend() const { return Vantor::Server::instance && Vantor::Server::instance->InFlight() > 0; }
+bool Session::WaitingForBackend() const {
+    return Vantor::Server::instance && Vantor::Server::instance->InFlight() > 0;
+}
 
 }  // namespace kolibri

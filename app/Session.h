@@ -27,7 +27,7 @@ std::filesystem::path DataDir(const CommandLine& options);
 std::filesystem::path AssetDir(const CommandLine& options);
 
 class Session {
-public:
+  public:
     // `app` serves open-URL and quit requests; the session's own headless one when null.
     Session(const CommandLine& options, AppServices* app = nullptr);
 
@@ -40,14 +40,14 @@ public:
     bool WaitingForBackend() const;
     Engine& GetEngine() { return engine; }
 
-private:
+  private:
     class HeadlessApp : public AppServices {
-    public:
+      public:
         explicit HeadlessApp(Engine& engine) : engine(engine) {}
         void OpenUrl(const std::string& url) override { engine.Log("Open URL-> " + url); }
         void Quit() override { engine.RequestQuit(); }
 
-    private:
+      private:
         Engine& engine;
     };
 

@@ -1,10 +1,10 @@
 #include "WindowRun.h"
 
 #include <SDL.h>
-#include <sys/resource.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -31,9 +31,10 @@ constexpr glm::vec2 GAME_SIZE{540.0f, 960.0f};  // the portrait layout every scr
 constexpr double MAX_FRAME_TIME = 0.1;          // a long stall is not replayed as one huge step
 
 class DesktopApp : public AppServices {
-public:
+  public:
     void OpenUrl(const std::string& url) override {
-        if (SDL_OpenURL(url.c_str()) != 0) std::cerr << "kolibri: cannot open " << url << ": " << SDL_GetError() << "\n";
+        if (SDL_OpenURL(url.c_str()) != 0)
+            std::cerr << "kolibri: cannot open " << url << ": " << SDL_GetError() << "\n";
     }
     void Quit() override { quit = true; }
     bool quit = false;
@@ -71,14 +72,15 @@ struct FrameStats {
 
 // RAII for the Dear ImGui context and its two backends.
 class ImGuiLayer {
-public:
+  public:
     ImGuiLayer(const app::Window& window, UiFonts& fonts) {
         IMGUI_CHECKVERSION();
         ImGui::CreateContext();
         ImGui::GetIO().IniFilename = nullptr;
         ImGui::StyleColorsDark();
         // The game's font goes into the atlas before the renderer uploads it.
-        if (!fonts.Load(*ImGui::GetIO().Fonts)) std::cerr << "kolibri: the UI font is missing; using a plain one\n";
+        if (!fonts.Load(*ImGui::GetIO().Fonts))
+            std::cerr << "kolibri: the UI font is missing; using a plain one\n";
         ImGui_ImplSDL2_InitForOpenGL(window.SdlWindow(), window.GlContext());
         ImGui_ImplOpenGL3_Init("#version 330 core");
     }
@@ -109,7 +111,8 @@ void PaintUi(const Scene& scene, UiLayout& layout, const UiPainter& painter, con
     }
     for (int i = std::max(0, firstCommand - 1); i < list.CmdBuffer.Size; ++i) {
         ImVec4& r = list.CmdBuffer[i].ClipRect;
-        r = ImVec4(r.x * scale + offset.x, r.y * scale + offset.y, r.z * scale + offset.x, r.w * scale + offset.y);
+        r = ImVec4(r.x * scale + offset.x, r.y * scale + offset.y, r.z * scale + offset.x,
+                   r.w * scale + offset.y);
     }
 }
 
@@ -121,16 +124,21 @@ glm::vec2 ToGame(const app::Window& window, glm::vec2 at) {
     return inViewport * (GAME_SIZE.x / static_cast<float>(std::max(1, v.width)));
 }
 
-void Translate(const SDL_Event& e, const app::Window& window, Engine& engine, DevOverlay& overlay, bool& quit) {
+void Translate(const SDL_Event& e, const app::Window& window, Engine& engine, DevOverlay& overlay,
+               bool& quit) {
     Input& input = engine.GetInput();
     UiEventSystem* ui = engine.GetScene().FindComponent<UiEventSystem>();
     switch (e.type) {
         case SDL_FINGERDOWN:
-        case SDL_FINGERUP: input.SetFingers(SDL_GetNumTouchFingers(e.tfinger.touchId)); break;
+        case SDL_FINGERUP:
+            input.SetFingers(SDL_GetNumTouchFingers(e.tfinger.touchId));
+            break;
         case SDL_TEXTINPUT:
             if (ui) ui->TypeText(e.text.text);
             break;
-        case SDL_QUIT: quit = true; break;
+        case SDL_QUIT:
+            quit = true;
+            break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT)
                 input.Queue({PointerEvent::Kind::Down, ToGame(window, {e.button.x, e.button.y})});
@@ -139,7 +147,9 @@ void Translate(const SDL_Event& e, const app::Window& window, Engine& engine, De
             if (e.button.button == SDL_BUTTON_LEFT)
                 input.Queue({PointerEvent::Kind::Up, ToGame(window, {e.button.x, e.button.y})});
             break;
-        case SDL_MOUSEMOTION: input.Queue({PointerEvent::Kind::Move, ToGame(window, {e.motion.x, e.motion.y})}); break;
+        case SDL_MOUSEMOTION:
+            input.Queue({PointerEvent::Kind::Move, ToGame(window, {e.motion.x, e.motion.y})});
+            break;
         case SDL_KEYDOWN:
             if (e.key.repeat) break;
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
@@ -148,7 +158,8 @@ void Translate(const SDL_Event& e, const app::Window& window, Engine& engine, De
             if (ui && ui->WantsText() && e.key.keysym.sym == SDLK_BACKSPACE) ui->Backspace();
             if (ui && ui->WantsText() && e.key.keysym.sym == SDLK_RETURN) ui->Submit();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 }  // namespace
@@ -182,7 +193,7 @@ int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point 
 
     // Scripted runs (a frame count, a duration, a screenshot) step fixed 1/60 s frames like headless ones.
     const bool fixedStep = options.frames || options.seconds || options.screenshot;
-    const long frames = options.frames ? *options.frames
+    const long frames = options.frames    ? *options.frames
                         : options.seconds ? static_cast<long>(*options.seconds / FRAME_TIME + 0.5)
                                           : -1;
     session.Begin();
@@ -190,7 +201,8 @@ int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point 
     double frameMs = 0.0;
     FrameStats stats;
     bool quit = false;
-    for (long frame = 0; !quit && !desktop.quit && !session.Quit() && (frames < 0 || frame < frames); ++frame) {
+    for (long frame = 0; !quit && !desktop.quit && !session.Quit() && (frames < 0 || frame < frames);
+         ++frame) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             ImGui_ImplSDL2_ProcessEvent(&e);
@@ -199,7 +211,8 @@ int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point 
         // The on-screen keyboard (and SDL's text events) only while a text field has the focus.
         const UiEventSystem* ui = engine.GetScene().FindComponent<UiEventSystem>();
         const bool wantsText = ui && ui->WantsText();
-        if (wantsText != static_cast<bool>(SDL_IsTextInputActive())) wantsText ? SDL_StartTextInput() : SDL_StopTextInput();
+        if (wantsText != static_cast<bool>(SDL_IsTextInputActive()))
+            wantsText ? SDL_StartTextInput() : SDL_StopTextInput();
         const auto now = std::chrono::steady_clock::now();
         const double elapsed = std::chrono::duration<double>(now - last).count();
         last = now;
@@ -216,7 +229,8 @@ int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point 
             overlay.Draw(engine, frameMs, renderer.Stats().drawCalls);
             ImGui::Render();
             ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-            frameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+            frameMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
             if (lastFrame && options.screenshot) {
                 const glm::ivec2 size = window->DrawableSize();
                 const auto pixels = render::ReadFramebufferPixels(0, size);

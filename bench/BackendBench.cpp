@@ -1,6 +1,8 @@
 // Backend client figures in a running engine: the main-thread CPU that requests in flight add to one frame,
 // and round trips per second through the Server component to the development backend over loopback HTTPS.
 #include <benchmark/benchmark.h>
+#include <httplib.h>
+#include <stdlib.h>
 
 #include <condition_variable>
 #include <filesystem>
@@ -11,9 +13,6 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
-
-#include <httplib.h>
-#include <stdlib.h>
 
 #include "DevBackend.h"
 #include "backend/Server.h"
@@ -43,7 +42,7 @@ void WriteFile(const std::filesystem::path& file, const std::string& text) {
 
 // Deployment settings with their pinned certificate, and an engine running one scene with the Server.
 class ClientRun {
-public:
+  public:
     ClientRun() : folder(MakeFolder()), settings(DeploymentSettings::GenerateDevelopment(folder / "data")) {
         WriteFile(folder / "assets/build.json", R"({"scenes": ["Client"]})");
         WriteFile(folder / "assets/scenes/Client.json",
@@ -73,9 +72,11 @@ public:
                 kolibri::crypto::AesKey::FromBytes(settings.Key().Reveal()).value(),
                 kolibri::crypto::AesIv::FromBytes(settings.Iv().Reveal()).value()};
     }
-    kolibri::net::DevelopmentCertFiles Cert() const { return DeploymentSettings::DevelopmentCertPaths(folder / "data"); }
+    kolibri::net::DevelopmentCertFiles Cert() const {
+        return DeploymentSettings::DevelopmentCertPaths(folder / "data");
+    }
 
-private:
+  private:
     std::filesystem::path folder;
     DeploymentSettings settings;
     kolibri::SettingsStore store{kolibri::SettingsStore::IN_MEMORY};
@@ -84,7 +85,7 @@ private:
 
 // Holds every request until released, so that transfers stay in flight as long as the benchmark runs.
 class HoldingServer {
-public:
+  public:
     explicit HoldingServer(const kolibri::net::DevelopmentCertFiles& cert)
         : server(cert.certFile.c_str(), cert.keyFile.c_str()) {
         server.new_task_queue = [] { return new httplib::ThreadPool(HOLD_SERVER_THREADS); };
@@ -114,7 +115,7 @@ public:
         return waiting >= count;
     }
 
-private:
+  private:
     httplib::SSLServer server;
     std::mutex mutex;
     std::condition_variable changed;
@@ -134,7 +135,8 @@ void BM_FrameWithRequestsInFlight(benchmark::State& state) {
     // Connected, handshaken and sent: only waiting remains.
     while (!server.AllWaiting(inFlight)) run.Step();
     for (auto _ : state) run.Step();
-    if (run.Client().InFlight() != static_cast<std::size_t>(inFlight)) state.SkipWithError("requests ended early");
+    if (run.Client().InFlight() != static_cast<std::size_t>(inFlight))
+        state.SkipWithError("requests ended early");
 }
 BENCHMARK(BM_FrameWithRequestsInFlight)->ArgName("in_flight")->Arg(0)->Arg(10)->Unit(benchmark::kMicrosecond);
 

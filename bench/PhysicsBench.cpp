@@ -53,5 +53,3 @@ BENCHMARK(BM_CourtStep);
 
 }  // namespace
 }  // namespace kolibri::physics
-
-

@@ -164,4 +164,3 @@ BENCHMARK(BM_RenderMatchSubmit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderMatchFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-

@@ -17,7 +17,7 @@ constexpr glm::vec2 SCREEN{1080.0f, 1920.0f};
 
 // The match scene with as much of its UI up as it ever shows at once.
 class BusyMatch {
-public:
+  public:
     BusyMatch() : engine(KOLIBRI_ASSETS_DIR, 3), store(kolibri::SettingsStore::IN_MEMORY) {
         engine.SetQuiet(true);
         engine.SetStore(&store);
@@ -32,7 +32,7 @@ public:
     }
     kolibri::Scene& Scene() { return engine.GetScene(); }
 
-private:
+  private:
     kolibri::Engine engine;
     kolibri::SettingsStore store;
 };

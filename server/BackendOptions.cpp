@@ -8,66 +8,68 @@ namespace kolibri::devbackend {
 namespace {
 
 std::optional<std::uint16_t> ParsePort(const std::string& text) {
-  unsigned value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value > std::numeric_limits<std::uint16_t>::max()) {
-    return std::nullopt;
-  }
-  return static_cast<std::uint16_t>(value);
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() ||
+        value > std::numeric_limits<std::uint16_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint16_t>(value);
 }
 
 }  // namespace
 
 ParsedOptions ParseBackendOptions(const std::vector<std::string>& args) {
-  ParsedOptions parsed;
-  BackendOptions& options = parsed.options;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& flag = args[i];
-    if (flag == "--help" || flag == "-h") {
-      options.help = true;
-      continue;
+    ParsedOptions parsed;
+    BackendOptions& options = parsed.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        if (flag == "--help" || flag == "-h") {
+            options.help = true;
+            continue;
+        }
+        if (flag == "--generate-cert") {
+            options.generateCertOnly = true;
+            continue;
+        }
+        const bool takesValue = flag == "--config" || flag == "--port" || flag == "--state" ||
+                                flag == "--cert" || flag == "--key" || flag == "--secrets" ||
+                                flag == "--port-file";
+        if (!takesValue) {
+            parsed.error = "unknown option " + flag;
+            return parsed;
+        }
+        if (i + 1 >= args.size()) {
+            parsed.error = flag + " needs a value";
+            return parsed;
+        }
+        const std::string& value = args[++i];
+        if (flag == "--config") {
+            options.configFile = value;
+        } else if (flag == "--port") {
+            const std::optional<std::uint16_t> port = ParsePort(value);
+            if (!port) {
+                parsed.error = "--port needs a number from 0 to 65535";
+                return parsed;
+            }
+            options.port = *port;
+        } else if (flag == "--state") {
+            options.stateFile = value;
+        } else if (flag == "--cert") {
+            options.certFile = value;
+        } else if (flag == "--key") {
+            options.keyFile = value;
+        } else if (flag == "--secrets") {
+            options.secretsFile = value;
+        } else {
+            options.portFile = value;
+        }
     }
-    if (flag == "--generate-cert") {
-      options.generateCertOnly = true;
-      continue;
-    }
-    const bool takesValue = flag == "--config" || flag == "--port" || flag == "--state" || flag == "--cert" ||
-                            flag == "--key" || flag == "--secrets" || flag == "--port-file";
-    if (!takesValue) {
-      parsed.error = "unknown option " + flag;
-      return parsed;
-    }
-    if (i + 1 >= args.size()) {
-      parsed.error = flag + " needs a value";
-      return parsed;
-    }
-    const std::string& value = args[++i];
-    if (flag == "--config") {
-      options.configFile = value;
-    } else if (flag == "--port") {
-      const std::optional<std::uint16_t> port = ParsePort(value);
-      if (!port) {
-        parsed.error = "--port needs a number from 0 to 65535";
-        return parsed;
-      }
-      options.port = *port;
-    } else if (flag == "--state") {
-      options.stateFile = value;
-    } else if (flag == "--cert") {
-      options.certFile = value;
-    } else if (flag == "--key") {
-      options.keyFile = value;
-    } else if (flag == "--secrets") {
-      options.secretsFile = value;
-    } else {
-      options.portFile = value;
-    }
-  }
-  return parsed;
+    return parsed;
 }
 
 std::string BackendUsage() {
-  return R"(kolibri-backend: development backend for Kolibri, HTTPS on 127.0.0.1.
+    return R"(kolibri-backend: development backend for Kolibri, HTTPS on 127.0.0.1.
 
 Serves https://127.0.0.1:<port>/api/<api>.php for the apis game_info, game_ads, ad_req_info, ssv_req and
 ssv_add. Parameters arrive in the query value "d" (AES-128-CBC, Base64, percent-escaped); every reply is the

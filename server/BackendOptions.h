@@ -10,20 +10,20 @@
 namespace kolibri::devbackend {
 
 struct BackendOptions {
-  std::optional<std::filesystem::path> configFile;  // none: neutral built-in values
-  std::uint16_t port = 0;                          // 0: any free port
-  std::string stateFile = "kolibri-backend.sqlite";
-  std::filesystem::path certFile = "kolibri-backend-cert.pem";
-  std::filesystem::path keyFile = "kolibri-backend-key.pem";
-  std::filesystem::path secretsFile = "kolibri-backend-secrets.json";
-  std::optional<std::filesystem::path> portFile;
-  bool generateCertOnly = false;
-  bool help = false;
+    std::optional<std::filesystem::path> configFile;  // none: neutral built-in values
+    std::uint16_t port = 0;                           // 0: any free port
+    std::string stateFile = "kolibri-backend.sqlite";
+    std::filesystem::path certFile = "kolibri-backend-cert.pem";
+    std::filesystem::path keyFile = "kolibri-backend-key.pem";
+    std::filesystem::path secretsFile = "kolibri-backend-secrets.json";
+    std::optional<std::filesystem::path> portFile;
+    bool generateCertOnly = false;
+    bool help = false;
 };
 
 struct ParsedOptions {
-  BackendOptions options;
-  std::string error;  // empty when the command line was valid
+    BackendOptions options;
+    std::string error;  // empty when the command line was valid
 };
 
 // args without the program name.

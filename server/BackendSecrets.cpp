@@ -1,15 +1,14 @@
 // Secrets file handling for the standalone backend.
 #include "BackendSecrets.h"
 
-#include "platform/net/AtomicFileWriter.h"
-#include "platform/crypto/Random.h"
-
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "platform/crypto/Random.h"
+#include "platform/net/AtomicFileWriter.h"
 
 namespace kolibri::devbackend {
 namespace {
@@ -19,67 +18,72 @@ constexpr const char* KEY_FIELD = "KEY";
 constexpr const char* IV_FIELD = "IV";
 
 bool IsLettersAndDigits(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
 bool IsPrintableAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
 }
 
 // A field's text; the message names the field and never its value.
-std::string Field(const nlohmann::json& object, const char* name, std::size_t length, bool (*valid)(std::string_view),
-                  const char* what) {
-  const auto it = object.find(name);
-  if (it == object.end() || !it->is_string() || it->get_ref<const std::string&>().size() != length ||
-      !valid(it->get_ref<const std::string&>())) {
-    throw SecretsError(std::string("secrets: \"") + name + "\" must be " + std::to_string(length) + " " + what);
-  }
-  return it->get<std::string>();
+std::string Field(const nlohmann::json& object, const char* name, std::size_t length,
+                  bool (*valid)(std::string_view), const char* what) {
+    const auto it = object.find(name);
+    if (it == object.end() || !it->is_string() || it->get_ref<const std::string&>().size() != length ||
+        !valid(it->get_ref<const std::string&>())) {
+        throw SecretsError(std::string("secrets: \"") + name + "\" must be " + std::to_string(length) + " " +
+                           what);
+    }
+    return it->get<std::string>();
 }
 
 template <typename Bytes>
 std::string AsText(const Bytes& value) {
-  return {reinterpret_cast<const char*>(value.bytes.data()), value.bytes.size()};
+    return {reinterpret_cast<const char*>(value.bytes.data()), value.bytes.size()};
 }
 
 }  // namespace
 
 BackendSecrets GenerateBackendSecrets() {
-  return {crypto::RandomAlphanumeric(SECRET_LENGTH),
-          crypto::AesKey::FromBytes(crypto::RandomAlphanumeric(crypto::AES128_KEY_BYTES)).value(),
-          crypto::AesIv::FromBytes(crypto::RandomAlphanumeric(crypto::AES_BLOCK_BYTES)).value()};
+    return {crypto::RandomAlphanumeric(SECRET_LENGTH),
+            crypto::AesKey::FromBytes(crypto::RandomAlphanumeric(crypto::AES128_KEY_BYTES)).value(),
+            crypto::AesIv::FromBytes(crypto::RandomAlphanumeric(crypto::AES_BLOCK_BYTES)).value()};
 }
 
 BackendSecrets ParseBackendSecrets(std::string_view json) {
-  const nlohmann::json object = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
-  if (object.is_discarded() || !object.is_object()) {
-    throw SecretsError("secrets: not a JSON object");
-  }
-  const std::string secret = Field(object, SECRET_FIELD, SECRET_LENGTH, IsLettersAndDigits, "ASCII letters and digits");
-  const std::string key = Field(object, KEY_FIELD, crypto::AES128_KEY_BYTES, IsPrintableAscii, "printable ASCII characters");
-  const std::string iv = Field(object, IV_FIELD, crypto::AES_BLOCK_BYTES, IsPrintableAscii, "printable ASCII characters");
-  return {secret, crypto::AesKey::FromBytes(key).value(), crypto::AesIv::FromBytes(iv).value()};
+    const nlohmann::json object = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
+    if (object.is_discarded() || !object.is_object()) {
+        throw SecretsError("secrets: not a JSON object");
+    }
+    const std::string secret =
+        Field(object, SECRET_FIELD, SECRET_LENGTH, IsLettersAndDigits, "ASCII letters and digits");
+    const std::string key =
+        Field(object, KEY_FIELD, crypto::AES128_KEY_BYTES, IsPrintableAscii, "printable ASCII characters");
+    const std::string iv =
+        Field(object, IV_FIELD, crypto::AES_BLOCK_BYTES, IsPrintableAscii, "printable ASCII characters");
+    return {secret, crypto::AesKey::FromBytes(key).value(), crypto::AesIv::FromBytes(iv).value()};
 }
 
 std::string BackendSecretsToJson(const BackendSecrets& secrets) {
-  const nlohmann::json object = {
-      {SECRET_FIELD, secrets.secret}, {KEY_FIELD, AsText(secrets.key)}, {IV_FIELD, AsText(secrets.iv)}};
-  return object.dump(2) + "\n";
+    const nlohmann::json object = {
+        {SECRET_FIELD, secrets.secret}, {KEY_FIELD, AsText(secrets.key)}, {IV_FIELD, AsText(secrets.iv)}};
+    return object.dump(2) + "\n";
 }
 
 BackendSecrets LoadOrCreateBackendSecrets(const std::filesystem::path& file) {
-  if (!std::filesystem::exists(file)) {
-    const BackendSecrets secrets = GenerateBackendSecrets();
-    net::WriteFileAtomically(file, BackendSecretsToJson(secrets), net::FileAccess::OWNER_ONLY);
-    return secrets;
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    throw SecretsError("secrets: cannot read " + file.string());
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseBackendSecrets(text.str());
+    if (!std::filesystem::exists(file)) {
+        const BackendSecrets secrets = GenerateBackendSecrets();
+        net::WriteFileAtomically(file, BackendSecretsToJson(secrets), net::FileAccess::OWNER_ONLY);
+        return secrets;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        throw SecretsError("secrets: cannot read " + file.string());
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseBackendSecrets(text.str());
 }
 
 }  // namespace kolibri::devbackend

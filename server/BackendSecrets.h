@@ -1,39 +1,42 @@
-// The values the development backend shares with the client: the "secret" header value, the AES key and the IV.
-// Read from (or generated into) a JSON file with the same keys as the game's deployment settings, so that one
-// file can serve both; never logged.
+// The values the development backend shares with the client: the "secret" header value, the AES key and the
+// IV. Read from (or generated into) a JSON file with the same keys as the game's deployment settings, so that
+// one file can serve both; never logged.
 #pragma once
-
-#include "platform/crypto/Aes128Cbc.h"
 
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "platform/crypto/Aes128Cbc.h"
+
 namespace kolibri::devbackend {
 
 struct BackendSecrets {
-  std::string secret;
-  crypto::AesKey key;
-  crypto::AesIv iv;
+    std::string secret;
+    crypto::AesKey key;
+    crypto::AesIv iv;
 };
 
 class SecretsError : public std::runtime_error {
-public:
-  using std::runtime_error::runtime_error;
+  public:
+    using std::runtime_error::runtime_error;
 };
 
 inline constexpr std::size_t SECRET_LENGTH = 14;
 
-// Fresh random values: a secret of SECRET_LENGTH letters and digits; key and IV of 16 random letters and digits.
+// Fresh random values: a secret of SECRET_LENGTH letters and digits; key and IV of 16 random letters and
+// digits.
 [[nodiscard]] BackendSecrets GenerateBackendSecrets();
 
-// {"SECRET": "<14 letters and digits>", "KEY": "<16 printable ASCII>", "IV": "<16 printable ASCII>"}, the text
-// of KEY and IV being the raw key bytes; other keys (SERVER_URL, CA_FILE) are ignored. Throws SecretsError.
+// {"SECRET": "<14 letters and digits>", "KEY": "<16 printable ASCII>", "IV": "<16 printable ASCII>"}, the
+// text of KEY and IV being the raw key bytes; other keys (SERVER_URL, CA_FILE) are ignored. Throws
+// SecretsError.
 [[nodiscard]] BackendSecrets ParseBackendSecrets(std::string_view json);
 [[nodiscard]] std::string BackendSecretsToJson(const BackendSecrets& secrets);
 
-// Reads the file; when it does not exist, generates secrets and writes them there, readable by the owner only.
+// Reads the file; when it does not exist, generates secrets and writes them there, readable by the owner
+// only.
 [[nodiscard]] BackendSecrets LoadOrCreateBackendSecrets(const std::filesystem::path& file);
 
 }  // namespace kolibri::devbackend

@@ -1,5 +1,5 @@
-// SQLite-backed state. A confirmation checks and writes inside one immediate transaction, so neither two threads
-// nor two processes sharing the file can confirm the same call twice.
+// SQLite-backed state. A confirmation checks and writes inside one immediate transaction, so neither two
+// threads nor two processes sharing the file can confirm the same call twice.
 #include "BackendStore.h"
 
 #include "platform/crypto/Hex.h"
@@ -36,107 +36,121 @@ CREATE TABLE IF NOT EXISTS ad_requests (
 )";
 
 std::int64_t DayOf(std::int64_t seconds) {
-  return seconds >= 0 ? seconds / SECONDS_PER_DAY : (seconds - SECONDS_PER_DAY + 1) / SECONDS_PER_DAY;
+    return seconds >= 0 ? seconds / SECONDS_PER_DAY : (seconds - SECONDS_PER_DAY + 1) / SECONDS_PER_DAY;
 }
 
 }  // namespace
 
 std::string_view ToString(ConfirmOutcome outcome) {
-  switch (outcome) {
-    case ConfirmOutcome::Confirmed: return "confirmed";
-    case ConfirmOutcome::UnknownCall: return "unknown call id";
-    case ConfirmOutcome::AlreadyConfirmed: return "call id already confirmed";
-    case ConfirmOutcome::OtherDevice: return "call id belongs to another device";
-    case ConfirmOutcome::DailyLimitReached: return "no rewarded views left today";
-  }
-  return "unknown";
+    switch (outcome) {
+        case ConfirmOutcome::Confirmed:
+            return "confirmed";
+        case ConfirmOutcome::UnknownCall:
+            return "unknown call id";
+        case ConfirmOutcome::AlreadyConfirmed:
+            return "call id already confirmed";
+        case ConfirmOutcome::OtherDevice:
+            return "call id belongs to another device";
+        case ConfirmOutcome::DailyLimitReached:
+            return "no rewarded views left today";
+    }
+    return "unknown";
 }
 
 BackendStore::BackendStore(const std::string& path) : db(path) {
-  // SCHEMA holds several statements; sqlite3_exec runs them all.
-  if (sqlite3_exec(db.Handle(), std::string(SCHEMA).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-    throw SqliteError(std::string("schema: ") + sqlite3_errmsg(db.Handle()));
-  }
+    // SCHEMA holds several statements; sqlite3_exec runs them all.
+    if (sqlite3_exec(db.Handle(), std::string(SCHEMA).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        throw SqliteError(std::string("schema: ") + sqlite3_errmsg(db.Handle()));
+    }
 }
 
-std::string BackendStore::IssueCall(std::string_view device, std::string_view provider, std::int64_t nowSeconds) {
-  const std::string id = crypto::HexEncode(crypto::RandomBytes(CALL_ID_BYTES));
-  const std::lock_guard lock(mutex);
-  db.Prepare("INSERT INTO calls (id, device, provider, issued_at) VALUES (?, ?, ?, ?)")
-      .Bind(1, id)
-      .Bind(2, device)
-      .Bind(3, provider)
-      .Bind(4, nowSeconds)
-      .Step();
-  return id;
+std::string BackendStore::IssueCall(std::string_view device, std::string_view provider,
+                                    std::int64_t nowSeconds) {
+    const std::string id = crypto::HexEncode(crypto::RandomBytes(CALL_ID_BYTES));
+    const std::lock_guard lock(mutex);
+    db.Prepare("INSERT INTO calls (id, device, provider, issued_at) VALUES (?, ?, ?, ?)")
+        .Bind(1, id)
+        .Bind(2, device)
+        .Bind(3, provider)
+        .Bind(4, nowSeconds)
+        .Step();
+    return id;
 }
 
-ConfirmOutcome BackendStore::ConfirmCall(std::string_view callId, std::string_view device, std::string_view email,
-                                         std::int64_t nowSeconds, std::int32_t perDayLimit) {
-  const std::lock_guard lock(mutex);
-  SqliteTransaction transaction(db);
-  SqliteStatement call = db.Prepare(
-      "SELECT calls.device, verifications.call_id FROM calls LEFT JOIN verifications ON verifications.call_id = calls.id "
-      "WHERE calls.id = ?");
-  call.Bind(1, callId);
-  if (!call.Step()) {
-    return ConfirmOutcome::UnknownCall;
-  }
-  if (!call.ColumnIsNull(1)) {
-    return ConfirmOutcome::AlreadyConfirmed;
-  }
-  if (call.ColumnText(0) != device) {
-    return ConfirmOutcome::OtherDevice;
-  }
-  const std::int64_t day = DayOf(nowSeconds);
-  if (ConfirmedOnDayLocked(device, day) >= perDayLimit) {
-    return ConfirmOutcome::DailyLimitReached;
-  }
-  db.Prepare("INSERT INTO verifications (call_id, device, email, day, confirmed_at) VALUES (?, ?, ?, ?, ?)")
-      .Bind(1, callId)
-      .Bind(2, device)
-      .Bind(3, email)
-      .Bind(4, day)
-      .Bind(5, nowSeconds)
-      .Step();
-  transaction.Commit();
-  return ConfirmOutcome::Confirmed;
+ConfirmOutcome BackendStore::ConfirmCall(std::string_view callId, std::string_view device,
+                                         std::string_view email, std::int64_t nowSeconds,
+                                         std::int32_t perDayLimit) {
+    const std::lock_guard lock(mutex);
+    SqliteTransaction transaction(db);
+    SqliteStatement call = db.Prepare(
+        "SELECT calls.device, verifications.call_id FROM calls LEFT JOIN verifications ON "
+        "verifications.call_id = calls.id "
+        "WHERE calls.id = ?");
+    call.Bind(1, callId);
+    if (!call.Step()) {
+        return ConfirmOutcome::UnknownCall;
+    }
+    if (!call.ColumnIsNull(1)) {
+        return ConfirmOutcome::AlreadyConfirmed;
+    }
+    if (call.ColumnText(0) != device) {
+        return ConfirmOutcome::OtherDevice;
+    }
+    const std::int64_t day = DayOf(nowSeconds);
+    if (ConfirmedOnDayLocked(device, day) >= perDayLimit) {
+        return ConfirmOutcome::DailyLimitReached;
+    }
+    db.Prepare("INSERT INTO verifications (call_id, device, email, day, confirmed_at) VALUES (?, ?, ?, ?, ?)")
+        .Bind(1, callId)
+        .Bind(2, device)
+        .Bind(3, email)
+        .Bind(4, day)
+        .Bind(5, nowSeconds)
+        .Step();
+    transaction.Commit();
+    return ConfirmOutcome::Confirmed;
 }
 
 std::int32_t BackendStore::ConfirmedOnDay(std::string_view device, std::int64_t nowSeconds) {
-  const std::lock_guard lock(mutex);
-  return ConfirmedOnDayLocked(device, DayOf(nowSeconds));
+    const std::lock_guard lock(mutex);
+    return ConfirmedOnDayLocked(device, DayOf(nowSeconds));
 }
 
 std::int32_t BackendStore::ConfirmedOnDayLocked(std::string_view device, std::int64_t day) {
-  SqliteStatement count = db.Prepare("SELECT COUNT(*) FROM verifications WHERE device = ? AND day = ?");
-  count.Bind(1, device).Bind(2, day);
-  count.Step();
-  return static_cast<std::int32_t>(count.ColumnInt64(0));
+    SqliteStatement count = db.Prepare("SELECT COUNT(*) FROM verifications WHERE device = ? AND day = ?");
+    count.Bind(1, device).Bind(2, day);
+    count.Step();
+    return static_cast<std::int32_t>(count.ColumnInt64(0));
 }
 
 void BackendStore::RecordAdRequest(std::string_view device, std::string_view ad, bool success,
                                    std::int64_t nowSeconds) {
-  const std::lock_guard lock(mutex);
-  db.Prepare("INSERT INTO ad_requests (device, ad, success, reported_at) VALUES (?, ?, ?, ?)")
-      .Bind(1, device)
-      .Bind(2, ad)
-      .Bind(3, std::int64_t{success ? 1 : 0})
-      .Bind(4, nowSeconds)
-      .Step();
+    const std::lock_guard lock(mutex);
+    db.Prepare("INSERT INTO ad_requests (device, ad, success, reported_at) VALUES (?, ?, ?, ?)")
+        .Bind(1, device)
+        .Bind(2, ad)
+        .Bind(3, std::int64_t{success ? 1 : 0})
+        .Bind(4, nowSeconds)
+        .Step();
 }
 
-std::int64_t BackendStore::IssuedCallCount() { return CountRows("SELECT COUNT(*) FROM calls"); }
+std::int64_t BackendStore::IssuedCallCount() {
+    return CountRows("SELECT COUNT(*) FROM calls");
+}
 
-std::int64_t BackendStore::ConfirmedCount() { return CountRows("SELECT COUNT(*) FROM verifications"); }
+std::int64_t BackendStore::ConfirmedCount() {
+    return CountRows("SELECT COUNT(*) FROM verifications");
+}
 
-std::int64_t BackendStore::AdRequestCount() { return CountRows("SELECT COUNT(*) FROM ad_requests"); }
+std::int64_t BackendStore::AdRequestCount() {
+    return CountRows("SELECT COUNT(*) FROM ad_requests");
+}
 
 std::int64_t BackendStore::CountRows(std::string_view sql) {
-  const std::lock_guard lock(mutex);
-  SqliteStatement count = db.Prepare(sql);
-  count.Step();
-  return count.ColumnInt64(0);
+    const std::lock_guard lock(mutex);
+    SqliteStatement count = db.Prepare(sql);
+    count.Step();
+    return count.ColumnInt64(0);
 }
 
 }  // namespace kolibri::devbackend

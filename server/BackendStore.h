@@ -1,55 +1,57 @@
-// The development backend's state in SQLite: issued verification call ids, confirmed verifications (at most one
-// per call id) and ad request reports. Safe to use from the server's worker threads.
+// The development backend's state in SQLite: issued verification call ids, confirmed verifications (at most
+// one per call id) and ad request reports. Safe to use from the server's worker threads.
 #pragma once
-
-#include "SqliteDatabase.h"
 
 #include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
 
+#include "SqliteDatabase.h"
+
 namespace kolibri::devbackend {
 
 enum class ConfirmOutcome {
-  Confirmed,
-  UnknownCall,
-  AlreadyConfirmed,
-  OtherDevice,
-  DailyLimitReached,
+    Confirmed,
+    UnknownCall,
+    AlreadyConfirmed,
+    OtherDevice,
+    DailyLimitReached,
 };
 
 [[nodiscard]] std::string_view ToString(ConfirmOutcome outcome);
 
 class BackendStore {
-public:
-  // path ":memory:" keeps the state for the lifetime of this object only.
-  explicit BackendStore(const std::string& path);
+  public:
+    // path ":memory:" keeps the state for the lifetime of this object only.
+    explicit BackendStore(const std::string& path);
 
-  // Opens a verification call for one rewarded view; returns its new random id.
-  [[nodiscard]] std::string IssueCall(std::string_view device, std::string_view provider, std::int64_t nowSeconds);
+    // Opens a verification call for one rewarded view; returns its new random id.
+    [[nodiscard]] std::string IssueCall(std::string_view device, std::string_view provider,
+                                        std::int64_t nowSeconds);
 
-  // Confirms a call once: only the device it was issued to, only while that device has had fewer than
-  // perDayLimit confirmed views on the (UTC) day of nowSeconds.
-  [[nodiscard]] ConfirmOutcome ConfirmCall(std::string_view callId, std::string_view device, std::string_view email,
-                                           std::int64_t nowSeconds, std::int32_t perDayLimit);
+    // Confirms a call once: only the device it was issued to, only while that device has had fewer than
+    // perDayLimit confirmed views on the (UTC) day of nowSeconds.
+    [[nodiscard]] ConfirmOutcome ConfirmCall(std::string_view callId, std::string_view device,
+                                             std::string_view email, std::int64_t nowSeconds,
+                                             std::int32_t perDayLimit);
 
-  // Confirmed views of device on the UTC day of nowSeconds.
-  [[nodiscard]] std::int32_t ConfirmedOnDay(std::string_view device, std::int64_t nowSeconds);
+    // Confirmed views of device on the UTC day of nowSeconds.
+    [[nodiscard]] std::int32_t ConfirmedOnDay(std::string_view device, std::int64_t nowSeconds);
 
-  void RecordAdRequest(std::string_view device, std::string_view ad, bool success, std::int64_t nowSeconds);
+    void RecordAdRequest(std::string_view device, std::string_view ad, bool success, std::int64_t nowSeconds);
 
-  // Totals, for status output and tests.
-  [[nodiscard]] std::int64_t IssuedCallCount();
-  [[nodiscard]] std::int64_t ConfirmedCount();
-  [[nodiscard]] std::int64_t AdRequestCount();
+    // Totals, for status output and tests.
+    [[nodiscard]] std::int64_t IssuedCallCount();
+    [[nodiscard]] std::int64_t ConfirmedCount();
+    [[nodiscard]] std::int64_t AdRequestCount();
 
-private:
-  [[nodiscard]] std::int64_t CountRows(std::string_view sql);
-  [[nodiscard]] std::int32_t ConfirmedOnDayLocked(std::string_view device, std::int64_t day);
+  private:
+    [[nodiscard]] std::int64_t CountRows(std::string_view sql);
+    [[nodiscard]] std::int32_t ConfirmedOnDayLocked(std::string_view device, std::int64_t day);
 
-  std::mutex mutex;
-  SqliteDatabase db;
+    std::mutex mutex;
+    SqliteDatabase db;
 };
 
 }  // namespace kolibri::devbackend

@@ -3,8 +3,6 @@
 // every value absent from the file keeps the neutral default below.
 #pragma once
 
-#include "backend/protocol/ServerReply.h"
-
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
@@ -12,55 +10,58 @@
 #include <string_view>
 #include <vector>
 
+#include "backend/protocol/ServerReply.h"
+
 namespace kolibri::devbackend {
 
-// Which clients are served: the "app" header must match; a "version" header below minVersion is told to update.
+// Which clients are served: the "app" header must match; a "version" header below minVersion is told to
+// update.
 struct ClientPolicy {
-  std::string app = "Kolibri";
-  std::int32_t minVersion = 0;
+    std::string app = "Kolibri";
+    std::int32_t minVersion = 0;
 };
 
 // Reply of "game_info".
 struct GameInfoConfig {
-  bool maintenance = false;
-  bool update = false;
-  std::string info;
-  std::string download;
-  std::string adEnabled;
-  std::int32_t frequency = 0;
-  std::int32_t elapse = 0;
+    bool maintenance = false;
+    bool update = false;
+    std::string info;
+    std::string download;
+    std::string adEnabled;
+    std::int32_t frequency = 0;
+    std::int32_t elapse = 0;
 };
 
 // Reply of "game_ads", apart from the caps, which come from the verification policy.
 struct AdConfig {
-  bool enabled = false;
-  std::int32_t ipRating = 0;
-  bool testMode = false;
-  std::vector<Vantor::AdUnitData> units;
+    bool enabled = false;
+    std::int32_t ipRating = 0;
+    bool testMode = false;
+    std::vector<Vantor::AdUnitData> units;
 };
 
 // Rewarded-ad caps: frequency and elapse are handed to the client; perDay is enforced here per device and
 // calendar day (UTC) and reported as the number of views left.
 struct VerificationPolicy {
-  std::int32_t frequency = 0;
-  std::int32_t elapse = 0;
-  std::int32_t perDay = 0;
+    std::int32_t frequency = 0;
+    std::int32_t elapse = 0;
+    std::int32_t perDay = 0;
 };
 
 struct DevBackendConfig {
-  ClientPolicy client;
-  GameInfoConfig gameInfo;
-  AdConfig ads;
-  VerificationPolicy verification;
+    ClientPolicy client;
+    GameInfoConfig gameInfo;
+    AdConfig ads;
+    VerificationPolicy verification;
 };
 
 class ConfigError : public std::runtime_error {
-public:
-  using std::runtime_error::runtime_error;
+  public:
+    using std::runtime_error::runtime_error;
 };
 
-// Sections "client", "game_info", "game_ads", "verification"; unknown keys and wrong types throw ConfigError so
-// that a typo does not silently fall back to a default.
+// Sections "client", "game_info", "game_ads", "verification"; unknown keys and wrong types throw ConfigError
+// so that a typo does not silently fall back to a default.
 [[nodiscard]] DevBackendConfig ParseDevBackendConfig(std::string_view json);
 [[nodiscard]] DevBackendConfig LoadDevBackendConfig(const std::filesystem::path& file);
 

@@ -1,5 +1,5 @@
-// Small RAII layer over SQLite: a connection, prepared statements and an immediate transaction that rolls back
-// unless committed. Failures throw SqliteError with SQLite's message.
+// Small RAII layer over SQLite: a connection, prepared statements and an immediate transaction that rolls
+// back unless committed. Failures throw SqliteError with SQLite's message.
 #pragma once
 
 #include <sqlite3.h>
@@ -13,64 +13,64 @@
 namespace kolibri::devbackend {
 
 class SqliteError : public std::runtime_error {
-public:
-  using std::runtime_error::runtime_error;
+  public:
+    using std::runtime_error::runtime_error;
 };
 
 class SqliteStatement {
-public:
-  SqliteStatement(sqlite3* db, std::string_view sql);
+  public:
+    SqliteStatement(sqlite3* db, std::string_view sql);
 
-  // Parameters are numbered from 1, as in SQLite.
-  SqliteStatement& Bind(int index, std::string_view text);
-  SqliteStatement& Bind(int index, std::int64_t value);
+    // Parameters are numbered from 1, as in SQLite.
+    SqliteStatement& Bind(int index, std::string_view text);
+    SqliteStatement& Bind(int index, std::int64_t value);
 
-  // Advances to the next row; false when the statement is done.
-  bool Step();
+    // Advances to the next row; false when the statement is done.
+    bool Step();
 
-  [[nodiscard]] std::int64_t ColumnInt64(int column) const;
-  [[nodiscard]] std::string ColumnText(int column) const;
-  [[nodiscard]] bool ColumnIsNull(int column) const;
+    [[nodiscard]] std::int64_t ColumnInt64(int column) const;
+    [[nodiscard]] std::string ColumnText(int column) const;
+    [[nodiscard]] bool ColumnIsNull(int column) const;
 
-private:
-  struct Finalizer {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-  };
+  private:
+    struct Finalizer {
+        void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+    };
 
-  sqlite3* db;
-  std::unique_ptr<sqlite3_stmt, Finalizer> statement;
+    sqlite3* db;
+    std::unique_ptr<sqlite3_stmt, Finalizer> statement;
 };
 
 class SqliteDatabase {
-public:
-  // path ":memory:" opens a private in-memory database.
-  explicit SqliteDatabase(const std::string& path);
+  public:
+    // path ":memory:" opens a private in-memory database.
+    explicit SqliteDatabase(const std::string& path);
 
-  void Execute(std::string_view sql);
-  [[nodiscard]] SqliteStatement Prepare(std::string_view sql);
-  [[nodiscard]] sqlite3* Handle() const { return db.get(); }
+    void Execute(std::string_view sql);
+    [[nodiscard]] SqliteStatement Prepare(std::string_view sql);
+    [[nodiscard]] sqlite3* Handle() const { return db.get(); }
 
-private:
-  struct Closer {
-    void operator()(sqlite3* connection) const { sqlite3_close(connection); }
-  };
+  private:
+    struct Closer {
+        void operator()(sqlite3* connection) const { sqlite3_close(connection); }
+    };
 
-  std::unique_ptr<sqlite3, Closer> db;
+    std::unique_ptr<sqlite3, Closer> db;
 };
 
 // BEGIN IMMEDIATE on construction; ROLLBACK on destruction unless Commit() ran.
 class SqliteTransaction {
-public:
-  explicit SqliteTransaction(SqliteDatabase& database);
-  ~SqliteTransaction();
-  SqliteTransaction(const SqliteTransaction&) = delete;
-  SqliteTransaction& operator=(const SqliteTransaction&) = delete;
+  public:
+    explicit SqliteTransaction(SqliteDatabase& database);
+    ~SqliteTransaction();
+    SqliteTransaction(const SqliteTransaction&) = delete;
+    SqliteTransaction& operator=(const SqliteTransaction&) = delete;
 
-  void Commit();
+    void Commit();
 
-private:
-  SqliteDatabase& database;
-  bool committed = false;
+  private:
+    SqliteDatabase& database;
+    bool committed = false;
 };
 
 }  // namespace kolibri::devbackend

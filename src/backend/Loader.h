@@ -16,7 +16,7 @@ class Label;
 namespace Vantor {
 
 class Loader : public kolibri::Component {
-public:
+  public:
     std::string nextScene = "Match";
     kolibri::Ref<kolibri::Object> checkBut;
     kolibri::Ref<kolibri::Object> downloadBut;
@@ -54,7 +54,7 @@ public:
     void OnDownload();
     void OnQuit();
 
-private:
+  private:
     void ShowButtons(bool checkAgain, bool download, bool quit);
     kolibri::Routine NoReplyTimeout(std::uint64_t attempt);
 

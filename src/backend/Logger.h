@@ -15,7 +15,7 @@ class Label;
 namespace Vantor {
 
 class Logger : public kolibri::Component {
-public:
+  public:
     static Logger* instance;
 
     kolibri::Ref<kolibri::Label> errorLog;
@@ -53,7 +53,7 @@ public:
     // Test mode comes with the backend's ad configuration; until then the tap toggle stays off.
     void SetTestMode(bool on) { testMode = on; }
 
-private:
+  private:
     void Append(const std::string& line);
     bool testMode = false;
 };

@@ -53,13 +53,15 @@ void Server::Start() {
     try {
         client = std::make_unique<kolibri::net::HttpClient>(options);
     } catch (const std::runtime_error& error) {
-        // An unreadable pinned certificate file, say: like any settings fault, the game runs on without backend.
+        // An unreadable pinned certificate file, say: like any settings fault, the game runs on without
+        // backend.
         Logger::Log(std::string("Backend client cannot start: ") + error.what() + "; requests are dropped");
         return;
     }
     cipher = std::make_unique<MessageCipher>(*key, *iv);
-    const ClientHeaderValues headers{APP,      std::to_string(VERSION), std::string(settings->Secret().Reveal()),
-                                     deviceID, advertiseID,             PLATFORM};
+    const ClientHeaderValues headers{
+        APP,     std::to_string(VERSION), std::string(settings->Secret().Reveal()), deviceID, advertiseID,
+        PLATFORM};
     builder = std::make_unique<RequestBuilder>(settings->ServerUrl(), headers, *cipher);
 }
 
@@ -82,14 +84,15 @@ void Server::Get(const std::string& api, const RequestParams& params, Callback c
     Send(api, builder->Build(api, params), params.empty() ? "" : ParamsToJson(params), std::move(cb));
 }
 
-void Server::Send(const std::string& api, const std::optional<BackendRequest>& request, const std::string& plainJson,
-                  Callback cb) {
+void Server::Send(const std::string& api, const std::optional<BackendRequest>& request,
+                  const std::string& plainJson, Callback cb) {
     if (!request) return Logger::Log("Request abandoned, bad parameters-> " + api);
     kolibri::Engine& engine = GetEngine();
-    engine.GetTrace().Write("http", {{"api", api},
-                                     {"url", request->url},
-                                     {"params", plainJson.empty() ? nlohmann::ordered_json(nullptr)
-                                                                  : nlohmann::ordered_json(MaskEmails(plainJson))}});
+    engine.GetTrace().Write("http",
+                            {{"api", api},
+                             {"url", request->url},
+                             {"params", plainJson.empty() ? nlohmann::ordered_json(nullptr)
+                                                          : nlohmann::ordered_json(MaskEmails(plainJson))}});
     if (debug) Logger::Log(request->debugLine);
     kolibri::net::HttpHeaders headers;
     for (const auto& h : request->headers) headers.emplace_back(h.name, h.value);
@@ -116,7 +119,9 @@ kolibri::Routine Server::RequestGet(std::string api, kolibri::net::TransferId id
     if (cb) cb(*reply);
 }
 
-std::string Server::Encrypt(const std::string& text) const { return cipher ? cipher->Encrypt(text) : std::string(); }
+std::string Server::Encrypt(const std::string& text) const {
+    return cipher ? cipher->Encrypt(text) : std::string();
+}
 
 std::optional<std::string> Server::Decrypt(const std::string& base64) const {
     return cipher ? cipher->Decrypt(base64) : std::nullopt;

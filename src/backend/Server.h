@@ -15,7 +15,7 @@
 namespace Vantor {
 
 class Server : public kolibri::Component {
-public:
+  public:
     static Server* instance;
 
     static constexpr int VERSION = 7;
@@ -55,9 +55,9 @@ public:
     std::size_t InFlight() const { return client ? client->InFlight() : 0; }
     bool Ready() const { return builder != nullptr; }
 
-private:
-    void Send(const std::string& api, const std::optional<BackendRequest>& request, const std::string& plainJson,
-              Callback cb);
+  private:
+    void Send(const std::string& api, const std::optional<BackendRequest>& request,
+              const std::string& plainJson, Callback cb);
     kolibri::Routine RequestGet(std::string api, kolibri::net::TransferId id, Callback cb);
 
     std::unique_ptr<kolibri::net::HttpClient> client;

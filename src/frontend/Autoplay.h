@@ -3,30 +3,29 @@
 #pragma once
 
 #include <cstdint>
-#include <random>
-
 #include <glm/vec2.hpp>
+#include <random>
 
 namespace kolibri {
 
 class Engine;
 
 struct AutoplaySkill {
-    float missChance = 0.12f;      // rally touches the bot fails to make
-    int maxReactionFrames = 4;     // frames between the ring showing and the touch
-    float serveFillMin = 0.35f;    // power bar range the bot aims its serves at
+    float missChance = 0.12f;    // rally touches the bot fails to make
+    int maxReactionFrames = 4;   // frames between the ring showing and the touch
+    float serveFillMin = 0.35f;  // power bar range the bot aims its serves at
     float serveFillMax = 1.0f;
-    float aimFraction = 1.0f;      // how much of the aim range it uses
+    float aimFraction = 1.0f;  // how much of the aim range it uses
 };
 
 class Autoplay {
-public:
+  public:
     explicit Autoplay(std::uint64_t seed, AutoplaySkill skill = {}) : rng(seed), skill(skill) {}
 
     // Queues this frame's pointer events; call before each engine step.
     void BeforeFrame(Engine& engine);
 
-private:
+  private:
     enum class Phase { Idle, Pressed, Swiped };
     float Uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
 

@@ -24,7 +24,9 @@ void Ball::Update() {
     if (circle->GetBool("Paused") != frozen) circle->SetBool("Paused", frozen);
 }
 
-bool Ball::IsFireball() const { return flames && flames->ActiveSelf(); }
+bool Ball::IsFireball() const {
+    return flames && flames->ActiveSelf();
+}
 
 void Ball::Spawn(const Prefab& effect, float depthOffsets) {
     if (effect.Empty()) return;

@@ -12,7 +12,7 @@ class Animator;
 class Rigidbody;
 
 class Ball : public Component {
-public:
+  public:
     Ref<Rigidbody> rb;
     Prefab ballEffect;
     float offset = 0.1f;
@@ -58,7 +58,7 @@ public:
     void Out();
     void Flames();
 
-private:
+  private:
     void Spawn(const Prefab& effect, float depthOffsets);
 };
 

@@ -11,7 +11,7 @@
 namespace kolibri {
 
 class CameraMovement : public Component {
-public:
+  public:
     // The camera's pitch settles just past this, tilting down at TILT_SPEED degrees per second.
     static constexpr float TILT_LIMIT = 37.0f;
     static constexpr float TILT_SPEED = 40.0f;
@@ -45,7 +45,7 @@ public:
     // Runs Switch as a routine of the rig itself, for callers that should not own it.
     void SwitchTargetTemp(Object* newTarget, float duration, float smooth);
 
-private:
+  private:
     void Tilt(float dt);
     void Yaw(float targetX);
 };

@@ -9,7 +9,7 @@ namespace kolibri {
 class GameManager;
 
 class CourtTrigger : public Component {
-public:
+  public:
     Ref<GameManager> manager;
     bool net = false;
 

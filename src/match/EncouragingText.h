@@ -1,10 +1,9 @@
 // The praise text shown after a serve; its wording and colour depend on the serve's power band.
 #pragma once
 
+#include <glm/vec4.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/vec4.hpp>
 
 #include "platform/core/Component.h"
 #include "platform/data/Ref.h"
@@ -28,7 +27,7 @@ struct TextState {
 };
 
 class EncouragingText : public Component {
-public:
+  public:
     std::vector<TextState> states;
     Ref<Animator> anim;
     Ref<Label> label;

@@ -6,7 +6,7 @@
 namespace kolibri {
 
 class FaceCamera : public Component {
-public:
+  public:
     template <class F>
     void Fields(F&) {}
 

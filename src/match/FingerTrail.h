@@ -13,7 +13,7 @@
 namespace kolibri {
 
 class FingerTrail : public Component {
-public:
+  public:
     std::vector<Ref<Object>> sprites;
     std::int32_t index = 0;  // frames the finger has been down
 
@@ -29,7 +29,7 @@ public:
     // Hides every sprite.
     void Disable();
 
-private:
+  private:
     void Follow(glm::vec2 pointer);
 };
 

@@ -98,7 +98,9 @@ void GameManager::FireBall() {
         cameraMovement->StartRoutine(cameraMovement->Shake(FIREBALL_SHAKE_DURATION, FIREBALL_SHAKE_AMOUNT));
 }
 
-void GameManager::Out() { LosePoint(); }
+void GameManager::Out() {
+    LosePoint();
+}
 
 Routine GameManager::CheckAndReset(bool wonPoint) {
     resetting = true;
@@ -240,8 +242,8 @@ void GameManager::SetHaptic(bool change) {
 
 void GameManager::SetColorScheme() {
     if (colorSchemes.empty()) return;
-    const ColorScheme& scheme =
-        colorSchemes[static_cast<std::size_t>(GetEngine().GetRandom().Range(0, static_cast<int>(colorSchemes.size())))];
+    const ColorScheme& scheme = colorSchemes[static_cast<std::size_t>(
+        GetEngine().GetRandom().Range(0, static_cast<int>(colorSchemes.size())))];
     if (floor) floor->color = scheme.floor;
     if (stadium) stadium->color = scheme.background;
     if (court) court->color = scheme.court;

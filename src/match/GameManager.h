@@ -22,7 +22,7 @@ class Player;
 class VisitorSpawner;
 
 class GameManager : public Component {
-public:
+  public:
     std::string winScene = "Dance scene";
     bool playerServeOnly = false;
     int pointsToWin = 3;
@@ -154,7 +154,7 @@ public:
     Routine BonusDone();
     Routine UpdateDiamondLabel();
 
-private:
+  private:
     bool PlayMatchPointAnnouncement() const;
     void ChooseNextServer();
 };

@@ -6,7 +6,7 @@
 namespace kolibri {
 
 class Lifetime : public Component {
-public:
+  public:
     float lifetime = 1.0f;
 
     template <class F>
@@ -16,7 +16,7 @@ public:
 
     void Start() override { StartRoutine(Expire()); }
 
-private:
+  private:
     Routine Expire();
 };
 

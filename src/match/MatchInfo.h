@@ -8,7 +8,7 @@
 namespace kolibri {
 
 class MatchInfo : public Component {
-public:
+  public:
     bool won = false;
     std::string scoreText;  // player points, " - ", opponent points
 

@@ -6,7 +6,7 @@
 namespace kolibri {
 
 class MoveUp : public Component {
-public:
+  public:
     float speed = 1.0f;  // units per second
 
     template <class F>

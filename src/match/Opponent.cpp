@@ -27,9 +27,13 @@ void Opponent::Start() {
     if (servePoint) serveStart = servePoint->GetTransform().Position();
 }
 
-Ball* Opponent::BallScript() const { return ball ? ball->GetComponent<Ball>() : nullptr; }
+Ball* Opponent::BallScript() const {
+    return ball ? ball->GetComponent<Ball>() : nullptr;
+}
 
-void Opponent::Update() { Move(); }
+void Opponent::Update() {
+    Move();
+}
 
 void Opponent::Move() {
     if (figure::IsZero(target)) return;
@@ -91,7 +95,8 @@ void Opponent::HitBall(bool noFlame, Object* spawnPosition) {
         if (auto* p = player->GetComponent<Player>()) p->target = aim;
     Object* from = spawnPosition ? spawnPosition : servePoint.Get();
     if (from) ball->GetTransform().SetPosition(from->GetTransform().Position());
-    if (auto* rb = ball->GetComponent<Rigidbody>()) rb->SetVelocity(direction * force + glm::vec3(0.0f, upForce, 0.0f));
+    if (auto* rb = ball->GetComponent<Rigidbody>())
+        rb->SetVelocity(direction * force + glm::vec3(0.0f, upForce, 0.0f));
 }
 
 Routine Opponent::JustHit() {

@@ -17,7 +17,7 @@ class Particles;
 class RandomPitch;
 
 class Opponent : public Component {
-public:
+  public:
     float speed = 4.0f;
     float turnSpeed = 10.0f;
     Ref<Animator> anim;
@@ -79,7 +79,7 @@ public:
     void SetTarget(glm::vec3 pos) { target = pos; }
     void TriggerArrow();
 
-private:
+  private:
     void Move();
     Ball* BallScript() const;
 };

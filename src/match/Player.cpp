@@ -55,15 +55,22 @@ void Player::Start() {
         scoreTexts->SetActive(false);
         if (matchLabel)
             if (auto* label = matchLabel->GetComponentInChildren<Label>())
-                label->SetText("Tournament #" + std::to_string(Read(GetEngine().Store(), KEY_TOURNAMENT) + 1));
+                label->SetText("Tournament #" +
+                               std::to_string(Read(GetEngine().Store(), KEY_TOURNAMENT) + 1));
     }
 }
 
-bool Player::RangeShown() const { return rangeCircle && rangeCircle->GetBool("Show"); }
+bool Player::RangeShown() const {
+    return rangeCircle && rangeCircle->GetBool("Show");
+}
 
-Ball* Player::BallScript() const { return ball ? ball->GetComponent<Ball>() : nullptr; }
+Ball* Player::BallScript() const {
+    return ball ? ball->GetComponent<Ball>() : nullptr;
+}
 
-Rigidbody* Player::BallBody() const { return ball ? ball->GetComponent<Rigidbody>() : nullptr; }
+Rigidbody* Player::BallBody() const {
+    return ball ? ball->GetComponent<Rigidbody>() : nullptr;
+}
 
 void Player::Update() {
     Move();
@@ -198,8 +205,8 @@ void Player::Hit(glm::vec3 currentPos) {
         if (cameraMovement) cameraMovement->Zoom(false);
         showBar = false;
     }
-    if (manager && manager->bonus &&
-        manager->bonusDiamonds >= Read(GetEngine().Store(), KEY_BONUS_MAX) + 2 && racket) {
+    if (manager && manager->bonus && manager->bonusDiamonds >= Read(GetEngine().Store(), KEY_BONUS_MAX) + 2 &&
+        racket) {
         racket->SetActive(false);
         GetEngine().Scenes().Instantiate(brokenRacket, racket->GetTransform().Position(),
                                          racket->GetTransform().Rotation());

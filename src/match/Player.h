@@ -22,7 +22,7 @@ class RandomPitch;
 class Rigidbody;
 
 class Player : public Component {
-public:
+  public:
     float speed = 5.0f;
     float turnSpeed = 10.0f;
     float ballRange = 1.5f;
@@ -141,7 +141,7 @@ public:
     // The point a swipe from `from` to `to` (pixels) aims at.
     glm::vec3 AimPoint(glm::vec3 from, glm::vec3 to) const;
 
-private:
+  private:
     void Move();
     void PowerBar();
     void CheckBallRange();

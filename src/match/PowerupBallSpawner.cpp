@@ -4,6 +4,8 @@
 
 namespace kolibri {
 
-void PowerupBallSpawner::RandomSpawn() { TraceCall(*this, "RandomSpawn"); }
+void PowerupBallSpawner::RandomSpawn() {
+    TraceCall(*this, "RandomSpawn");
+}
 
 }  // namespace kolibri

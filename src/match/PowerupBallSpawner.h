@@ -7,7 +7,7 @@
 namespace kolibri {
 
 class PowerupBallSpawner : public Component {
-public:
+  public:
     Prefab powerup;
     int chance = 3;
     float range = 2.0f;

@@ -7,7 +7,7 @@
 namespace kolibri {
 
 class RandomForce : public Component {
-public:
+  public:
     // The push's strength varies by a random factor in this range.
     static constexpr float MIN_FACTOR = 0.7f;
     static constexpr float MAX_FACTOR = 1.4f;

@@ -5,7 +5,9 @@
 
 namespace kolibri {
 
-void RandomPitch::Start() { source = GetObject().GetComponent<AudioSource>(); }
+void RandomPitch::Start() {
+    source = GetObject().GetComponent<AudioSource>();
+}
 
 void RandomPitch::Set() {
     // A strike can come before this component's first frame (a figure built this frame).

@@ -9,7 +9,7 @@ namespace kolibri {
 class AudioSource;
 
 class RandomPitch : public Component {
-public:
+  public:
     float min = 0.9f;
     float max = 1.1f;
     Ref<AudioSource> source;  // taken from the same object when the component starts

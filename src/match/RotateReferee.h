@@ -6,7 +6,7 @@
 namespace kolibri {
 
 class RotateReferee : public Component {
-public:
+  public:
     template <class F>
     void Fields(F&) {}
 

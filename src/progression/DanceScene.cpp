@@ -18,6 +18,8 @@ void DanceScene::Start() {
 
 namespace kolibri {
 
-void DanceScene::Continue() { GetEngine().Scenes().LoadScene(nextScene); }
+void DanceScene::Continue() {
+    GetEngine().Scenes().LoadScene(nextScene);
+}
 
 }  // namespace kolibri

@@ -12,7 +12,7 @@ namespace kolibri {
 class Label;
 
 class DanceScene : public Component {
-public:
+  public:
     Ref<Label> resultLabel;
     Ref<Label> scoreLabel;
     std::string nextScene = "Match";

@@ -4,7 +4,11 @@
 
 namespace kolibri {
 
-void VisitorSpawner::Cheer() { TraceCall(*this, "Cheer"); }
-void VisitorSpawner::Disbelief() { TraceCall(*this, "Disbelief"); }
+void VisitorSpawner::Cheer() {
+    TraceCall(*this, "Cheer");
+}
+void VisitorSpawner::Disbelief() {
+    TraceCall(*this, "Disbelief");
+}
 
 }  // namespace kolibri

@@ -31,17 +31,18 @@ TEST_P(FieldOverrideSpec, SplitsIntoObjectComponentFieldAndValue) {
 INSTANTIATE_TEST_SUITE_P(
     Specs, FieldOverrideSpec,
     ::testing::Values(SpecCase{"Plain", "Net.Tuning.count=3", "Net", "Tuning", "count", "3"},
-                      SpecCase{"PathWithSpaces", "Court/North stand.Tuning.label=x", "Court/North stand", "Tuning",
-                               "label", "x"},
-                      SpecCase{"DotsInTheObjectName", "Score 1.5/Net.Tuning.speed=1.5", "Score 1.5/Net", "Tuning",
-                               "speed", "1.5"},
+                      SpecCase{"PathWithSpaces", "Court/North stand.Tuning.label=x", "Court/North stand",
+                               "Tuning", "label", "x"},
+                      SpecCase{"DotsInTheObjectName", "Score 1.5/Net.Tuning.speed=1.5", "Score 1.5/Net",
+                               "Tuning", "speed", "1.5"},
                       SpecCase{"ByType", "@Tuning.Tuning.on=true", "@Tuning", "Tuning", "on", "true"},
                       SpecCase{"EqualsInTheValue", "Net.Tuning.label=a=b", "Net", "Tuning", "label", "a=b"},
                       SpecCase{"EmptyValue", "Net.Tuning.label=", "Net", "Tuning", "label", ""}),
     CaseName());
 
 TEST(FieldOverrideSpecErrors, AreRejectedWithTheSpecInTheMessage) {
-    for (const std::string spec : {"Net.Tuning.count", "Tuning.count=3", "count=3", ".Tuning.count=3", "=3"}) {
+    for (const std::string spec :
+         {"Net.Tuning.count", "Tuning.count=3", "count=3", ".Tuning.count=3", "=3"}) {
         try {
             FieldOverride::Parse(spec);
             ADD_FAILURE() << "accepted " << spec;
@@ -52,7 +53,7 @@ TEST(FieldOverrideSpecErrors, AreRejectedWithTheSpecInTheMessage) {
 }
 
 class FieldOverrides : public EngineFixture {
-protected:
+  protected:
     FieldOverrides() {
         WriteScene("Court", R"({"objects": [
             {"name": "Court", "children": [{"name": "Net", "components": [{"type": "Tuning", "count": 1}]}]},
@@ -97,11 +98,11 @@ TEST_F(FieldOverrides, WithAWrongComponentFieldOrValueThrowNamingTheOverride) {
         const char* spec;
         const char* mentions;
     };
-    for (const Bad& bad : {Bad{"Court/Net.Recorder.everyFrame=true", "Recorder"},
-                           Bad{"Court/Net.Tuning.cuont=3", "Tuning.cuont"},
-                           Bad{"Court/Net.Tuning.count=many", "Tuning.count"},
-                           Bad{"Court/Net.Tuning.count=2.5", "Tuning.count"},
-                           Bad{"Court/Net.Tuning.offset=[1,2]", "Tuning.offset"}}) {
+    for (const Bad& bad :
+         {Bad{"Court/Net.Recorder.everyFrame=true", "Recorder"},
+          Bad{"Court/Net.Tuning.cuont=3", "Tuning.cuont"}, Bad{"Court/Net.Tuning.count=many", "Tuning.count"},
+          Bad{"Court/Net.Tuning.count=2.5", "Tuning.count"},
+          Bad{"Court/Net.Tuning.offset=[1,2]", "Tuning.offset"}}) {
         try {
             Apply(bad.spec);
             ADD_FAILURE() << "accepted " << bad.spec;

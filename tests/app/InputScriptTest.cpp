@@ -40,7 +40,8 @@ TEST_P(InputScriptLine, IsReadIntoItsParts) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, InputScriptLine,
     ::testing::Values(
-        GoodLineCase{"PointerDown", "0.5 pointer down 0.25 0.75", {0.5, "pointer", "down", 0.25f, 0.75f, "", "", ""}},
+        GoodLineCase{
+            "PointerDown", "0.5 pointer down 0.25 0.75", {0.5, "pointer", "down", 0.25f, 0.75f, "", "", ""}},
         GoodLineCase{"PointerMove", "1 pointer move 0 1", {1.0, "pointer", "move", 0.0f, 1.0f, "", "", ""}},
         GoodLineCase{"PointerUp", "2.5 pointer up 1 0", {2.5, "pointer", "up", 1.0f, 0.0f, "", "", ""}},
         GoodLineCase{"Back", "3 back", {3.0, "back", "", 0, 0, "", "", ""}},
@@ -48,14 +49,19 @@ INSTANTIATE_TEST_SUITE_P(
                      "4 click Canvas/Pause button",
                      {4.0, "click", "", 0, 0, "Canvas/Pause button", "", ""}},
         GoodLineCase{"ClickByType", "4 click @Button", {4.0, "click", "", 0, 0, "@Button", "", ""}},
-        GoodLineCase{"SendWithoutArgument", "5 send @GameManager LosePoint", {5.0, "send", "", 0, 0, "@GameManager", "LosePoint", ""}},
-        GoodLineCase{"SendWithArgument", "6 send Umpire SetCount 3", {6.0, "send", "", 0, 0, "Umpire", "SetCount", "3"}},
+        GoodLineCase{"SendWithoutArgument",
+                     "5 send @GameManager LosePoint",
+                     {5.0, "send", "", 0, 0, "@GameManager", "LosePoint", ""}},
+        GoodLineCase{"SendWithArgument",
+                     "6 send Umpire SetCount 3",
+                     {6.0, "send", "", 0, 0, "Umpire", "SetCount", "3"}},
         GoodLineCase{"LeadingSpaceAndCarriageReturn", "  7 back\r", {7.0, "back", "", 0, 0, "", "", ""}}),
     CaseName());
 
 TEST(InputScript, SkipsCommentsAndBlankLinesAndOrdersLinesByTimeKeepingTies) {
     const InputScript script = InputScript::Parse(
-        "# a comment\n\n2 send A First\n   # indented comment\n1 back\n2 send A Second\n0.5 pointer down 0 0\n",
+        "# a comment\n\n2 send A First\n   # indented comment\n1 back\n2 send A Second\n0.5 pointer down 0 "
+        "0\n",
         "input.txt");
     ASSERT_EQ(script.Lines().size(), 4u);
     EXPECT_EQ(script.Lines()[0].verb, "pointer");
@@ -81,15 +87,16 @@ TEST_P(InputScriptBadLine, IsAnErrorNamingTheFileAndLine) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, InputScriptBadLine,
-                         ::testing::Values(BadLineCase{"NoTime", "back"}, BadLineCase{"NegativeTime", "-1 back"},
-                                           BadLineCase{"TimeOnly", "3"}, BadLineCase{"UnknownEvent", "1 tap 0 0"},
-                                           BadLineCase{"UnknownPointerPhase", "1 pointer hover 0 0"},
-                                           BadLineCase{"PointerWithoutPosition", "1 pointer down 0.5"},
-                                           BadLineCase{"PointerPositionNotANumber", "1 pointer down left top"},
-                                           BadLineCase{"ClickWithoutPath", "1 click"},
-                                           BadLineCase{"SendWithoutMethod", "1 send Umpire"}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Lines, InputScriptBadLine,
+    ::testing::Values(BadLineCase{"NoTime", "back"}, BadLineCase{"NegativeTime", "-1 back"},
+                      BadLineCase{"TimeOnly", "3"}, BadLineCase{"UnknownEvent", "1 tap 0 0"},
+                      BadLineCase{"UnknownPointerPhase", "1 pointer hover 0 0"},
+                      BadLineCase{"PointerWithoutPosition", "1 pointer down 0.5"},
+                      BadLineCase{"PointerPositionNotANumber", "1 pointer down left top"},
+                      BadLineCase{"ClickWithoutPath", "1 click"},
+                      BadLineCase{"SendWithoutMethod", "1 send Umpire"}),
+    CaseName());
 
 TEST(InputScript, LoadingAMissingFileNamesIt) {
     try {
@@ -101,7 +108,7 @@ TEST(InputScript, LoadingAMissingFileNamesIt) {
 }
 
 class InputScriptDelivery : public EngineFixture {
-protected:
+  protected:
     InputScriptDelivery() { engine->Registry().Add<Button>("Button"); }
 };
 
@@ -112,12 +119,13 @@ TEST_F(InputScriptDelivery, DeliversOnlyTheLinesThatAreDueToTheirTargets) {
             {"type": "Button", "onClick": [{"target": "Umpire", "method": "SetFlag", "arg": "true"}]}]}]}]})");
     engine->Scenes().LoadNow("Court");
     engine->GetInput().SetScreenSize({200, 100});
-    InputScript script = InputScript::Parse("0 pointer down 0.25 0.5\n"
-                                            "0.5 send Umpire SetCount 3\n"
-                                            "1 click Canvas/Pause button\n"
-                                            "1 send Nobody Ping\n"
-                                            "2 back\n",
-                                            "taps.txt");
+    InputScript script = InputScript::Parse(
+        "0 pointer down 0.25 0.5\n"
+        "0.5 send Umpire SetCount 3\n"
+        "1 click Canvas/Pause button\n"
+        "1 send Nobody Ping\n"
+        "2 back\n",
+        "taps.txt");
     const Listener& umpire = Get<Listener>("Umpire");
 
     script.Apply(*engine, 0.0);

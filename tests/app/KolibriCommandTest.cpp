@@ -11,7 +11,7 @@
 namespace kolibri::test {
 
 class KolibriCommand : public ::testing::Test {
-protected:
+  protected:
     KolibriCommand() {
         // Probe is not the first scene, so the runs start inside the game and need no backend.
         assets.Write("build.json", R"({"scenes": ["Boot", "Probe"]})");
@@ -20,8 +20,9 @@ protected:
     void WriteProbe(const std::string& json) { sceneFile = assets.Write("scenes/Probe.json", json).string(); }
 
     ProcessResult Run(std::vector<std::string> args, const std::string& scene = "Probe") {
-        std::vector<std::string> all{"--headless", "--assets", assets.Path().string(), "--data", data.Path().string(),
-                                     "--scene", scene};
+        std::vector<std::string> all{"--headless", "--assets",           assets.Path().string(),
+                                     "--data",     data.Path().string(), "--scene",
+                                     scene};
         all.insert(all.end(), args.begin(), args.end());
         return RunProcess(KOLIBRI_EXE, all);
     }
@@ -73,9 +74,10 @@ TEST_P(KolibriBadScene, FailsWithAMessageNamingTheFile) {
 INSTANTIATE_TEST_SUITE_P(
     Scenes, KolibriBadScene,
     ::testing::Values(BadSceneCase{"InvalidJson", R"({"objects": [)", "invalid JSON"},
-                      BadSceneCase{"UnknownComponent",
-                                   R"({"objects": [{"name": "Probe", "components": [{"type": "NoSuchThing"}]}]})",
-                                   "NoSuchThing"}),
+                      BadSceneCase{
+                          "UnknownComponent",
+                          R"({"objects": [{"name": "Probe", "components": [{"type": "NoSuchThing"}]}]})",
+                          "NoSuchThing"}),
     CaseName());
 
 TEST_F(KolibriCommand, AnUnknownSceneNameFailsNamingTheMissingFile) {
@@ -94,8 +96,10 @@ class KolibriFrames : public KolibriCommand, public ::testing::WithParamInterfac
 
 TEST_P(KolibriFrames, StopsAfterTheGivenNumberOfFrames) {
     const TempDir work;
-    const auto input = work.Write("input.txt", "0.05 send Probe Ping\n0.1 send Probe Ping\n1.0 send Probe Ping\n");
-    const auto result = Run({"--frames", std::to_string(GetParam().frames), "--input", input.string(), "--trace", "-"});
+    const auto input =
+        work.Write("input.txt", "0.05 send Probe Ping\n0.1 send Probe Ping\n1.0 send Probe Ping\n");
+    const auto result =
+        Run({"--frames", std::to_string(GetParam().frames), "--input", input.string(), "--trace", "-"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
 
     std::istringstream lines(result.out);

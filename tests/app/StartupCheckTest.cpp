@@ -1,14 +1,14 @@
-// The `kolibri` command's first scene on a fresh data folder, headless: the start-up check reaches the embedded
-// development backend over HTTPS and lets the game through, or holds it as the backend's config says.
+// The `kolibri` command's first scene on a fresh data folder, headless: the start-up check reaches the
+// embedded development backend over HTTPS and lets the game through, or holds it as the backend's config
+// says.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "support/CaseName.h"
 #include "support/Process.h"
@@ -40,7 +40,8 @@ std::vector<nlohmann::json> OfKind(const std::vector<nlohmann::json>& events, co
 }
 
 // The last traced value of an object's activity or label text; null when never traced.
-nlohmann::json LastValue(const std::vector<nlohmann::json>& events, const std::string& ev, const std::string& obj) {
+nlohmann::json LastValue(const std::vector<nlohmann::json>& events, const std::string& ev,
+                         const std::string& obj) {
     nlohmann::json value;
     for (const auto& e : OfKind(events, ev))
         if (e["obj"] == obj) value = e["value"];
@@ -48,7 +49,7 @@ nlohmann::json LastValue(const std::vector<nlohmann::json>& events, const std::s
 }
 
 class StartupCheck : public ::testing::Test {
-protected:
+  protected:
     ProcessResult Run(std::vector<std::string> extra = {}) {
         std::vector<std::string> args{"--headless", "--data", data.Path().string(), "--trace", "-"};
         args.insert(args.end(), extra.begin(), extra.end());
@@ -120,11 +121,12 @@ TEST_P(StartupCheckHeld, ShowsTheBackendsTextWithItsButtons) {
 INSTANTIATE_TEST_SUITE_P(
     Configs, StartupCheckHeld,
     ::testing::Values(
-        HeldCase{"Maintenance", R"({"game_info": {"maintenance": true, "info": "Back at noon"}})", true, false,
-                 "Back at noon"},
-        HeldCase{"Update",
-                 R"({"game_info": {"update": true, "info": "Please update", "download": "https://example.org/new"}})",
-                 false, true, "Please update"}),
+        HeldCase{"Maintenance", R"({"game_info": {"maintenance": true, "info": "Back at noon"}})", true,
+                 false, "Back at noon"},
+        HeldCase{
+            "Update",
+            R"({"game_info": {"update": true, "info": "Please update", "download": "https://example.org/new"}})",
+            false, true, "Please update"}),
     CaseName());
 
 }  // namespace

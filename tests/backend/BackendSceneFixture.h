@@ -1,6 +1,6 @@
 // A real engine for the backend client's components: an in-memory settings store, the trace captured, the
-// deployment settings of a DevBackendHarness provided as the engine service, and frames stepped the way a game
-// loop does (with a short pause, so that transfers can proceed) until something has happened.
+// deployment settings of a DevBackendHarness provided as the engine service, and frames stepped the way a
+// game loop does (with a short pause, so that transfers can proceed) until something has happened.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,12 +9,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "backend/DevBackendHarness.h"
 #include "frontend/GameSetup.h"
@@ -25,7 +24,7 @@
 namespace kolibri::test {
 
 class BackendSceneFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr double FRAME_SECONDS = 1.0 / 60.0;
     // Only a hang ever reaches this bound; it fails the test instead of blocking it.
     static constexpr std::chrono::seconds HANG_BOUND{60};

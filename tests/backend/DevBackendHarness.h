@@ -1,5 +1,6 @@
-// The development backend on loopback HTTPS for client tests: fresh deployment settings (secret, key, IV and a
-// pinned self-signed certificate) in a temporary folder, and a backend sharing them, started when the test asks.
+// The development backend on loopback HTTPS for client tests: fresh deployment settings (secret, key, IV and
+// a pinned self-signed certificate) in a temporary folder, and a backend sharing them, started when the test
+// asks.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,7 @@
 namespace kolibri::test {
 
 class DevBackendHarness {
-public:
+  public:
     DevBackendHarness() : settings(net::DeploymentSettings::GenerateDevelopment(dir.Path())) {}
     ~DevBackendHarness() { Stop(); }
     DevBackendHarness(const DevBackendHarness&) = delete;
@@ -43,7 +44,9 @@ public:
     void PointAt(int port) { settings.SetServerUrl("https://127.0.0.1:" + std::to_string(port) + "/api/"); }
 
     net::DeploymentSettings& Settings() { return settings; }
-    net::DevelopmentCertFiles Cert() const { return net::DeploymentSettings::DevelopmentCertPaths(dir.Path()); }
+    net::DevelopmentCertFiles Cert() const {
+        return net::DeploymentSettings::DevelopmentCertPaths(dir.Path());
+    }
     devbackend::BackendSecrets Secrets() const {
         return {std::string(settings.Secret().Reveal()), Key(), Iv()};
     }
@@ -63,7 +66,7 @@ public:
                 std::string(settings.Iv().Reveal())};
     }
 
-private:
+  private:
     TempDir dir;
     net::DeploymentSettings settings;
     mutable std::mutex mutex;

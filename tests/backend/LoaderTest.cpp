@@ -1,8 +1,6 @@
 // The first scene's start-up check on the game's own Loader scene, against the development backend (or, for
-// replies it never sends, a scripted server) over loopback HTTPS: which screen each reply leads to, the stored
-// ad settings, the buttons, the back key and the screen offered when no reply comes.
-#include "backend/Loader.h"
-
+// replies it never sends, a scripted server) over loopback HTTPS: which screen each reply leads to, the
+// stored ad settings, the buttons, the back key and the screen offered when no reply comes.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "backend/BackendSceneFixture.h"
+#include "backend/Loader.h"
 #include "backend/ScriptedServer.h"
 #include "platform/app/AppServices.h"
 #include "platform/input/Input.h"
@@ -36,7 +35,7 @@ constexpr int HTTP_OK = 200;
 constexpr int ABSENT = -1;
 
 class RecordingApp : public AppServices {
-public:
+  public:
     void OpenUrl(const std::string& url) override { opened.push_back(url); }
     void Quit() override { ++quits; }
 
@@ -67,7 +66,7 @@ devbackend::DevBackendConfig NeedsUpdate(const std::string& info, const std::str
 }
 
 class LoaderTest : public BackendSceneFixture {
-protected:
+  protected:
     LoaderTest() : BackendSceneFixture(KOLIBRI_ASSETS_DIR) { engine->Provide<AppServices>(&app); }
 
     // The backend's reply to "game_info" comes from the development backend ...
@@ -99,7 +98,8 @@ protected:
     void ExpectScreen(Screen screen, const std::string& label) {
         if (screen == Screen::NextScene) {
             EXPECT_EQ(engine->Scenes().CurrentName(), NEXT_SCENE);
-            for (const char* button : {CHECK, DOWNLOAD, QUIT}) EXPECT_FALSE(ShownAtSomePoint(button)) << button;
+            for (const char* button : {CHECK, DOWNLOAD, QUIT})
+                EXPECT_FALSE(ShownAtSomePoint(button)) << button;
             return;
         }
         EXPECT_EQ(engine->Scenes().CurrentName(), LOADER_SCENE);
@@ -152,7 +152,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReplyCase{"Passes", Passing(), {}, Screen::NextScene, {}},
         ReplyCase{"Maintenance", InMaintenance("Back at noon"), {}, Screen::Maintenance, "Back at noon"},
-        ReplyCase{"Update", NeedsUpdate("Please update", "https://example.org/new"), {}, Screen::Update,
+        ReplyCase{"Update",
+                  NeedsUpdate("Please update", "https://example.org/new"),
+                  {},
+                  Screen::Update,
                   "Please update"},
         ReplyCase{"MaintenanceWinsOverUpdate",
                   [] {
@@ -160,7 +163,9 @@ INSTANTIATE_TEST_SUITE_P(
                       config.gameInfo.update = true;
                       return config;
                   }(),
-                  {}, Screen::Maintenance, "Both"},
+                  {},
+                  Screen::Maintenance,
+                  "Both"},
         ReplyCase{"AnOlderVersionIsToldToUpdate",
                   [] {
                       auto config = Passing();
@@ -168,10 +173,13 @@ INSTANTIATE_TEST_SUITE_P(
                       config.gameInfo.info = "Too old";
                       return config;
                   }(),
-                  {}, Screen::Update, "Too old"},
-        ReplyCase{"FailureWithUpdateShowsMaintenance", std::nullopt,
-                  R"({"success":"no","mantain":"no","update":"yes","info":"Refused","download":"https://x.org"})",
-                  Screen::Maintenance, "Refused"},
+                  {},
+                  Screen::Update,
+                  "Too old"},
+        ReplyCase{
+            "FailureWithUpdateShowsMaintenance", std::nullopt,
+            R"({"success":"no","mantain":"no","update":"yes","info":"Refused","download":"https://x.org"})",
+            Screen::Maintenance, "Refused"},
         ReplyCase{"CapitalYesCountsAsFailure", std::nullopt,
                   R"({"success":"Yes","mantain":"no","update":"no","info":"Odd","ad_enabled":"yes"})",
                   Screen::Maintenance, "Odd"},
@@ -231,9 +239,15 @@ class LoaderBackKey : public LoaderTest, public ::testing::WithParamInterface<Ba
 
 TEST_P(LoaderBackKey, QuitsOnEveryScreen) {
     switch (GetParam().screen) {
-        case Screen::Waiting: Serve(R"({"success":"yes"})", ScriptedServer::Answer::WhenReleased); break;
-        case Screen::Maintenance: Serve(InMaintenance("Back at noon")); break;
-        default: Serve(NeedsUpdate("Please update", "https://example.org/new")); break;
+        case Screen::Waiting:
+            Serve(R"({"success":"yes"})", ScriptedServer::Answer::WhenReleased);
+            break;
+        case Screen::Maintenance:
+            Serve(InMaintenance("Back at noon"));
+            break;
+        default:
+            Serve(NeedsUpdate("Please update", "https://example.org/new"));
+            break;
     }
     Start();
     if (GetParam().screen != Screen::Waiting) AwaitReply();

@@ -1,18 +1,16 @@
 // The diagnostic log in a running engine: console before the panel exists, the panel text's form and bound,
 // and the tap burst that toggles the panel only in test mode.
-#include "backend/Logger.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "backend/Logger.h"
 #include "frontend/GameSetup.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -38,20 +36,20 @@ const char* const SCENE_JSON = R"({"objects": [{
 
 // Puts std::cerr's output into a string for the lifetime of the object.
 class CapturedConsole {
-public:
+  public:
     CapturedConsole() : previous(std::cerr.rdbuf(captured.rdbuf())) {}
     ~CapturedConsole() { std::cerr.rdbuf(previous); }
     CapturedConsole(const CapturedConsole&) = delete;
     CapturedConsole& operator=(const CapturedConsole&) = delete;
     std::string Text() const { return captured.str(); }
 
-private:
+  private:
     std::stringstream captured;
     std::streambuf* previous;
 };
 
 class LoggerTest : public ::testing::Test {
-protected:
+  protected:
     LoggerTest() {
         assets.Write("build.json", R"({"scenes": ["Log"]})");
         assets.Write("scenes/Log.json", SCENE_JSON);
@@ -81,7 +79,9 @@ protected:
 
     Vantor::Logger& TheLogger() { return *engine->GetScene().FindComponent<Vantor::Logger>(); }
     bool PanelShown() { return engine->GetScene().Find(PANEL)->ActiveSelf(); }
-    std::string PanelText() { return engine->GetScene().Find("Logger/Panel/Text")->GetComponent<Label>()->text; }
+    std::string PanelText() {
+        return engine->GetScene().Find("Logger/Panel/Text")->GetComponent<Label>()->text;
+    }
     std::vector<std::string> ConsoleLines() const {
         std::vector<std::string> out;
         std::istringstream in(trace.str());

@@ -13,25 +13,27 @@
 namespace kolibri::test {
 
 class ScriptedServer {
-public:
+  public:
     enum class Answer { AtOnce, WhenReleased };
 
     ScriptedServer(const std::filesystem::path& certFile, const std::filesystem::path& keyFile, int status,
                    std::string body, Answer answer = Answer::AtOnce)
         : server(certFile, keyFile, [this, status, body = std::move(body), answer](httplib::Server& routes) {
-              // Plain address reuse (httplib's default is port sharing only), so that a server started on this
-              // port after this one is gone is not refused while the old connections linger in TIME_WAIT.
+              // Plain address reuse (httplib's default is port sharing only), so that a server started on
+              // this port after this one is gone is not refused while the old connections linger in
+              // TIME_WAIT.
               routes.set_socket_options([](socket_t socket) {
                   const int on = 1;
                   ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
               });
-              routes.Get(".*", [this, status, body, answer](const httplib::Request&, httplib::Response& response) {
-                  if (answer == Answer::WhenReleased) gate.Wait();
-                  response.status = status;
-                  // No idle keep-alive connection to wait for when the server stops.
-                  response.set_header("Connection", "close");
-                  response.set_content(body, "text/plain");
-              });
+              routes.Get(".*",
+                         [this, status, body, answer](const httplib::Request&, httplib::Response& response) {
+                             if (answer == Answer::WhenReleased) gate.Wait();
+                             response.status = status;
+                             // No idle keep-alive connection to wait for when the server stops.
+                             response.set_header("Connection", "close");
+                             response.set_content(body, "text/plain");
+                         });
           }) {}
     // Held requests must end before the server can stop.
     ~ScriptedServer() { Release(); }
@@ -41,7 +43,7 @@ public:
     void Release() { gate.Open(); }
     int Port() const { return server.Port(); }
 
-private:
+  private:
     net::testing::Gate gate;
     net::testing::LoopbackHttpsServer server;
 };

@@ -1,8 +1,6 @@
 // The backend client in a running engine against the development backend over loopback HTTPS: round trips of
-// the five apis with the callers' parameter strings, the key/value form, requests in flight together, debug lines,
-// what log and trace lines may show, and every transfer fault, after which the client must still work.
-#include "backend/Server.h"
-
+// the five apis with the callers' parameter strings, the key/value form, requests in flight together, debug
+// lines, what log and trace lines may show, and every transfer fault, after which the client must still work.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -16,6 +14,7 @@
 #include "BackendStore.h"
 #include "backend/BackendSceneFixture.h"
 #include "backend/ScriptedServer.h"
+#include "backend/Server.h"
 #include "backend/protocol/ReplyDecoder.h"
 #include "platform/crypto/Base64.h"
 #include "platform/crypto/Random.h"
@@ -43,7 +42,8 @@ std::string ClientScene(const nlohmann::json& serverFields) {
     const nlohmann::json scene = {
         {"objects",
          {{{"name", "Logger"},
-           {"components", {{{"type", "Logger"}, {"errorLog", "Logger/Panel/Text"}, {"logMenu", "Logger/Panel"}}}},
+           {"components",
+            {{{"type", "Logger"}, {"errorLog", "Logger/Panel/Text"}, {"logMenu", "Logger/Panel"}}}},
            {"children",
             {{{"name", "Panel"},
               {"active", false},
@@ -58,7 +58,8 @@ struct ClientAssets {
         dir.Write("build.json", nlohmann::json{{"scenes", {CLIENT_SCENE, SHORT_LIMITS_SCENE}}}.dump());
         dir.Write(std::string("scenes/") + CLIENT_SCENE + ".json", ClientScene(nlohmann::json::object()));
         dir.Write(std::string("scenes/") + SHORT_LIMITS_SCENE + ".json",
-                  ClientScene({{"connectTimeoutSeconds", SHORT_LIMIT_SECONDS}, {"stallSeconds", SHORT_LIMIT_SECONDS}}));
+                  ClientScene({{"connectTimeoutSeconds", SHORT_LIMIT_SECONDS},
+                               {"stallSeconds", SHORT_LIMIT_SECONDS}}));
     }
     TempDir dir;
 };
@@ -73,7 +74,7 @@ devbackend::DevBackendConfig TestConfig() {
 }
 
 class ServerTest : private ClientAssets, public BackendSceneFixture {
-protected:
+  protected:
     ServerTest() : BackendSceneFixture(ClientAssets::dir.Path()) {}
 
     Vantor::Server& Client() { return *engine->GetScene().FindComponent<Vantor::Server>(); }
@@ -91,14 +92,16 @@ protected:
         return replies.size() == 1 ? replies.front() : "<" + std::to_string(replies.size()) + " replies>";
     }
     std::string IssueCall() {
-        return Vantor::DecodeAdMgrCallResult(OnlyReply("ssv_req", "sp=admob")).value_or(Vantor::AdMgrCallResult{}).callid;
+        return Vantor::DecodeAdMgrCallResult(OnlyReply("ssv_req", "sp=admob"))
+            .value_or(Vantor::AdMgrCallResult{})
+            .callid;
     }
     // The plain JSON of the last request, as the "http" trace line records it.
     nlohmann::json LastSentParams() const { return Events("http").back()["params"]; }
 };
 
 class ServerRoundTrip : public ServerTest {
-protected:
+  protected:
     void SetUp() override {
         harness.Start(TestConfig());
         Load(CLIENT_SCENE);
@@ -126,10 +129,12 @@ TEST_F(ServerRoundTrip, AllFiveApisReachTheBackendWithTheCallersParameterStrings
     ASSERT_FALSE(call.empty());
     EXPECT_EQ(LastSentParams(), R"({"sp":"admob"})");
 
-    EXPECT_TRUE(Vantor::DecodeAdMgrSSVResult(OnlyReply("ssv_add", "call=" + call + "&email=")).value().Succeeded());
+    EXPECT_TRUE(
+        Vantor::DecodeAdMgrSSVResult(OnlyReply("ssv_add", "call=" + call + "&email=")).value().Succeeded());
     EXPECT_EQ(LastSentParams(), R"({"call":")" + call + R"(", "email":""})");
     // Confirmed once only: the same call id again pays nothing.
-    EXPECT_FALSE(Vantor::DecodeAdMgrSSVResult(OnlyReply("ssv_add", "call=" + call + "&email=")).value().Succeeded());
+    EXPECT_FALSE(
+        Vantor::DecodeAdMgrSSVResult(OnlyReply("ssv_add", "call=" + call + "&email=")).value().Succeeded());
     EXPECT_EQ(harness.Backend().Store().ConfirmedCount(), 1);
 }
 
@@ -185,8 +190,9 @@ TEST_F(ServerRoundTrip, WithDebugOnTheRequestAndTheReplyAreLogged) {
     Client().debug = true;
     const std::size_t mark = Mark();
     const std::string reply = OnlyReply("game_info", "");
-    EXPECT_THAT(LogTexts(mark), ::testing::ElementsAre("URL-> " + harness.Settings().ServerUrl() + "game_info.php?",
-                                                       "Return-> " + reply));
+    EXPECT_THAT(LogTexts(mark),
+                ::testing::ElementsAre("URL-> " + harness.Settings().ServerUrl() + "game_info.php?",
+                                       "Return-> " + reply));
 }
 
 TEST_F(ServerRoundTrip, LogAndTraceLinesMaskTheEmailAndNeverShowTheDeploymentSecrets) {
@@ -212,7 +218,8 @@ TEST_F(ServerRoundTrip, ACallbackMayStartTheNextRequest) {
     const std::size_t mark = Mark();
     Client().Get("ssv_req", "sp=admob", [&](const std::string& reply) {
         const std::string call = Vantor::DecodeAdMgrCallResult(reply).value().callid;
-        Client().Get("ssv_add", "call=" + call + "&email=", [&](const std::string& next) { confirmed.push_back(next); });
+        Client().Get("ssv_add",
+                     "call=" + call + "&email=", [&](const std::string& next) { confirmed.push_back(next); });
     });
     ASSERT_TRUE(StepUntilEnded(2, mark));
     ASSERT_EQ(confirmed.size(), 1u);
@@ -257,7 +264,7 @@ TEST_F(ServerSettings, AnUnusablePinnedCertificateFileIsLoggedAndRequestsAreDrop
 
 // A server on loopback that misbehaves in one way; its port is free again once it is destroyed.
 class FaultyServer {
-public:
+  public:
     virtual ~FaultyServer() = default;
     virtual int Port() const = 0;
 };
@@ -268,39 +275,39 @@ int PortOf(const std::string& url) {
 }
 
 class NothingListening : public FaultyServer {
-public:
+  public:
     int Port() const override { return port; }
 
-private:
+  private:
     int port = net::testing::UnusedLoopbackPort();
 };
 
 class SilentServer : public FaultyServer {
-public:
+  public:
     int Port() const override { return PortOf(listener.Url("/")); }
 
-private:
+  private:
     net::testing::SilentListener listener;
 };
 
 class RawServer : public FaultyServer {
-public:
+  public:
     RawServer(const net::DevelopmentCertFiles& cert, net::testing::RawTlsServer::Reply reply)
         : server(cert.certFile, cert.keyFile, std::move(reply)) {}
     int Port() const override { return PortOf(server.Url("/")); }
 
-private:
+  private:
     net::testing::RawTlsServer server;
 };
 
 class Scripted : public FaultyServer {
-public:
+  public:
     Scripted(const std::filesystem::path& certFile, const std::filesystem::path& keyFile, int status,
              std::string body, ScriptedServer::Answer answer = ScriptedServer::Answer::AtOnce)
         : server(certFile, keyFile, status, std::move(body), answer) {}
     int Port() const override { return server.Port(); }
 
-private:
+  private:
     ScriptedServer server;
 };
 
@@ -314,8 +321,8 @@ struct FaultKit {
     DevBackendHarness& harness;
     const TempDir& scratch;
 
-    std::unique_ptr<FaultyServer> Replying(int status, std::string body,
-                                           ScriptedServer::Answer answer = ScriptedServer::Answer::AtOnce) const {
+    std::unique_ptr<FaultyServer> Replying(
+        int status, std::string body, ScriptedServer::Answer answer = ScriptedServer::Answer::AtOnce) const {
         const auto cert = harness.Cert();
         return std::make_unique<Scripted>(cert.certFile, cert.keyFile, status, std::move(body), answer);
     }
@@ -329,7 +336,8 @@ struct FaultKit {
     // decrypt (to noise) and is skipped.
     std::string UnderAnotherKey() const {
         for (;;) {
-            const Vantor::MessageCipher other(crypto::AesKey::FromBytes(crypto::RandomBytes(16)).value(), harness.Iv());
+            const Vantor::MessageCipher other(crypto::AesKey::FromBytes(crypto::RandomBytes(16)).value(),
+                                              harness.Iv());
             std::string body = other.Encrypt(GOOD_REPLY);
             if (!harness.Cipher().Decrypt(body)) return body;
         }
@@ -349,7 +357,7 @@ struct FaultCase {
 };
 
 class ServerFault : public ServerTest, public ::testing::WithParamInterface<FaultCase> {
-protected:
+  protected:
     TempDir scratch;
 };
 
@@ -388,31 +396,35 @@ INSTANTIATE_TEST_SUITE_P(
                   "Couldn't connect"},
         FaultCase{"ConnectionReset",
                   [](const FaultKit& kit) {
-                      return std::make_unique<RawServer>(kit.harness.Cert(),
-                                                         net::testing::RawTlsServer::ResetAfterPartOfTheBody());
+                      return std::make_unique<RawServer>(
+                          kit.harness.Cert(), net::testing::RawTlsServer::ResetAfterPartOfTheBody());
                   },
                   "reset"},
         FaultCase{"HandshakeNeverAnswered", [](const FaultKit&) { return std::make_unique<SilentServer>(); },
                   "timeout"},
         FaultCase{"ReplyStallsBeyondTheTimeout",
                   [](const FaultKit& kit) {
-                      return kit.Replying(HTTP_OK, kit.Encrypted(GOOD_REPLY), ScriptedServer::Answer::WhenReleased);
+                      return kit.Replying(HTTP_OK, kit.Encrypted(GOOD_REPLY),
+                                          ScriptedServer::Answer::WhenReleased);
                   },
                   "too slow"},
-        FaultCase{"Http500",
-                  [](const FaultKit& kit) { return kit.Replying(HTTP_SERVER_ERROR, kit.Encrypted(GOOD_REPLY)); },
-                  "HTTP status 500"},
-        FaultCase{"BodyNotBase64", [](const FaultKit& kit) { return kit.Replying(HTTP_OK, "this is not Base64!"); },
+        FaultCase{
+            "Http500",
+            [](const FaultKit& kit) { return kit.Replying(HTTP_SERVER_ERROR, kit.Encrypted(GOOD_REPLY)); },
+            "HTTP status 500"},
+        FaultCase{"BodyNotBase64",
+                  [](const FaultKit& kit) { return kit.Replying(HTTP_OK, "this is not Base64!"); },
                   "does not decrypt"},
         FaultCase{"BadPadding", [](const FaultKit& kit) { return kit.Replying(HTTP_OK, kit.BadPadding()); },
                   "does not decrypt"},
-        FaultCase{"WrongKey", [](const FaultKit& kit) { return kit.Replying(HTTP_OK, kit.UnderAnotherKey()); },
+        FaultCase{"WrongKey",
+                  [](const FaultKit& kit) { return kit.Replying(HTTP_OK, kit.UnderAnotherKey()); },
                   "does not decrypt"},
         FaultCase{"TenMebibyteBody",
                   [](const FaultKit& kit) { return kit.Replying(HTTP_OK, std::string(TEN_MEBIBYTES, 'A')); },
                   "larger than"},
-        FaultCase{"CertificateFailsVerification", [](const FaultKit& kit) { return kit.UntrustedCertificate(); },
-                  "certificate"}),
+        FaultCase{"CertificateFailsVerification",
+                  [](const FaultKit& kit) { return kit.UntrustedCertificate(); }, "certificate"}),
     CaseName());
 
 }  // namespace

@@ -1,11 +1,12 @@
-// libFuzzer entry for FuzzParamParser; the body lives in FuzzTargets.h so that the corpus replay test runs it too.
-#include "FuzzTargets.h"
-
+// libFuzzer entry for FuzzParamParser; the body lives in FuzzTargets.h so that the corpus replay test runs it
+// too.
 #include <cstdlib>
 
+#include "FuzzTargets.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (!kolibri::fuzz::FuzzParamParser(data, size)) {
-    std::abort();
-  }
-  return 0;
+    if (!kolibri::fuzz::FuzzParamParser(data, size)) {
+        std::abort();
+    }
+    return 0;
 }

@@ -20,7 +20,7 @@ struct MatchRun {
 };
 
 class Autoplayed : public MatchFixture {
-protected:
+  protected:
     MatchRun Play(std::uint64_t seed) {
         trace.str({});
         Init(KOLIBRI_ASSETS_DIR, seed);
@@ -76,10 +76,12 @@ std::string RunKolibri(const std::string& args) {
 }  // namespace
 
 TEST(KolibriHeadless, AutoplayTraceIsByteIdenticalForASeed) {
-    const auto dir = std::filesystem::temp_directory_path() / ("kolibri-autoplay-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("kolibri-autoplay-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     auto run = [&](const char* sub) {
-        return RunKolibri("--headless --scene Match --autoplay --seed 5 --data '" + (dir / sub).string() + "' --trace -");
+        return RunKolibri("--headless --scene Match --autoplay --seed 5 --data '" + (dir / sub).string() +
+                          "' --trace -");
     };
     const std::string a = run("a");
     const std::string b = run("b");
@@ -89,7 +91,7 @@ TEST(KolibriHeadless, AutoplayTraceIsByteIdenticalForASeed) {
 }
 
 class MissingFigures : public MatchFixture {
-protected:
+  protected:
     void SetUp() override {
         assets = std::filesystem::temp_directory_path() / ("kolibri-nofigures-" + std::to_string(::getpid()));
         std::filesystem::remove_all(assets);

@@ -16,7 +16,7 @@
 namespace kolibri::test {
 
 class CameraRig : public ComponentScene {
-protected:
+  protected:
     void SetUp() override {
         target = &Make("Target");
         camera = &Make("Camera");
@@ -331,7 +331,7 @@ TEST_F(Facing, KeepsItsFacingWhenThereIsNoCamera) {
 }
 
 class Referee : public ComponentScene {
-protected:
+  protected:
     void SetUp() override {
         referee = &Make("Referee", {0.0f, 2.0f, 0.0f});
         referee->AddComponent<RotateReferee>();

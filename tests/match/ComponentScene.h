@@ -11,7 +11,7 @@
 namespace kolibri::test {
 
 class ComponentScene : public MatchFixture {
-protected:
+  protected:
     Object& Make(const std::string& name, glm::vec3 position = glm::vec3(0.0f)) {
         Object& o = engine->GetScene().CreateObject(name);
         o.GetTransform().SetPosition(position);

@@ -10,7 +10,7 @@
 namespace kolibri::test {
 
 class CourtRules : public MatchFixture {
-protected:
+  protected:
     void SetUp() override {
         ball = LoadRally();
         ASSERT_NE(ball, nullptr);
@@ -42,10 +42,11 @@ TEST_P(ZoneRule, LastHitterLosesAtTheNetAndWinsEverywhereElse) {
     EXPECT_EQ(Opponent(), c.opponentPoints);
 }
 
-INSTANTIATE_TEST_SUITE_P(Zones, ZoneRule,
-                         ::testing::Values(ZoneCase{"Zones/Net zone", true, 0, 1}, ZoneCase{"Zones/Net zone", false, 1, 0},
-                                           ZoneCase{"Zones/Far zone", true, 1, 0}, ZoneCase{"Zones/Far zone", false, 0, 1},
-                                           ZoneCase{"Zones/Near zone", false, 0, 1}, ZoneCase{"Zones/Left zone", true, 1, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Zones, ZoneRule,
+    ::testing::Values(ZoneCase{"Zones/Net zone", true, 0, 1}, ZoneCase{"Zones/Net zone", false, 1, 0},
+                      ZoneCase{"Zones/Far zone", true, 1, 0}, ZoneCase{"Zones/Far zone", false, 0, 1},
+                      ZoneCase{"Zones/Near zone", false, 0, 1}, ZoneCase{"Zones/Left zone", true, 1, 0}));
 
 TEST_F(CourtRules, InactiveBallInTheNetZoneChangesNoScore) {
     ball->inactive = true;

@@ -28,7 +28,7 @@ const glm::vec4 HIGH_COLOR{0.0f, 0.0f, 1.0f, 1.0f};
 }  // namespace
 
 class Praise : public ComponentScene {
-protected:
+  protected:
     void SetUp() override {
         Object& o = Make("Praise");
         anim = &o.AddComponent<Animator>();
@@ -119,7 +119,7 @@ TEST_F(Praise, PicksAmongTheBandsTextsAtRandom) {
 }
 
 class Trail : public ComponentScene {
-protected:
+  protected:
     static constexpr int SPRITES = 4;
 
     void SetUp() override {
@@ -181,7 +181,7 @@ TEST_F(Trail, VanishesOnReleaseAndStartsOverOnTheNextTouch) {
 }
 
 class Pitch : public ComponentScene {
-protected:
+  protected:
     void SetUp() override {
         Object& racket = Make("Racket");
         source = &racket.AddComponent<AudioSource>();

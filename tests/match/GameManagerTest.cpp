@@ -4,8 +4,8 @@
 
 #include "match/MatchFixture.h"
 #include "match/MatchInfo.h"
-#include "platform/app/InputScript.h"
 #include "platform/anim/Animator.h"
+#include "platform/app/InputScript.h"
 #include "progression/SavedKeys.h"
 
 namespace kolibri::test {
@@ -43,14 +43,18 @@ TEST_P(WindUp, AnnouncesTheNextServeAfterTheDocumentedDelay) {
     RunFor(6.0);
 
     const std::size_t confetti = gm.confetti.size();
-    const double expected = t0 + LOST_POINT_TO_SERVE + (c.win ? CONFETTI_STEP * static_cast<double>(confetti) : 0.0) +
+    const double expected = t0 + LOST_POINT_TO_SERVE +
+                            (c.win ? CONFETTI_STEP * static_cast<double>(confetti) : 0.0) +
                             (c.matchPoint ? MATCH_POINT_EXTRA : 0.0);
-    const auto served = c.playerServesNext ? FirstTime("bool", {{"obj", "Canvas/Power bar"}, {"name", "Active"}, {"value", true}}, t0)
-                                           : FirstTime("trigger", {{"obj", "Canvas/Countdown"}, {"name", "Countdown"}}, t0);
+    const auto served =
+        c.playerServesNext
+            ? FirstTime("bool", {{"obj", "Canvas/Power bar"}, {"name", "Active"}, {"value", true}}, t0)
+            : FirstTime("trigger", {{"obj", "Canvas/Countdown"}, {"name", "Countdown"}}, t0);
     ASSERT_TRUE(served.has_value());
     // The serve bar comes up in the player's next update, one frame after the choice.
     EXPECT_NEAR(*served, expected + (c.playerServesNext ? FRAME : 0.0), FRAME_SLACK);
-    EXPECT_EQ(Find("trigger", {{"obj", "Canvas/Match point"}, {"name", "Show"}}, t0).size(), c.matchPoint ? 1u : 0u);
+    EXPECT_EQ(Find("trigger", {{"obj", "Canvas/Match point"}, {"name", "Show"}}, t0).size(),
+              c.matchPoint ? 1u : 0u);
     EXPECT_EQ(Find("audio", {{"clip", "match point"}}, t0).size(), c.matchPoint ? 1u : 0u);
     EXPECT_EQ(gm.playerServe, !c.playerServesNext);
     EXPECT_FALSE(gm.resetting) << "a new point may be played one second after the serve";
@@ -81,7 +85,8 @@ TEST_F(MatchFixture, WinningPointEndsTheMatchAndHandsTheScoreToTheResultScene) {
     EXPECT_NEAR(*loaded, t0 + 0.75 + 0.5 + 0.6 + 0.1666667 + 0.25 + 0.25, FRAME_SLACK);
     EXPECT_EQ(CountCalls("OpponentServe", t0), 0u) << "no serve after the deciding point";
     EXPECT_EQ(Find("text", {{"obj", "Canvas/Score"}, {"value", "3 - 1"}}).size(), 1u);
-    EXPECT_EQ(engine->GetScene().FindComponent<MatchInfo>(), nullptr) << "the result scene removes the record";
+    EXPECT_EQ(engine->GetScene().FindComponent<MatchInfo>(), nullptr)
+        << "the result scene removes the record";
 }
 
 TEST_F(MatchFixture, LosingTheMatchRecordsALoss) {
@@ -213,11 +218,12 @@ TEST_P(Toggle, PressStoresTheFlippedValueAndShowsTheStrikeThrough) {
     EXPECT_EQ(Find("store", {{"key", c.key}}).size(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Settings, Toggle,
-    ::testing::Values(ToggleCase{"Audio", "Audio", "Canvas/Pause panel/Sound/Line", &GameManager::SetAudio},
-                      ToggleCase{"Haptic", "Haptic", "Canvas/Pause panel/Vibration/Line", &GameManager::SetHaptic}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Settings, Toggle,
+                         ::testing::Values(ToggleCase{"Audio", "Audio", "Canvas/Pause panel/Sound/Line",
+                                                      &GameManager::SetAudio},
+                                           ToggleCase{"Haptic", "Haptic", "Canvas/Pause panel/Vibration/Line",
+                                                      &GameManager::SetHaptic}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MatchFixture, SoundPreferenceSetsTheListenerVolumeAndSurvivesARestart) {
     Load();
@@ -250,8 +256,9 @@ TEST_P(CharacterHint, ShowsWhenTwentyDiamondsAreSaved) {
     EXPECT_EQ(Find("Canvas/Game panel/Character/Available").ActiveSelf(), GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Balance, CharacterHint, ::testing::Values(DiamondCase{0, false}, DiamondCase{19, false},
-                                                                   DiamondCase{20, true}, DiamondCase{250, true}));
+INSTANTIATE_TEST_SUITE_P(Balance, CharacterHint,
+                         ::testing::Values(DiamondCase{0, false}, DiamondCase{19, false},
+                                           DiamondCase{20, true}, DiamondCase{250, true}));
 
 TEST_F(MatchFixture, ColourSchemeRecoloursTheSharedMaterials) {
     Load();

@@ -196,7 +196,7 @@ TEST_P(MissingTemplate, WarnsOnceAndTheMatchIsPlayedWithoutFigures) {
     EXPECT_EQ(gm.playerPoints, 1);
     EXPECT_EQ(gm.opponentPoints, 1);
     gm.Serve();
-    RunFor(6.0);  // a ball in play with nobody to return it
+    RunFor(6.0);                             // a ball in play with nobody to return it
     const int pointsToWin = gm.pointsToWin;  // the manager is gone once the result scene loads
     for (int i = 0; i < pointsToWin && engine->Scenes().CurrentName() == "Match"; ++i) {
         gm.WinPoint();

@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "frontend/GameSetup.h"
 #include "match/Ball.h"
@@ -27,7 +26,7 @@ inline constexpr double FRAME = 1.0 / 60.0;
 inline constexpr double FRAME_SLACK = FRAME + 1e-4;
 
 class MatchFixture : public ::testing::Test {
-protected:
+  protected:
     explicit MatchFixture(std::filesystem::path assets = KOLIBRI_ASSETS_DIR) { Init(std::move(assets)); }
 
     void Init(std::filesystem::path assets, std::uint64_t seed = 7) {
@@ -78,7 +77,8 @@ protected:
         return out;
     }
     // Events of a kind whose fields all match, at or after `from` seconds of game time.
-    std::vector<nlohmann::json> Find(const std::string& ev, const nlohmann::json& match, double from = -1.0) const {
+    std::vector<nlohmann::json> Find(const std::string& ev, const nlohmann::json& match,
+                                     double from = -1.0) const {
         std::vector<nlohmann::json> out;
         for (auto& e : Events()) {
             if (e["ev"] != ev || e["time"].get<double>() < from - 1e-9) continue;
@@ -89,12 +89,15 @@ protected:
         }
         return out;
     }
-    std::optional<double> FirstTime(const std::string& ev, const nlohmann::json& match, double from = -1.0) const {
+    std::optional<double> FirstTime(const std::string& ev, const nlohmann::json& match,
+                                    double from = -1.0) const {
         auto found = Find(ev, match, from);
         if (found.empty()) return std::nullopt;
         return found.front()["time"].get<double>();
     }
-    std::size_t CountCalls(const std::string& op, double from = -1.0) const { return Find("call", {{"op", op}}, from).size(); }
+    std::size_t CountCalls(const std::string& op, double from = -1.0) const {
+        return Find("call", {{"op", op}}, from).size();
+    }
 
     // Pointer events in pixels; they take effect on the next step.
     void Pointer(PointerEvent::Kind kind, glm::vec2 at) { engine->GetInput().Queue({kind, at}); }

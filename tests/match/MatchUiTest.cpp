@@ -27,7 +27,7 @@ bool Overlap(const UiRect& a, const UiRect& b) {
 }  // namespace
 
 class MatchUi : public MatchFixture {
-protected:
+  protected:
     UiLayout Layout(glm::vec2 screen = {540, 960}) { return UiLayout::Compute(engine->GetScene(), screen); }
     std::optional<glm::vec2> CentreOf(const std::string& path) {
         const UiLayout layout = Layout();

@@ -9,7 +9,7 @@
 namespace kolibri::test {
 
 class OpponentRules : public MatchFixture {
-protected:
+  protected:
     void SetUp() override {
         ball = LoadRally();
         ASSERT_NE(ball, nullptr);

@@ -17,10 +17,10 @@ namespace kolibri::test {
 namespace {
 const glm::vec2 TOUCH{270.0f, 700.0f};
 const glm::vec3 GRAVITY_STEP{0.0f, -9.81f / 60.0f, 0.0f};
-}
+}  // namespace
 
 class PlayerControl : public MatchFixture {
-protected:
+  protected:
     void SetUp() override {
         Load();
         Manager().pointsToWin = 99;
@@ -50,7 +50,9 @@ protected:
     }
 };
 
-MATCHER_P2(NearVec, expected, tolerance, "") { return glm::distance(arg, expected) <= tolerance; }
+MATCHER_P2(NearVec, expected, tolerance, "") {
+    return glm::distance(arg, expected) <= tolerance;
+}
 
 struct AimCase {
     const char* name;
@@ -67,11 +69,13 @@ TEST_P(RallyAim, SwipeSetsTheAimAndTheShotSpeed) {
     Rigidbody& rb = RallyBall();
     ASSERT_TRUE(P().rangeCircle->GetBool("Show"));
     Swipe(c.swipe);
-    const glm::vec3 expected = ExpectedDirection(c.expectedX) * P().force + glm::vec3(0.0f, P().upForce, 0.0f);
+    const glm::vec3 expected =
+        ExpectedDirection(c.expectedX) * P().force + glm::vec3(0.0f, P().upForce, 0.0f);
     EXPECT_THAT(rb.Velocity(), NearVec(expected, 1e-4f));
     EXPECT_FALSE(rb.IsKinematic());
     EXPECT_TRUE(Manager().ballScript->playerHit);
-    EXPECT_THAT(TheOpponent().target, NearVec(glm::vec3(c.expectedX, 0.0f, TheOpponent().GetTransform().Position().z), 1e-5f));
+    EXPECT_THAT(TheOpponent().target,
+                NearVec(glm::vec3(c.expectedX, 0.0f, TheOpponent().GetTransform().Position().z), 1e-5f));
     EXPECT_EQ(Find("trigger", {{"obj", "Player"}, {"name", "Hit right"}}).size(), 1u);
 }
 
@@ -162,17 +166,20 @@ TEST_P(ServePower, BarValueDecidesSpeedPowerServeAndDiamond) {
     for (int i = 0; i < 30 && Find("audio", {{"obj", "Player/Hit audio"}}).empty(); ++i) Step();
     ASSERT_FALSE(Find("audio", {{"obj", "Player/Hit audio"}}).empty());
     const float speed = P().force * (0.8f + 0.3f * c.fill);
-    EXPECT_THAT(rb.Velocity(), NearVec(ExpectedDirection(1.0f) * speed + glm::vec3(0.0f, P().upForce, 0.0f), 1e-4f));
+    EXPECT_THAT(rb.Velocity(),
+                NearVec(ExpectedDirection(1.0f) * speed + glm::vec3(0.0f, P().upForce, 0.0f), 1e-4f));
     EXPECT_EQ(store->GetInt("Diamonds"), c.diamond ? 1 : 0);
     EXPECT_EQ(Find("trigger", {{"obj", "Canvas/Diamond effect"}}).size(), c.diamond ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fills, ServePower,
-                         ::testing::Values(ServeCase{"Low", 0.03f, false, false}, ServeCase{"Half", 0.5f, false, false},
+                         ::testing::Values(ServeCase{"Low", 0.03f, false, false},
+                                           ServeCase{"Half", 0.5f, false, false},
                                            ServeCase{"ExactlyPointEight", 0.8f, false, false},
                                            ServeCase{"PointEightFive", 0.85f, true, false},
                                            ServeCase{"ExactlyPointNineFive", 0.95f, true, false},
-                                           ServeCase{"PointNineSix", 0.96f, true, true}, ServeCase{"Top", 1.0f, true, true}),
+                                           ServeCase{"PointNineSix", 0.96f, true, true},
+                                           ServeCase{"Top", 1.0f, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerControl, BonusSceneServeAboveTheTopBandPaysNoDiamond) {

@@ -6,10 +6,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/gtc/matrix_transform.hpp>
 
 #include "frontend/Autoplay.h"
 #include "frontend/GameSetup.h"
@@ -59,19 +58,23 @@ struct Replay {
         const Camera* camera = MainCamera(engine->GetScene());
         const Transform& t = camera->GetTransform();
         const glm::vec3 eye = t.Position();
-        const glm::mat4 view = glm::lookAt(eye, eye + t.Rotation() * glm::vec3(0, 0, 1), t.Rotation() * glm::vec3(0, 1, 0));
-        const glm::mat4 proj = glm::perspective(glm::radians(camera->fov), float(WIDTH) / HEIGHT, camera->nearPlane,
-                                                camera->farPlane);
+        const glm::mat4 view =
+            glm::lookAt(eye, eye + t.Rotation() * glm::vec3(0, 0, 1), t.Rotation() * glm::vec3(0, 1, 0));
+        const glm::mat4 proj = glm::perspective(glm::radians(camera->fov), float(WIDTH) / HEIGHT,
+                                                camera->nearPlane, camera->farPlane);
         const glm::vec4 clip = proj * view * glm::vec4(world, 1.0f);
         const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-        return {static_cast<int>((ndc.x * 0.5f + 0.5f) * WIDTH), static_cast<int>((0.5f - ndc.y * 0.5f) * HEIGHT)};
+        return {static_cast<int>((ndc.x * 0.5f + 0.5f) * WIDTH),
+                static_cast<int>((0.5f - ndc.y * 0.5f) * HEIGHT)};
     }
     glm::vec3 Colour(const std::string& path) const {
         return engine->GetResources().LoadMaterial(path)->color;
     }
 };
 
-float Distance(glm::vec3 a, glm::vec3 b) { return glm::length(a - b); }
+float Distance(glm::vec3 a, glm::vec3 b) {
+    return glm::length(a - b);
+}
 
 // True when some pixel within `radius` of `at` is within `tolerance` of `colour`.
 bool ColourNear(const Image& img, glm::ivec2 at, int radius, glm::vec3 colour, float tolerance) {
@@ -82,15 +85,16 @@ bool ColourNear(const Image& img, glm::ivec2 at, int radius, glm::vec3 colour, f
 }
 
 class GameScreenshot : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         dir = std::filesystem::temp_directory_path() / ("kolibri-shot-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         const std::string shot = (dir / "shot.png").string();
         const std::string command = std::string(KOLIBRI_EXE) + " --scene Match --autoplay --seed " +
-                                    std::to_string(SEED) + " --seconds " + std::to_string(SECONDS) + " --data '" +
-                                    (dir / "data").string() + "' --screenshot '" + shot + "' 2>/dev/null";
+                                    std::to_string(SEED) + " --seconds " + std::to_string(SECONDS) +
+                                    " --data '" + (dir / "data").string() + "' --screenshot '" + shot +
+                                    "' 2>/dev/null";
         exitCode = std::system(command.c_str());
         image = std::make_unique<Image>();
         int channels = 0;
@@ -121,7 +125,8 @@ TEST_F(GameScreenshot, ShowsTheCourtInItsSchemeColour) {
     ASSERT_TRUE(image->pixels);
     const glm::vec3 court = replay->Colour("Materials/Court");
     int hits = 0;
-    for (glm::vec3 p : {glm::vec3(2.0f, 0.0f, 3.0f), glm::vec3(-2.0f, 0.0f, 7.0f), glm::vec3(2.5f, 0.0f, -7.0f)})
+    for (glm::vec3 p :
+         {glm::vec3(2.0f, 0.0f, 3.0f), glm::vec3(-2.0f, 0.0f, 7.0f), glm::vec3(2.5f, 0.0f, -7.0f)})
         hits += ColourNear(*image, replay->Project(p), 6, court, 0.25f) ? 1 : 0;
     EXPECT_GE(hits, 2) << "court colour " << court.r << "," << court.g << "," << court.b;
 }
@@ -129,7 +134,8 @@ TEST_F(GameScreenshot, ShowsTheCourtInItsSchemeColour) {
 TEST_F(GameScreenshot, ShowsBothDressedFiguresWhereTheCameraPutsThem) {
     ASSERT_TRUE(image->pixels);
     Scene& scene = replay->engine->GetScene();
-    for (Object* figure : {&scene.FindComponent<Player>()->GetObject(), &scene.FindComponent<Opponent>()->GetObject()}) {
+    for (Object* figure :
+         {&scene.FindComponent<Player>()->GetObject(), &scene.FindComponent<Opponent>()->GetObject()}) {
         const auto* renderer = figure->GetComponent<MeshRenderer>();
         ASSERT_GE(renderer->materials.size(), 2u);
         const glm::vec3 shirt = renderer->materials[1]->color;

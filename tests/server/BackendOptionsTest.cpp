@@ -1,48 +1,48 @@
 // Command line of kolibri-backend.
-#include "BackendOptions.h"
-
 #include <gtest/gtest.h>
+
+#include "BackendOptions.h"
 
 namespace kolibri::devbackend {
 namespace {
 
 TEST(BackendOptionsTest, ReadsEveryFlag) {
-  const ParsedOptions parsed =
-      ParseBackendOptions({"--config", "c.json", "--port", "8443", "--state", "s.db", "--cert", "c.pem", "--key",
-                           "k.pem", "--secrets", "s.json", "--port-file", "p.txt", "--generate-cert"});
-  ASSERT_EQ(parsed.error, "");
-  EXPECT_EQ(parsed.options.configFile, "c.json");
-  EXPECT_EQ(parsed.options.port, 8443);
-  EXPECT_EQ(parsed.options.stateFile, "s.db");
-  EXPECT_EQ(parsed.options.certFile, "c.pem");
-  EXPECT_EQ(parsed.options.keyFile, "k.pem");
-  EXPECT_EQ(parsed.options.secretsFile, "s.json");
-  EXPECT_EQ(parsed.options.portFile, "p.txt");
-  EXPECT_TRUE(parsed.options.generateCertOnly);
-  EXPECT_FALSE(parsed.options.help);
+    const ParsedOptions parsed = ParseBackendOptions(
+        {"--config", "c.json", "--port", "8443", "--state", "s.db", "--cert", "c.pem", "--key", "k.pem",
+         "--secrets", "s.json", "--port-file", "p.txt", "--generate-cert"});
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.options.configFile, "c.json");
+    EXPECT_EQ(parsed.options.port, 8443);
+    EXPECT_EQ(parsed.options.stateFile, "s.db");
+    EXPECT_EQ(parsed.options.certFile, "c.pem");
+    EXPECT_EQ(parsed.options.keyFile, "k.pem");
+    EXPECT_EQ(parsed.options.secretsFile, "s.json");
+    EXPECT_EQ(parsed.options.portFile, "p.txt");
+    EXPECT_TRUE(parsed.options.generateCertOnly);
+    EXPECT_FALSE(parsed.options.help);
 }
 
 TEST(BackendOptionsTest, ReportsUnknownFlagsMissingValuesAndBadPorts) {
-  const std::pair<std::vector<std::string>, std::string> cases[] = {
-      {{"--bogus"}, "unknown option --bogus"},
-      {{"--port"}, "--port needs a value"},
-      {{"--port", "65536"}, "--port needs a number from 0 to 65535"},
-      {{"--port", "-1"}, "--port needs a number from 0 to 65535"},
-      {{"--port", "80x"}, "--port needs a number from 0 to 65535"},
-      {{"stray"}, "unknown option stray"},
-  };
-  for (const auto& [args, error] : cases) {
-    EXPECT_EQ(ParseBackendOptions(args).error, error);
-  }
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"--port"}, "--port needs a value"},
+        {{"--port", "65536"}, "--port needs a number from 0 to 65535"},
+        {{"--port", "-1"}, "--port needs a number from 0 to 65535"},
+        {{"--port", "80x"}, "--port needs a number from 0 to 65535"},
+        {{"stray"}, "unknown option stray"},
+    };
+    for (const auto& [args, error] : cases) {
+        EXPECT_EQ(ParseBackendOptions(args).error, error);
+    }
 }
 
 TEST(BackendOptionsTest, HelpDocumentsEveryFlag) {
-  const std::string usage = BackendUsage();
-  for (const char* flag : {"--config", "--port ", "--port-file", "--state", "--cert", "--key", "--generate-cert",
-                           "--secrets", "--help"}) {
-    EXPECT_NE(usage.find(flag), std::string::npos) << flag;
-  }
-  EXPECT_TRUE(ParseBackendOptions({"--help"}).options.help);
+    const std::string usage = BackendUsage();
+    for (const char* flag : {"--config", "--port ", "--port-file", "--state", "--cert", "--key",
+                             "--generate-cert", "--secrets", "--help"}) {
+        EXPECT_NE(usage.find(flag), std::string::npos) << flag;
+    }
+    EXPECT_TRUE(ParseBackendOptions({"--help"}).options.help);
 }
 
 }  // namespace

@@ -1,17 +1,16 @@
-// The development backend over real loopback HTTPS: round trips of all five apis, once-only confirmation under
-// concurrency and across restarts, bad requests, certificate verification, ports and the log line.
-#include "DevBackend.h"
-
-#include "BackendStore.h"
-#include "BackendTestClient.h"
-#include "platform/net/SelfSignedCert.h"
-#include "TempDir.h"
-
+// The development backend over real loopback HTTPS: round trips of all five apis, once-only confirmation
+// under concurrency and across restarts, bad requests, certificate verification, ports and the log line.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <mutex>
 #include <thread>
+
+#include "BackendStore.h"
+#include "BackendTestClient.h"
+#include "DevBackend.h"
+#include "TempDir.h"
+#include "platform/net/SelfSignedCert.h"
 
 namespace kolibri::devbackend {
 namespace {
@@ -22,219 +21,229 @@ using testing::TempDir;
 constexpr int CERT_DAYS = 2;
 
 DevBackendConfig TestConfig() {
-  DevBackendConfig config;
-  config.gameInfo = {false, false, "Hello", "https://example.org/get", "yes", 5, 30};
-  config.ads.enabled = true;
-  config.ads.units = {{"app-a", "admob", "b", "i", "r", "", true, 100, true}};
-  config.verification = {3, 45, 10};
-  return config;
+    DevBackendConfig config;
+    config.gameInfo = {false, false, "Hello", "https://example.org/get", "yes", 5, 30};
+    config.ads.enabled = true;
+    config.ads.units = {{"app-a", "admob", "b", "i", "r", "", true, 100, true}};
+    config.verification = {3, 45, 10};
+    return config;
 }
 
 class DevBackendTest : public ::testing::Test {
-protected:
-  DevBackendTest() { net::SelfSignedCert::Generate({.validDays = CERT_DAYS}).WritePem(certFile, keyFile); }
+  protected:
+    DevBackendTest() { net::SelfSignedCert::Generate({.validDays = CERT_DAYS}).WritePem(certFile, keyFile); }
 
-  DevBackend& Backend(const std::string& statePath = ":memory:") {
-    backend.emplace(TestConfig(), secrets, certFile, keyFile, statePath);
-    backend->SetLogSink([this](const std::string& line) {
-      const std::lock_guard lock(logMutex);
-      logLines.push_back(line);
-    });
-    backend->Start();
-    return *backend;
-  }
+    DevBackend& Backend(const std::string& statePath = ":memory:") {
+        backend.emplace(TestConfig(), secrets, certFile, keyFile, statePath);
+        backend->SetLogSink([this](const std::string& line) {
+            const std::lock_guard lock(logMutex);
+            logLines.push_back(line);
+        });
+        backend->Start();
+        return *backend;
+    }
 
-  BackendTestClient Client(const std::string& device = "device-1") {
-    return BackendTestClient(backend->Port(), certFile, secrets, device);
-  }
+    BackendTestClient Client(const std::string& device = "device-1") {
+        return BackendTestClient(backend->Port(), certFile, secrets, device);
+    }
 
-  std::vector<std::string> LogLines() {
-    const std::lock_guard lock(logMutex);
-    return logLines;
-  }
+    std::vector<std::string> LogLines() {
+        const std::lock_guard lock(logMutex);
+        return logLines;
+    }
 
-  TempDir dir;
-  std::filesystem::path certFile = dir / "cert.pem";
-  std::filesystem::path keyFile = dir / "key.pem";
-  BackendSecrets secrets = GenerateBackendSecrets();
-  std::mutex logMutex;
-  std::vector<std::string> logLines;
-  std::optional<DevBackend> backend;
+    TempDir dir;
+    std::filesystem::path certFile = dir / "cert.pem";
+    std::filesystem::path keyFile = dir / "key.pem";
+    BackendSecrets secrets = GenerateBackendSecrets();
+    std::mutex logMutex;
+    std::vector<std::string> logLines;
+    std::optional<DevBackend> backend;
 };
 
 TEST_F(DevBackendTest, RoundTripsAllFiveApisOverHttps) {
-  Backend();
-  BackendTestClient client = Client();
+    Backend();
+    BackendTestClient client = Client();
 
-  const Vantor::LoadData info = Vantor::DecodeLoadData(client.Call("game_info").value()).value();
-  EXPECT_TRUE(info.Succeeded());
-  EXPECT_EQ(info.info, "Hello");
-  EXPECT_EQ(info.ad_enabled, "yes");
+    const Vantor::LoadData info = Vantor::DecodeLoadData(client.Call("game_info").value()).value();
+    EXPECT_TRUE(info.Succeeded());
+    EXPECT_EQ(info.info, "Hello");
+    EXPECT_EQ(info.ad_enabled, "yes");
 
-  const Vantor::AdData ads = Vantor::DecodeAdData(client.Call("game_ads").value()).value();
-  EXPECT_TRUE(ads.Succeeded());
-  ASSERT_EQ(ads.units.size(), 1u);
-  EXPECT_EQ(ads.units[0].name, "admob");
-  EXPECT_EQ(ads.perDay, 10);
+    const Vantor::AdData ads = Vantor::DecodeAdData(client.Call("game_ads").value()).value();
+    EXPECT_TRUE(ads.Succeeded());
+    ASSERT_EQ(ads.units.size(), 1u);
+    EXPECT_EQ(ads.units[0].name, "admob");
+    EXPECT_EQ(ads.perDay, 10);
 
-  EXPECT_TRUE(Vantor::DecodeServerReply(client.Call("ad_req_info", {{"sus", "1"}, {"ad", "admob"}}).value())->Succeeded());
-  EXPECT_EQ(backend->Store().AdRequestCount(), 1);
+    EXPECT_TRUE(Vantor::DecodeServerReply(client.Call("ad_req_info", {{"sus", "1"}, {"ad", "admob"}}).value())
+                    ->Succeeded());
+    EXPECT_EQ(backend->Store().AdRequestCount(), 1);
 
-  const Vantor::AdMgrCallResult call =
-      Vantor::DecodeAdMgrCallResult(client.Call("ssv_req", {{"sp", "admob"}}).value()).value();
-  ASSERT_TRUE(call.Succeeded());
-  const Vantor::RequestParams confirm = {{"call", call.callid}, {"email", "jo@x.com"}};
-  const Vantor::AdMgrSSVResult first = Vantor::DecodeAdMgrSSVResult(client.Call("ssv_add", confirm).value()).value();
-  EXPECT_TRUE(first.Succeeded());
-  EXPECT_EQ(first.frequency, 3);
-  EXPECT_EQ(first.elapse, 45);
-  EXPECT_EQ(first.perDay, 9);
-  EXPECT_FALSE(Vantor::DecodeAdMgrSSVResult(client.Call("ssv_add", confirm).value())->Succeeded());
+    const Vantor::AdMgrCallResult call =
+        Vantor::DecodeAdMgrCallResult(client.Call("ssv_req", {{"sp", "admob"}}).value()).value();
+    ASSERT_TRUE(call.Succeeded());
+    const Vantor::RequestParams confirm = {{"call", call.callid}, {"email", "jo@x.com"}};
+    const Vantor::AdMgrSSVResult first =
+        Vantor::DecodeAdMgrSSVResult(client.Call("ssv_add", confirm).value()).value();
+    EXPECT_TRUE(first.Succeeded());
+    EXPECT_EQ(first.frequency, 3);
+    EXPECT_EQ(first.elapse, 45);
+    EXPECT_EQ(first.perDay, 9);
+    EXPECT_FALSE(Vantor::DecodeAdMgrSSVResult(client.Call("ssv_add", confirm).value())->Succeeded());
 }
 
 TEST_F(DevBackendTest, WritesOneMaskedLinePerRequestWithoutSecrets) {
-  Backend();
-  BackendTestClient client = Client();
-  const std::string callId = Vantor::DecodeAdMgrCallResult(client.Call("ssv_req", {{"sp", "admob"}}).value())->callid;
-  ASSERT_TRUE(client.Call("ssv_add", {{"call", callId}, {"email", "jose@x.com"}}));
-  ASSERT_TRUE(client.Raw().Get("/elsewhere"));
+    Backend();
+    BackendTestClient client = Client();
+    const std::string callId =
+        Vantor::DecodeAdMgrCallResult(client.Call("ssv_req", {{"sp", "admob"}}).value())->callid;
+    ASSERT_TRUE(client.Call("ssv_add", {{"call", callId}, {"email", "jose@x.com"}}));
+    ASSERT_TRUE(client.Raw().Get("/elsewhere"));
 
-  const std::vector<std::string> lines = LogLines();
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0].rfind("GET /api/ssv_req.php 200 ssv_req yes", 0), 0u) << lines[0];
-  EXPECT_NE(lines[1].find("j***@x.com"), std::string::npos) << lines[1];
-  EXPECT_EQ(lines[2], "GET /elsewhere 404 -");
-  for (const std::string& line : lines) {
-    EXPECT_EQ(line.find("jose"), std::string::npos) << line;
-    EXPECT_EQ(line.find(secrets.secret), std::string::npos) << line;
-  }
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].rfind("GET /api/ssv_req.php 200 ssv_req yes", 0), 0u) << lines[0];
+    EXPECT_NE(lines[1].find("j***@x.com"), std::string::npos) << lines[1];
+    EXPECT_EQ(lines[2], "GET /elsewhere 404 -");
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find("jose"), std::string::npos) << line;
+        EXPECT_EQ(line.find(secrets.secret), std::string::npos) << line;
+    }
 }
 
 TEST_F(DevBackendTest, AnswersBadRequestsWithAStatusAndKeepsServing) {
-  Backend();
-  BackendTestClient client = Client();
-  const auto withHeaders = [](Vantor::BackendRequest request, const std::string& name, const std::string& value) {
-    for (Vantor::HttpHeader& header : request.headers) {
-      if (header.name == name) {
-        header.value = value;
-      }
+    Backend();
+    BackendTestClient client = Client();
+    const auto withHeaders = [](Vantor::BackendRequest request, const std::string& name,
+                                const std::string& value) {
+        for (Vantor::HttpHeader& header : request.headers) {
+            if (header.name == name) {
+                header.value = value;
+            }
+        }
+        return request;
+    };
+    const Vantor::BackendRequest good = client.Build("ad_req_info", {{"sus", "0"}, {"ad", "admob"}});
+    const std::string goodQuery = good.url.substr(good.url.find("?d="));
+    const auto atPath = [&](const std::string& pathAndQuery) {
+        Vantor::BackendRequest request = good;
+        request.url = "https://127.0.0.1:" + std::to_string(backend->Port()) + pathAndQuery;
+        return request;
+    };
+    struct Case {
+        const char* name;
+        Vantor::BackendRequest request;
+        int status;
+    };
+    const Case cases[] = {
+        {"unknown api", atPath("/api/game_cheats.php" + goodQuery), 404},
+        {"outside the api path", atPath("/game_info.php"), 404},
+        {"wrong secret", withHeaders(good, "secret", "wrong"), 403},
+        {"other app", withHeaders(good, "app", "Other"), 403},
+        {"missing d", atPath("/api/ad_req_info.php"), 400},
+        {"empty d", atPath("/api/ad_req_info.php?d="), 400},
+        {"d not base64", atPath("/api/ad_req_info.php?d=%%%25zz"), 400},
+        {"d with unescaped plus", atPath("/api/ad_req_info.php?d=" + std::string(40, 'A') + "+AAA"), 400},
+        {"d truncated", atPath("/api/ad_req_info.php" + goodQuery.substr(0, goodQuery.size() - 6)), 400},
+    };
+    for (const Case& c : cases) {
+        const httplib::Result result = client.Send(c.request);
+        ASSERT_TRUE(result) << c.name << ": " << httplib::to_string(result.error());
+        EXPECT_EQ(result->status, c.status) << c.name;
     }
-    return request;
-  };
-  const Vantor::BackendRequest good = client.Build("ad_req_info", {{"sus", "0"}, {"ad", "admob"}});
-  const std::string goodQuery = good.url.substr(good.url.find("?d="));
-  const auto atPath = [&](const std::string& pathAndQuery) {
-    Vantor::BackendRequest request = good;
-    request.url = "https://127.0.0.1:" + std::to_string(backend->Port()) + pathAndQuery;
-    return request;
-  };
-  struct Case {
-    const char* name;
-    Vantor::BackendRequest request;
-    int status;
-  };
-  const Case cases[] = {
-      {"unknown api", atPath("/api/game_cheats.php" + goodQuery), 404},
-      {"outside the api path", atPath("/game_info.php"), 404},
-      {"wrong secret", withHeaders(good, "secret", "wrong"), 403},
-      {"other app", withHeaders(good, "app", "Other"), 403},
-      {"missing d", atPath("/api/ad_req_info.php"), 400},
-      {"empty d", atPath("/api/ad_req_info.php?d="), 400},
-      {"d not base64", atPath("/api/ad_req_info.php?d=%%%25zz"), 400},
-      {"d with unescaped plus", atPath("/api/ad_req_info.php?d=" + std::string(40, 'A') + "+AAA"), 400},
-      {"d truncated", atPath("/api/ad_req_info.php" + goodQuery.substr(0, goodQuery.size() - 6)), 400},
-  };
-  for (const Case& c : cases) {
-    const httplib::Result result = client.Send(c.request);
-    ASSERT_TRUE(result) << c.name << ": " << httplib::to_string(result.error());
-    EXPECT_EQ(result->status, c.status) << c.name;
-  }
-  EXPECT_EQ(backend->Store().AdRequestCount(), 0);
-  const httplib::Result post = client.Raw().Post("/api/game_info.php", "", "text/plain");
-  ASSERT_TRUE(post);
-  EXPECT_GE(post->status, 400);
+    EXPECT_EQ(backend->Store().AdRequestCount(), 0);
+    const httplib::Result post = client.Raw().Post("/api/game_info.php", "", "text/plain");
+    ASSERT_TRUE(post);
+    EXPECT_GE(post->status, 400);
 
-  const httplib::Result after = client.Send(good);
-  ASSERT_TRUE(after);
-  EXPECT_EQ(after->status, 200);
-  EXPECT_EQ(LogLines().size(), std::size(cases) + 2);
+    const httplib::Result after = client.Send(good);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->status, 200);
+    EXPECT_EQ(LogLines().size(), std::size(cases) + 2);
 }
 
 TEST_F(DevBackendTest, ConcurrentConfirmationsOfOneCallIdPayOnce) {
-  Backend();
-  const std::string callId =
-      Vantor::DecodeAdMgrCallResult(Client().Call("ssv_req", {{"sp", "admob"}}).value())->callid;
-  constexpr int CLIENTS = 8;
-  std::atomic<int> yes = 0;
-  std::atomic<int> answered = 0;
-  std::vector<std::thread> threads;
-  for (int i = 0; i < CLIENTS; ++i) {
-    threads.emplace_back([&] {
-      BackendTestClient client = Client();
-      const std::optional<std::string> reply = client.Call("ssv_add", {{"call", callId}, {"email", ""}});
-      if (reply) {
-        ++answered;
-        yes += Vantor::DecodeAdMgrSSVResult(*reply)->Succeeded() ? 1 : 0;
-      }
-    });
-  }
-  for (std::thread& thread : threads) {
-    thread.join();
-  }
-  EXPECT_EQ(answered, CLIENTS);
-  EXPECT_EQ(yes, 1);
-  EXPECT_EQ(backend->Store().ConfirmedCount(), 1);
+    Backend();
+    const std::string callId =
+        Vantor::DecodeAdMgrCallResult(Client().Call("ssv_req", {{"sp", "admob"}}).value())->callid;
+    constexpr int CLIENTS = 8;
+    std::atomic<int> yes = 0;
+    std::atomic<int> answered = 0;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < CLIENTS; ++i) {
+        threads.emplace_back([&] {
+            BackendTestClient client = Client();
+            const std::optional<std::string> reply =
+                client.Call("ssv_add", {{"call", callId}, {"email", ""}});
+            if (reply) {
+                ++answered;
+                yes += Vantor::DecodeAdMgrSSVResult(*reply)->Succeeded() ? 1 : 0;
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(answered, CLIENTS);
+    EXPECT_EQ(yes, 1);
+    EXPECT_EQ(backend->Store().ConfirmedCount(), 1);
 }
 
 TEST_F(DevBackendTest, KeepsConfirmedCallsAcrossARestartWithTheSameStateFile) {
-  const std::string state = (dir / "state.sqlite").string();
-  Backend(state);
-  const std::string callId = Vantor::DecodeAdMgrCallResult(Client().Call("ssv_req", {{"sp", "admob"}}).value())->callid;
-  ASSERT_TRUE(Vantor::DecodeAdMgrSSVResult(Client().Call("ssv_add", {{"call", callId}, {"email", ""}}).value())->Succeeded());
-  backend.reset();
+    const std::string state = (dir / "state.sqlite").string();
+    Backend(state);
+    const std::string callId =
+        Vantor::DecodeAdMgrCallResult(Client().Call("ssv_req", {{"sp", "admob"}}).value())->callid;
+    ASSERT_TRUE(
+        Vantor::DecodeAdMgrSSVResult(Client().Call("ssv_add", {{"call", callId}, {"email", ""}}).value())
+            ->Succeeded());
+    backend.reset();
 
-  Backend(state);
-  const Vantor::AdMgrSSVResult again =
-      Vantor::DecodeAdMgrSSVResult(Client().Call("ssv_add", {{"call", callId}, {"email", ""}}).value()).value();
-  EXPECT_FALSE(again.Succeeded());
-  EXPECT_EQ(again.perDay, 9);
+    Backend(state);
+    const Vantor::AdMgrSSVResult again =
+        Vantor::DecodeAdMgrSSVResult(Client().Call("ssv_add", {{"call", callId}, {"email", ""}}).value())
+            .value();
+    EXPECT_FALSE(again.Succeeded());
+    EXPECT_EQ(again.perDay, 9);
 }
 
 TEST_F(DevBackendTest, ClientsThatDoNotTrustTheCertificateCannotConnect) {
-  Backend();
-  const std::filesystem::path otherCert = dir / "other-cert.pem";
-  net::SelfSignedCert::Generate({.validDays = CERT_DAYS}).WritePem(otherCert, dir / "other-key.pem");
-  BackendTestClient stranger(backend->Port(), otherCert, secrets);
-  const httplib::Result result = stranger.Send(stranger.Build("game_info"));
-  EXPECT_FALSE(result);
-  EXPECT_EQ(result.error(), httplib::Error::SSLServerVerification);
-  EXPECT_TRUE(Client().Call("game_info").has_value());
+    Backend();
+    const std::filesystem::path otherCert = dir / "other-cert.pem";
+    net::SelfSignedCert::Generate({.validDays = CERT_DAYS}).WritePem(otherCert, dir / "other-key.pem");
+    BackendTestClient stranger(backend->Port(), otherCert, secrets);
+    const httplib::Result result = stranger.Send(stranger.Build("game_info"));
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.error(), httplib::Error::SSLServerVerification);
+    EXPECT_TRUE(Client().Call("game_info").has_value());
 }
 
 TEST_F(DevBackendTest, PicksDistinctFreePortsAndRefusesABusyOne) {
-  DevBackend& first = Backend();
-  DevBackend second(TestConfig(), secrets, certFile, keyFile, ":memory:");
-  second.SetLogSink([](const std::string&) {});
-  EXPECT_THROW(second.Start(first.Port()), DevBackendError);
-  const std::uint16_t port = second.Start();
-  EXPECT_NE(port, first.Port());
-  EXPECT_EQ(second.Start(), port);
-  EXPECT_TRUE(BackendTestClient(port, certFile, secrets).Call("game_info").has_value());
+    DevBackend& first = Backend();
+    DevBackend second(TestConfig(), secrets, certFile, keyFile, ":memory:");
+    second.SetLogSink([](const std::string&) {});
+    EXPECT_THROW(second.Start(first.Port()), DevBackendError);
+    const std::uint16_t port = second.Start();
+    EXPECT_NE(port, first.Port());
+    EXPECT_EQ(second.Start(), port);
+    EXPECT_TRUE(BackendTestClient(port, certFile, secrets).Call("game_info").has_value());
 }
 
 TEST_F(DevBackendTest, StopEndsServingAndMayBeRepeated) {
-  Backend();
-  BackendTestClient client = Client();
-  ASSERT_TRUE(client.Call("game_info").has_value());
-  backend->Stop();
-  backend->Stop();
-  EXPECT_FALSE(BackendTestClient(backend->Port(), certFile, secrets).Send(client.Build("game_info")));
+    Backend();
+    BackendTestClient client = Client();
+    ASSERT_TRUE(client.Call("game_info").has_value());
+    backend->Stop();
+    backend->Stop();
+    EXPECT_FALSE(BackendTestClient(backend->Port(), certFile, secrets).Send(client.Build("game_info")));
 }
 
 TEST(DevBackendSetupTest, RefusesAMissingCertificate) {
-  const TempDir dir;
-  EXPECT_THROW(DevBackend(DevBackendConfig{}, GenerateBackendSecrets(), dir / "none.pem", dir / "none.key", ":memory:"),
-               DevBackendError);
+    const TempDir dir;
+    EXPECT_THROW(DevBackend(DevBackendConfig{}, GenerateBackendSecrets(), dir / "none.pem", dir / "none.key",
+                            ":memory:"),
+                 DevBackendError);
 }
 
 }  // namespace

@@ -1,15 +1,17 @@
 // Names table-driven test cases by their `name` member, in the test list and in failure output.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <ostream>
 #include <string>
-
-#include <gtest/gtest.h>
 
 namespace kolibri::test {
 
 template <class Case>
-    requires requires(const Case& c) { std::string(c.name); }
+requires requires(const Case& c) {
+    std::string(c.name);
+}
 void PrintTo(const Case& c, std::ostream* os) {
     *os << c.name;
 }

@@ -6,12 +6,11 @@
 
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
 #include "support/TempDir.h"
@@ -28,7 +27,7 @@ struct LogLine {
 };
 
 class EngineFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr std::uint64_t SEED = 7;
 
     EngineFixture() : engine(std::make_unique<Engine>(assets.Path(), SEED)) {
@@ -82,7 +81,8 @@ protected:
     }
     std::vector<LogLine> LogLines() const {
         std::vector<LogLine> out;
-        for (const auto& e : Events("log")) out.push_back({e["frame"].get<long>(), e["text"].get<std::string>()});
+        for (const auto& e : Events("log"))
+            out.push_back({e["frame"].get<long>(), e["text"].get<std::string>()});
         return out;
     }
     // Log texts written since the previous call.
@@ -105,7 +105,7 @@ protected:
     std::stringstream trace;  // before the engine: it writes here until it is gone
     std::unique_ptr<Engine> engine;
 
-private:
+  private:
     std::size_t taken = 0;
 };
 

@@ -1,10 +1,9 @@
 // Runs a program to completion with its standard output and error captured, for tests of command-line tools.
 #pragma once
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
-
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <fstream>

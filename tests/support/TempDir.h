@@ -11,7 +11,7 @@
 namespace kolibri::test {
 
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "kolibri-test-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary directory");
@@ -36,7 +36,7 @@ public:
         return file;
     }
 
-private:
+  private:
     std::filesystem::path path;
 };
 

@@ -3,10 +3,9 @@
 #pragma once
 
 #include <functional>
+#include <glm/vec3.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
@@ -18,7 +17,7 @@ namespace kolibri::test {
 
 // Logs each lifecycle call as "<object>.<call>" to the engine log, so the trace shows order and frame.
 class Recorder : public Component {
-public:
+  public:
     bool everyFrame = true;  // false leaves Update and LateUpdate out of the log
 
     template <class F>
@@ -43,7 +42,7 @@ public:
 
 // Runs what the test hands it in Start, Update and LateUpdate.
 class Scripted : public Component {
-public:
+  public:
     using Hook = std::function<void(Scripted&)>;
     Hook onStart, onUpdate, onLateUpdate;
 
@@ -74,7 +73,7 @@ struct Record {
 
 // One field of each kind scene data can set.
 class Tuning : public Component {
-public:
+  public:
     int count = 0;
     float speed = 0.0f;
     bool on = false;
@@ -97,7 +96,7 @@ public:
 
 // References by path: an object, a component on an object, a template.
 class Linker : public Component {
-public:
+  public:
     Ref<Object> target;
     Ref<Tuning> tuning;
     Prefab spawn;
@@ -112,7 +111,7 @@ public:
 
 // Takes messages by name; each setter keeps the argument as it arrived.
 class Listener : public Component {
-public:
+  public:
     MsgArg got;
     int pings = 0;
 
@@ -136,7 +135,7 @@ public:
 
 // Has a Ping of its own but no method table: messages must pass it by.
 class Deaf : public Component {
-public:
+  public:
     int pings = 0;
 
     template <class F>

@@ -8,8 +8,9 @@
 namespace Vantor {
 
 // Masks every e-mail-like token ("local@domain") in free text such as a parameter string or a JSON line. The
-// local part ends at characters that delimit it in our formats ('=', '&', '?', '"', ':', white space, ...), and a
-// JSON escape inside it (jos\u00e9) counts as part of it. The star count is fixed so the length stays hidden.
+// local part ends at characters that delimit it in our formats ('=', '&', '?', '"', ':', white space, ...),
+// and a JSON escape inside it (jos\u00e9) counts as part of it. The star count is fixed so the length stays
+// hidden.
 [[nodiscard]] std::string MaskEmails(std::string_view text);
 
 }  // namespace Vantor

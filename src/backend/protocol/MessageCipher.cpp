@@ -10,19 +10,19 @@ MessageCipher::MessageCipher(const kolibri::crypto::AesKey& key, const kolibri::
     : cipher(key, iv) {}
 
 std::string MessageCipher::Encrypt(std::string_view text) const {
-  return kolibri::crypto::Base64Encode(cipher.Encrypt(TextToAscii(text)));
+    return kolibri::crypto::Base64Encode(cipher.Encrypt(TextToAscii(text)));
 }
 
 std::optional<std::string> MessageCipher::Decrypt(std::string_view base64) const {
-  const std::optional<std::string> bytes = kolibri::crypto::Base64Decode(base64);
-  if (!bytes) {
-    return std::nullopt;
-  }
-  const std::optional<std::string> plain = cipher.Decrypt(*bytes);
-  if (!plain) {
-    return std::nullopt;
-  }
-  return BytesToAscii(*plain);
+    const std::optional<std::string> bytes = kolibri::crypto::Base64Decode(base64);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    const std::optional<std::string> plain = cipher.Decrypt(*bytes);
+    if (!plain) {
+        return std::nullopt;
+    }
+    return BytesToAscii(*plain);
 }
 
 }  // namespace Vantor

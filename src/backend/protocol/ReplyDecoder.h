@@ -3,12 +3,12 @@
 // (see ReplyDecoder.cpp) so that a backend sending "30" for 30 or 12 for "12" still works.
 #pragma once
 
-#include "backend/protocol/MessageCipher.h"
-#include "backend/protocol/ServerReply.h"
-
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "backend/protocol/MessageCipher.h"
+#include "backend/protocol/ServerReply.h"
 
 namespace Vantor {
 

@@ -43,7 +43,9 @@ void Animator::SetTrigger(const std::string& name) {
     Notify(name, std::monostate{});
 }
 
-void Animator::ResetTrigger(const std::string& name) { triggers[name] = false; }
+void Animator::ResetTrigger(const std::string& name) {
+    triggers[name] = false;
+}
 
 bool Animator::ConsumeTrigger(const std::string& name) {
     auto it = triggers.find(name);

@@ -15,7 +15,7 @@
 namespace kolibri {
 
 class Animator : public Component {
-public:
+  public:
     std::string controller;  // which clip set or UI animation set drives this object
     float speed = 1.0f;
 
@@ -48,7 +48,7 @@ public:
     using Listener = std::function<void(const std::string& name, const Value& value)>;
     void AddListener(Listener l) { listeners.push_back(std::move(l)); }
 
-private:
+  private:
     void Notify(const std::string& name, const Value& value);
 
     std::map<std::string, bool> bools;

@@ -8,7 +8,7 @@
 namespace kolibri {
 
 class BoolVisibility : public Component {
-public:
+  public:
     std::string parameter = "Show";
 
     template <class F>
@@ -18,7 +18,7 @@ public:
 
     void Start() override;
 
-private:
+  private:
     void Apply(bool visible);
 };
 

@@ -1,9 +1,9 @@
 #include "platform/anim/ClipController.h"
 
-#include "platform/data/Resources.h"
-
 #include <fstream>
 #include <stdexcept>
+
+#include "platform/data/Resources.h"
 
 namespace kolibri::anim {
 
@@ -11,16 +11,19 @@ ClipControllerData ClipControllerData::FromFile(const std::filesystem::path& fil
                                                 const std::filesystem::path& assetRoot) {
     const nlohmann::json j = Resources::ParseFile(file);
     auto fail = [&](const std::string& what) { throw std::runtime_error(file.string() + ": " + what); };
-    if (!j.is_object() || !j.contains("clips") || !j["clips"].is_string()) fail("\"clips\" must name a clip file");
+    if (!j.is_object() || !j.contains("clips") || !j["clips"].is_string())
+        fail("\"clips\" must name a clip file");
     ClipControllerData d;
-    d.library = std::make_shared<ClipLibrary>(ClipLibrary::FromFile(assetRoot / j["clips"].get<std::string>()));
+    d.library =
+        std::make_shared<ClipLibrary>(ClipLibrary::FromFile(assetRoot / j["clips"].get<std::string>()));
     d.defaultClip = j.value("default", std::string("idle"));
     d.fade = j.value("fade", 0.15f);
     const nlohmann::json none = nlohmann::json::object();
     const nlohmann::json& triggers = j.contains("triggers") ? j["triggers"] : none;
     const nlohmann::json& bools = j.contains("bools") ? j["bools"] : none;
     for (auto& [name, clip] : triggers.items()) {
-        if (!clip.is_string() || !d.library->Find(clip.get<std::string>())) fail("trigger '" + name + "': no such clip");
+        if (!clip.is_string() || !d.library->Find(clip.get<std::string>()))
+            fail("trigger '" + name + "': no such clip");
         d.triggers[name] = clip.get<std::string>();
     }
     for (auto& [name, states] : bools.items()) {

@@ -7,9 +7,8 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/anim/ClipLibrary.h"
 #include "platform/anim/ClipPlayer.h"
@@ -24,11 +23,12 @@ struct ClipControllerData {
     std::map<std::string, std::map<bool, std::string>> bools;
 
     // Throws std::runtime_error naming the file for bad data.
-    static ClipControllerData FromFile(const std::filesystem::path& file, const std::filesystem::path& assetRoot);
+    static ClipControllerData FromFile(const std::filesystem::path& file,
+                                       const std::filesystem::path& assetRoot);
 };
 
 class ClipController {
-public:
+  public:
     explicit ClipController(std::shared_ptr<const ClipControllerData> data);
 
     void OnTrigger(const std::string& name);
@@ -37,7 +37,7 @@ public:
     void Evaluate(Pose& out) const { player.Evaluate(out); }
     void SetSpeed(float speed) { player.SetSpeed(speed); }
 
-private:
+  private:
     void Play(const std::string& clip, bool asDefault);
 
     std::shared_ptr<const ClipControllerData> data;

@@ -3,40 +3,46 @@
 
 #include <array>
 #include <cstddef>
-#include <optional>
-#include <string_view>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <optional>
+#include <string_view>
 
 namespace kolibri::anim {
 
 enum class Joint : std::size_t {
-    Hips, Spine, Chest, Neck, Head,
-    ShoulderL, ElbowL, HandL,
-    ShoulderR, ElbowR, HandR,
-    HipL, KneeL, FootL,
-    HipR, KneeR, FootR,
+    Hips,
+    Spine,
+    Chest,
+    Neck,
+    Head,
+    ShoulderL,
+    ElbowL,
+    HandL,
+    ShoulderR,
+    ElbowR,
+    HandR,
+    HipL,
+    KneeL,
+    FootL,
+    HipR,
+    KneeR,
+    FootR,
     Count
 };
 
 inline constexpr std::size_t JOINT_COUNT = static_cast<std::size_t>(Joint::Count);
 
 inline constexpr std::array<std::string_view, JOINT_COUNT> JOINT_NAMES = {
-    "Hips", "Spine", "Chest", "Neck", "Head",
-    "ShoulderL", "ElbowL", "HandL",
-    "ShoulderR", "ElbowR", "HandR",
-    "HipL", "KneeL", "FootL",
-    "HipR", "KneeR", "FootR",
+    "Hips",   "Spine", "Chest", "Neck",  "Head",  "ShoulderL", "ElbowL", "HandL", "ShoulderR",
+    "ElbowR", "HandR", "HipL",  "KneeL", "FootL", "HipR",      "KneeR",  "FootR",
 };
 
 // Parent of each joint; Hips is the root.
 inline constexpr std::array<Joint, JOINT_COUNT> JOINT_PARENTS = {
-    Joint::Count, Joint::Hips, Joint::Spine, Joint::Chest, Joint::Neck,
-    Joint::Chest, Joint::ShoulderL, Joint::ElbowL,
-    Joint::Chest, Joint::ShoulderR, Joint::ElbowR,
-    Joint::Hips, Joint::HipL, Joint::KneeL,
-    Joint::Hips, Joint::HipR, Joint::KneeR,
+    Joint::Count,     Joint::Hips,   Joint::Spine, Joint::Chest,     Joint::Neck,   Joint::Chest,
+    Joint::ShoulderL, Joint::ElbowL, Joint::Chest, Joint::ShoulderR, Joint::ElbowR, Joint::Hips,
+    Joint::HipL,      Joint::KneeL,  Joint::Hips,  Joint::HipR,      Joint::KneeR,
 };
 
 inline std::optional<Joint> JointByName(std::string_view name) {

@@ -12,7 +12,7 @@
 namespace kolibri {
 
 class Particles : public Component {
-public:
+  public:
     std::string preset;  // the "name" of a preset in assets/particles
     bool playOnAwake = true;
 
@@ -31,7 +31,7 @@ public:
     bool IsPlaying() const { return playing; }
     void AppendBillboards(std::vector<render::Billboard>& out) const;
 
-private:
+  private:
     std::unique_ptr<anim::ParticleSystem> system;
     bool playing = false;
 };

@@ -6,7 +6,7 @@
 namespace kolibri {
 
 class AppServices {
-public:
+  public:
     virtual ~AppServices() = default;
     virtual void OpenUrl(const std::string& url) = 0;
     virtual void Quit() = 0;

@@ -10,11 +10,12 @@ namespace kolibri {
 
 FieldOverride FieldOverride::Parse(const std::string& spec) {
     const auto eq = spec.find('=');
-    if (eq == std::string::npos) throw std::invalid_argument("--set needs Object.Component.field=value: " + spec);
+    if (eq == std::string::npos)
+        throw std::invalid_argument("--set needs Object.Component.field=value: " + spec);
     const std::string lhs = spec.substr(0, eq);
     const auto fieldDot = lhs.rfind('.');
-    const auto compDot = fieldDot == std::string::npos || fieldDot == 0 ? std::string::npos
-                                                                         : lhs.rfind('.', fieldDot - 1);
+    const auto compDot =
+        fieldDot == std::string::npos || fieldDot == 0 ? std::string::npos : lhs.rfind('.', fieldDot - 1);
     if (compDot == std::string::npos || compDot == 0)
         throw std::invalid_argument("--set needs Object.Component.field=value: " + spec);
     return {lhs.substr(0, compDot), lhs.substr(compDot + 1, fieldDot - compDot - 1), lhs.substr(fieldDot + 1),

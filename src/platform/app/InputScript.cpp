@@ -45,7 +45,8 @@ InputScript InputScript::Parse(const std::string& text, const std::string& fileN
             std::string rest;
             std::getline(words, rest);
             line.path += rest;
-            while (!line.path.empty() && (line.path.back() == ' ' || line.path.back() == '\r')) line.path.pop_back();
+            while (!line.path.empty() && (line.path.back() == ' ' || line.path.back() == '\r'))
+                line.path.pop_back();
         }
         script.lines.push_back(line);
     }

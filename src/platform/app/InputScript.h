@@ -15,10 +15,10 @@ namespace kolibri {
 class Engine;
 
 class InputScript {
-public:
+  public:
     struct Line {
         double time = 0.0;
-        std::string verb;  // pointer, back, click, send
+        std::string verb;   // pointer, back, click, send
         std::string phase;  // down, move, up (pointer only)
         float x = 0.0f, y = 0.0f;
         std::string path, method, arg;
@@ -33,7 +33,7 @@ public:
     bool Finished() const { return next >= lines.size(); }
     const std::vector<Line>& Lines() const { return lines; }
 
-private:
+  private:
     std::vector<Line> lines;
     std::size_t next = 0;
 };

@@ -6,7 +6,7 @@
 namespace kolibri {
 
 class AudioOutput {
-public:
+  public:
     virtual ~AudioOutput() = default;
     virtual void Play(const std::string& clip, float pitch, float volume, bool loop) = 0;
     virtual void SetListenerVolume(float volume) = 0;

@@ -8,7 +8,7 @@
 namespace kolibri {
 
 class AudioSource : public Component {
-public:
+  public:
     std::string clip;
     bool loop = false;
     bool playOnAwake = false;

@@ -2,8 +2,6 @@
 // peak.
 #include "platform/audio/ClipSynth.h"
 
-#include "platform/data/Resources.h"
-
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -13,6 +11,7 @@
 
 #include "platform/audio/NoiseSource.h"
 #include "platform/audio/StateVariableFilter.h"
+#include "platform/data/Resources.h"
 
 namespace kolibri::audio {
 namespace {

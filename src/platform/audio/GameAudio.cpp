@@ -4,7 +4,8 @@
 
 namespace kolibri {
 
-GameAudio::GameAudio(const std::filesystem::path& clipFile, audio::AudioConfig config) : device(std::move(config)) {
+GameAudio::GameAudio(const std::filesystem::path& clipFile, audio::AudioConfig config)
+    : device(std::move(config)) {
     if (device.IsSilent()) return;
     const audio::ClipSynth synth = audio::ClipSynth::FromFile(clipFile);
     for (const std::string& name : synth.Names()) sounds.emplace(name, device.Load(synth.Synthesize(name)));

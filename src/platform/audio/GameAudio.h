@@ -12,7 +12,7 @@
 namespace kolibri {
 
 class GameAudio : public AudioOutput {
-public:
+  public:
     // Throws std::runtime_error for a bad clip file; a missing device only makes it silent.
     explicit GameAudio(const std::filesystem::path& clipFile, audio::AudioConfig config = {});
 
@@ -20,7 +20,7 @@ public:
     void SetListenerVolume(float volume) override { device.SetListenerVolume(volume); }
     bool Silent() const { return device.IsSilent(); }
 
-private:
+  private:
     audio::AudioDevice device;
     std::map<std::string, audio::SoundHandle> sounds;
 };

@@ -5,11 +5,19 @@
 
 namespace kolibri {
 
-Transform& Component::GetTransform() const { return object->GetTransform(); }
-Scene& Component::GetScene() const { return object->GetScene(); }
-Engine& Component::GetEngine() const { return object->GetScene().GetEngine(); }
+Transform& Component::GetTransform() const {
+    return object->GetTransform();
+}
+Scene& Component::GetScene() const {
+    return object->GetScene();
+}
+Engine& Component::GetEngine() const {
+    return object->GetScene().GetEngine();
+}
 
-bool Component::IsActiveAndEnabled() const { return enabled && object->ActiveInHierarchy() && !object->IsDestroyed(); }
+bool Component::IsActiveAndEnabled() const {
+    return enabled && object->ActiveInHierarchy() && !object->IsDestroyed();
+}
 
 void Component::SetEnabled(bool value) {
     if (enabled == value) return;
@@ -19,8 +27,14 @@ void Component::SetEnabled(bool value) {
     if (live && value) GetScene().Activated(*this);
 }
 
-RoutineId Component::StartRoutine(Routine routine) { return GetScene().StartRoutine(*this, std::move(routine)); }
-void Component::StopRoutine(RoutineId id) { GetScene().StopRoutine(id); }
-void Component::StopAllRoutines() { GetScene().StopRoutines(*this); }
+RoutineId Component::StartRoutine(Routine routine) {
+    return GetScene().StartRoutine(*this, std::move(routine));
+}
+void Component::StopRoutine(RoutineId id) {
+    GetScene().StopRoutine(id);
+}
+void Component::StopAllRoutines() {
+    GetScene().StopRoutines(*this);
+}
 
 }  // namespace kolibri

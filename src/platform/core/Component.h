@@ -18,7 +18,7 @@ struct ComponentType;
 using RoutineId = std::uint64_t;
 
 class Component {
-public:
+  public:
     virtual ~Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -48,10 +48,10 @@ public:
     virtual void OnTriggerEnter(Object& /*other*/) {}
     virtual void OnDestroy() {}
 
-protected:
+  protected:
     Component() = default;
 
-private:
+  private:
     friend class Object;
     friend class Scene;
     Object* object = nullptr;

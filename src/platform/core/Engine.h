@@ -4,9 +4,9 @@
 
 #include <functional>
 #include <map>
-#include <typeindex>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -26,7 +26,7 @@ class SettingsStore;
 class AudioOutput;
 
 class Engine {
-public:
+  public:
     explicit Engine(std::filesystem::path assetRoot, std::uint64_t seed = 1);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -84,7 +84,7 @@ public:
     // One frame in frame order; `render` runs between the late update and the end-of-frame waits.
     void Step(double unscaledDt, const std::function<void()>& render = {});
 
-private:
+  private:
     Time time;
     Random random;
     Input input;

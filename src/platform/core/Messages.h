@@ -61,7 +61,7 @@ T ConvertArg(const MsgArg& arg) {
 
 // Built once per component type from its static `Methods(MethodTable<T>&)`.
 class MethodMap {
-public:
+  public:
     using Fn = std::function<void(Component&, const MsgArg&)>;
     void Add(std::string name, Fn fn) { methods[std::move(name)] = std::move(fn); }
     const Fn* Find(std::string_view name) const {
@@ -69,13 +69,13 @@ public:
         return it == methods.end() ? nullptr : &it->second;
     }
 
-private:
+  private:
     std::unordered_map<std::string, Fn> methods;
 };
 
 template <class T>
 class MethodTable {
-public:
+  public:
     explicit MethodTable(MethodMap& map) : map(map) {}
 
     template <class R>
@@ -89,7 +89,7 @@ public:
         });
     }
 
-private:
+  private:
     MethodMap& map;
 };
 

@@ -15,7 +15,7 @@ namespace kolibri {
 class Scene;
 
 class Object {
-public:
+  public:
     Object(Scene& scene, std::string name);
     ~Object();
     Object(const Object&) = delete;
@@ -66,7 +66,7 @@ public:
     // A token that expires when the object is freed; references hold it weakly.
     std::weak_ptr<const void> Life() const { return life; }
 
-private:
+  private:
     friend class Scene;
     friend class SceneLoader;
     friend class Component;

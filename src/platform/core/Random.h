@@ -7,7 +7,7 @@
 namespace kolibri {
 
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 1) : engine(seed) {}
 
     void Seed(std::uint64_t seed) { engine.seed(seed); }
@@ -19,7 +19,8 @@ public:
         // Rejection sampling keeps it uniform and identical on every standard library.
         const std::uint64_t limit = UINT64_MAX - UINT64_MAX % span;
         std::uint64_t r = 0;
-        do r = engine(); while (r >= limit);
+        do r = engine();
+        while (r >= limit);
         return static_cast<int>(lo + static_cast<std::int64_t>(r % span));
     }
 
@@ -31,7 +32,7 @@ public:
 
     float Value() { return Range(0.0f, 1.0f); }
 
-private:
+  private:
     std::mt19937_64 engine;
 };
 

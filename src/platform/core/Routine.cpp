@@ -25,11 +25,16 @@ bool Routine::Ready(const Time& time, bool endOfFramePhase) const {
     // Like a frame-based engine, a routine never resumes in the frame in which it suspended.
     if (time.Frame() <= w.frame) return false;
     switch (w.kind) {
-        case WaitKind::GameTime: return time.Now() + Time::EPSILON >= w.until;
-        case WaitKind::RealTime: return time.Realtime() + Time::EPSILON >= w.until;
-        case WaitKind::NextFrame: return true;
-        case WaitKind::Until: return w.predicate && w.predicate();
-        default: return false;
+        case WaitKind::GameTime:
+            return time.Now() + Time::EPSILON >= w.until;
+        case WaitKind::RealTime:
+            return time.Realtime() + Time::EPSILON >= w.until;
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::Until:
+            return w.predicate && w.predicate();
+        default:
+            return false;
     }
 }
 

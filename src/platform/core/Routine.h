@@ -26,13 +26,15 @@ struct WaitState {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         WaitState wait;
         const Time* time = nullptr;
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -63,7 +65,7 @@ public:
     void Resume();
     const WaitState& Wait() const { return handle.promise().wait; }
 
-private:
+  private:
     void Reset() {
         if (handle) handle.destroy();
         handle = {};
@@ -80,10 +82,18 @@ struct WaitAwaiter {
 };
 }  // namespace detail
 
-inline detail::WaitAwaiter Wait(double seconds) { return {{WaitKind::GameTime, seconds, 0, {}}}; }
-inline detail::WaitAwaiter WaitRealtime(double seconds) { return {{WaitKind::RealTime, seconds, 0, {}}}; }
-inline detail::WaitAwaiter NextFrame() { return {{WaitKind::NextFrame, 0.0, 0, {}}}; }
-inline detail::WaitAwaiter EndOfFrame() { return {{WaitKind::EndOfFrame, 0.0, 0, {}}}; }
+inline detail::WaitAwaiter Wait(double seconds) {
+    return {{WaitKind::GameTime, seconds, 0, {}}};
+}
+inline detail::WaitAwaiter WaitRealtime(double seconds) {
+    return {{WaitKind::RealTime, seconds, 0, {}}};
+}
+inline detail::WaitAwaiter NextFrame() {
+    return {{WaitKind::NextFrame, 0.0, 0, {}}};
+}
+inline detail::WaitAwaiter EndOfFrame() {
+    return {{WaitKind::EndOfFrame, 0.0, 0, {}}};
+}
 inline detail::WaitAwaiter Until(std::function<bool()> predicate) {
     return {{WaitKind::Until, 0.0, 0, std::move(predicate)}};
 }

@@ -34,7 +34,8 @@ void Scene::Build(Object& root) {
     root.built = true;
     if (root.ActiveInHierarchy())
         for (std::size_t i = 0; i < root.components.size(); ++i) Activated(*root.components[i]);
-    for (Transform* child : std::vector<Transform*>(root.GetTransform().Children())) Build(child->GetObject());
+    for (Transform* child : std::vector<Transform*>(root.GetTransform().Children()))
+        Build(child->GetObject());
 }
 
 void Scene::Activated(Component& c) {
@@ -137,7 +138,8 @@ void Scene::RunLateUpdate() {
 }
 
 RoutineId Scene::StartRoutine(Component& owner, Routine routine) {
-    if (!routine.Valid() || owner.GetObject().IsDestroyed() || !owner.GetObject().ActiveInHierarchy()) return 0;
+    if (!routine.Valid() || owner.GetObject().IsDestroyed() || !owner.GetObject().ActiveInHierarchy())
+        return 0;
     const RoutineId id = nextRoutine++;
     routines.push_back(std::make_unique<RoutineEntry>(RoutineEntry{id, &owner, std::move(routine)}));
     RoutineEntry& entry = *routines.back();
@@ -195,7 +197,8 @@ void Scene::FlushDestroys() {
         batch.swap(destroyQueue);
         // Children were queued after their parents; tear down children first.
         for (auto it = batch.rbegin(); it != batch.rend(); ++it) DestroyNow(**it);
-        for (auto it = batch.rbegin(); it != batch.rend(); ++it) (*it)->GetTransform().SetParent(nullptr, false);
+        for (auto it = batch.rbegin(); it != batch.rend(); ++it)
+            (*it)->GetTransform().SetParent(nullptr, false);
         std::erase_if(objects, [](const auto& o) { return o->destroyed; });
     }
     CompactRoutines();

@@ -3,12 +3,11 @@
 // picked up (Start next frame) or removed (end of frame) without disturbing the walk.
 #pragma once
 
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
@@ -19,7 +18,7 @@ class Engine;
 class PhysicsScene;
 
 class Scene {
-public:
+  public:
     explicit Scene(Engine& engine);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -68,7 +67,7 @@ public:
     // The object left the active hierarchy (routines stop) or just the component was disabled (they go on).
     void Deactivated(Component& c, bool objectDeactivated);
 
-private:
+  private:
     struct RoutineEntry {
         RoutineId id;
         Component* owner;

@@ -3,12 +3,11 @@
 #pragma once
 
 #include <functional>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <glm/gtc/quaternion.hpp>
-#include <nlohmann/json.hpp>
 
 #include "platform/data/Ref.h"
 
@@ -18,7 +17,7 @@ class Engine;
 class Object;
 
 class SceneManager {
-public:
+  public:
     explicit SceneManager(Engine& engine) : engine(engine) {}
 
     void SetBuildList(std::vector<std::string> names) { buildList = std::move(names); }
@@ -39,10 +38,10 @@ public:
     int CurrentIndex() const { return IndexOf(current); }
 
     // Copies a template into the scene; logs a warning and returns nullptr when it is missing.
-    Object* Instantiate(const Prefab& prefab, glm::vec3 position, std::optional<glm::quat> rotation = std::nullopt,
-                        Object* parent = nullptr);
+    Object* Instantiate(const Prefab& prefab, glm::vec3 position,
+                        std::optional<glm::quat> rotation = std::nullopt, Object* parent = nullptr);
 
-private:
+  private:
     Engine& engine;
     std::vector<std::string> buildList;
     std::optional<std::string> pending;

@@ -12,7 +12,7 @@ namespace kolibri {
 
 template <class T, class Id>
 class SlotMap {
-public:
+  public:
     Id Insert(T value) {
         std::uint32_t index;
         if (freeSlots.empty()) {
@@ -50,7 +50,7 @@ public:
 
     std::size_t Size() const { return slots.size() - freeSlots.size(); }
 
-private:
+  private:
     struct Slot {
         std::uint32_t generation = 0;
         std::optional<T> value;

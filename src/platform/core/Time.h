@@ -7,7 +7,7 @@
 namespace kolibri {
 
 class Time {
-public:
+  public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
 
     // Waits compare against this tolerance so that 45 steps of 1/60 s count as 0.75 s.
@@ -34,7 +34,7 @@ public:
     }
     void SetClock(Clock c) { clock = std::move(c); }
 
-private:
+  private:
     double deltaTime = 0.0;
     double unscaledDeltaTime = 0.0;
     double time = 0.0;

@@ -9,7 +9,8 @@ namespace kolibri {
 void Trace::Write(std::string_view ev, const nlohmann::ordered_json& fields) {
     if (!sink) return;
     char stamp[96];
-    std::snprintf(stamp, sizeof stamp, "{\"frame\":%ld,\"time\":%.4f,\"ev\":", std::max(0L, time.Frame()), time.Now());
+    std::snprintf(stamp, sizeof stamp, "{\"frame\":%ld,\"time\":%.4f,\"ev\":", std::max(0L, time.Frame()),
+                  time.Now());
     std::string line = stamp;
     line += nlohmann::json(ev).dump();
     for (auto it = fields.begin(); it != fields.end(); ++it) {

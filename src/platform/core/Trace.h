@@ -1,17 +1,16 @@
 // The trace: JSON lines of observable effects, each stamped with frame and scaled game time.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace kolibri {
 
 class Time;
 
 class Trace {
-public:
+  public:
     explicit Trace(const Time& time) : time(time) {}
 
     void SetSink(std::ostream* out) { sink = out; }
@@ -20,7 +19,7 @@ public:
     // Fields are written after "frame", "time" and "ev", in the order given.
     void Write(std::string_view ev, const nlohmann::ordered_json& fields = nlohmann::ordered_json::object());
 
-private:
+  private:
     const Time& time;
     std::ostream* sink = nullptr;
 };

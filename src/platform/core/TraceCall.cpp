@@ -6,7 +6,8 @@
 namespace kolibri {
 
 void TraceCall(const Component& c, std::string_view op) {
-    c.GetEngine().GetTrace().Write("call", {{"obj", c.GetObject().Path()}, {"comp", c.Type().name}, {"op", op}});
+    c.GetEngine().GetTrace().Write("call",
+                                   {{"obj", c.GetObject().Path()}, {"comp", c.Type().name}, {"op", op}});
 }
 
 }  // namespace kolibri

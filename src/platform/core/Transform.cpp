@@ -1,12 +1,11 @@
 #include "platform/core/Transform.h"
 
-#include "platform/core/Object.h"
-
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
+
+#include "platform/core/Object.h"
 
 namespace kolibri {
 
@@ -36,13 +35,17 @@ glm::mat4 Transform::LocalToWorld() const {
     return parent ? parent->LocalToWorld() * local : local;
 }
 
-glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+glm::mat4 Transform::WorldToLocal() const {
+    return glm::inverse(LocalToWorld());
+}
 
 glm::vec3 Transform::Position() const {
     return parent ? glm::vec3(parent->LocalToWorld() * glm::vec4(localPosition, 1.0f)) : localPosition;
 }
 
-glm::quat Transform::Rotation() const { return parent ? parent->Rotation() * localRotation : localRotation; }
+glm::quat Transform::Rotation() const {
+    return parent ? parent->Rotation() * localRotation : localRotation;
+}
 
 void Transform::SetPosition(glm::vec3 world) {
     SetLocalPosition(parent ? glm::vec3(parent->WorldToLocal() * glm::vec4(world, 1.0f)) : world);
@@ -84,7 +87,9 @@ void Transform::LookAt(glm::vec3 target) {
     SetRotation(glm::quatLookAtLH(forward, up));
 }
 
-glm::vec3 Transform::LossyScale() const { return parent ? parent->LossyScale() * localScale : localScale; }
+glm::vec3 Transform::LossyScale() const {
+    return parent ? parent->LossyScale() * localScale : localScale;
+}
 
 void Transform::SetParent(Transform* newParent, bool keepWorld) {
     if (newParent == parent) return;

@@ -1,18 +1,18 @@
-// Placement of an object: local position, rotation and scale under an optional parent, with world conversions.
+// Placement of an object: local position, rotation and scale under an optional parent, with world
+// conversions.
 #pragma once
-
-#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+#include <vector>
 
 namespace kolibri {
 
 class Object;
 
 class Transform {
-public:
+  public:
     explicit Transform(Object& owner) : owner(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -53,7 +53,7 @@ public:
     // Bumped on every change, so bodies that mirror this transform can tell a teleport from their own writes.
     unsigned long Version() const { return version; }
 
-private:
+  private:
     void Changed();
 
     Object& owner;

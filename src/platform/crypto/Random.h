@@ -1,4 +1,5 @@
-// Cryptographically strong random bytes and tokens from OpenSSL's generator, for generated secrets and call ids.
+// Cryptographically strong random bytes and tokens from OpenSSL's generator, for generated secrets and call
+// ids.
 #pragma once
 
 #include <cstddef>

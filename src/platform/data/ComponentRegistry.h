@@ -24,10 +24,12 @@ struct ComponentType {
 };
 
 template <class T>
-concept HasMethods = requires(MethodTable<T>& m) { T::Methods(m); };
+concept HasMethods = requires(MethodTable<T>& m) {
+    T::Methods(m);
+};
 
 class ComponentRegistry {
-public:
+  public:
     template <class T>
     void Add(std::string name) {
         auto type = std::make_unique<ComponentType>();
@@ -52,11 +54,12 @@ public:
     template <class T>
     const ComponentType& Of() const {
         auto it = byId.find(typeid(T));
-        if (it == byId.end()) throw std::logic_error(std::string("component type not registered: ") + typeid(T).name());
+        if (it == byId.end())
+            throw std::logic_error(std::string("component type not registered: ") + typeid(T).name());
         return *it->second;
     }
 
-private:
+  private:
     template <class T>
     static nlohmann::ordered_json DescribeFields(T& component);
 

@@ -7,7 +7,7 @@
 namespace kolibri {
 
 class DataError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -6,7 +6,8 @@ namespace kolibri {
 
 void FieldLoader::CheckUnknown() const {
     for (auto it = data.begin(); it != data.end(); ++it)
-        if (it.key() != "type" && it.key() != "enabled" && !seen.contains(it.key())) Fail(it.key(), "unknown field");
+        if (it.key() != "type" && it.key() != "enabled" && !seen.contains(it.key()))
+            Fail(it.key(), "unknown field");
 }
 
 void FieldLoader::Read(const std::string& field, const nlohmann::json& j, bool& v) const {

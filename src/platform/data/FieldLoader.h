@@ -3,15 +3,14 @@
 
 #include <cstdint>
 #include <functional>
-#include <set>
-#include <string>
-#include <type_traits>
-#include <vector>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <type_traits>
+#include <vector>
 
 #include "platform/data/DataError.h"
 #include "platform/data/Ref.h"
@@ -21,7 +20,9 @@ namespace kolibri {
 class Resources;
 
 template <class T>
-concept HasFields = requires(T& t, struct FieldLoader& f) { t.Fields(f); };
+concept HasFields = requires(T& t, struct FieldLoader& f) {
+    t.Fields(f);
+};
 
 template <class T>
 struct IsRef : std::false_type {};
@@ -46,7 +47,8 @@ struct FieldLoader {
     std::set<std::string> seen;
 
     [[noreturn]] void Fail(const std::string& field, const std::string& what) const {
-        throw DataError(site.file + ": object '" + site.object + "', " + site.component + "." + field + ": " + what);
+        throw DataError(site.file + ": object '" + site.object + "', " + site.component + "." + field + ": " +
+                        what);
     }
 
     template <class T>
@@ -84,7 +86,7 @@ struct FieldLoader {
         for (std::size_t i = 0; i < j.size(); ++i) Read(field + "[" + std::to_string(i) + "]", j[i], v[i]);
     }
     template <class T>
-        requires HasFields<T>
+    requires HasFields<T>
     void Read(const std::string& field, const nlohmann::json& j, T& record) const {
         if (!j.is_object()) Fail(field, "expected a record");
         FieldLoader inner{j, {site.file, site.object, site.component + "." + field}, resources, {}};
@@ -116,8 +118,8 @@ struct RefResolver {
             target = obj->GetComponent<T>();
         }
         if (!target)
-            warn(site.file + ": object '" + site.object + "', " + site.component + "." + field + ": nothing at '" +
-                 ref.Path() + "'");
+            warn(site.file + ": object '" + site.object + "', " + site.component + "." + field +
+                 ": nothing at '" + ref.Path() + "'");
         ref.Set(target);
     }
     template <class T>
@@ -125,7 +127,7 @@ struct RefResolver {
         for (auto& item : list) Resolve(field, item);
     }
     template <class T>
-        requires HasFields<T>
+    requires HasFields<T>
     void Resolve(const std::string&, T& record) {
         RefResolver inner{find, warn, site, {}};
         inner.resolveAll = true;

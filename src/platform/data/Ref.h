@@ -2,10 +2,9 @@
 // shared materials. Object and component references expire with their object.
 #pragma once
 
+#include <glm/vec4.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/vec4.hpp>
 
 #include "platform/core/Object.h"
 
@@ -13,7 +12,7 @@ namespace kolibri {
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(T* target) { Set(target); }  // NOLINT: plain assignment from a pointer reads best in game code
 
@@ -36,7 +35,7 @@ public:
     const std::string& Path() const { return path; }
     void SetPath(std::string p) { path = std::move(p); }
 
-private:
+  private:
     std::string path;
     T* target = nullptr;
     std::weak_ptr<const void> life;

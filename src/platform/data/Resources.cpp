@@ -31,7 +31,9 @@ std::filesystem::path Resources::SceneFile(const std::string& sceneName) const {
     return root / "scenes" / (sceneName + ".json");
 }
 
-bool Resources::Exists(const std::string& path) const { return std::filesystem::exists(ResourceFile(path)); }
+bool Resources::Exists(const std::string& path) const {
+    return std::filesystem::exists(ResourceFile(path));
+}
 
 nlohmann::json Resources::ParseFile(const std::filesystem::path& file) {
     std::ifstream in(file);

@@ -4,17 +4,16 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/data/Ref.h"
 
 namespace kolibri {
 
 class Resources {
-public:
+  public:
     explicit Resources(std::filesystem::path assetRoot);
 
     const std::filesystem::path& Root() const { return root; }
@@ -39,7 +38,7 @@ public:
         return std::static_pointer_cast<const T>(it->second);
     }
 
-private:
+  private:
     std::filesystem::path root;
     std::map<std::string, std::optional<nlohmann::json>> json;
     std::map<std::string, std::shared_ptr<Material>> materials;

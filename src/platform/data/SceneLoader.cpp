@@ -16,8 +16,10 @@ const std::vector<std::string> OBJECT_KEYS = {"name",  "tag",      "active",    
     throw DataError(file + ": object '" + object + "': " + what);
 }
 
-glm::vec3 ReadVec3(const nlohmann::json& j, const std::string& file, const std::string& object, const char* key) {
-    if (!j.is_array() || j.size() != 3 || !std::all_of(j.begin(), j.end(), [](auto& v) { return v.is_number(); }))
+glm::vec3 ReadVec3(const nlohmann::json& j, const std::string& file, const std::string& object,
+                   const char* key) {
+    if (!j.is_array() || j.size() != 3 ||
+        !std::all_of(j.begin(), j.end(), [](auto& v) { return v.is_number(); }))
         Fail(file, object, std::string(key) + ": expected a list of 3 numbers");
     return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
 }
@@ -47,7 +49,8 @@ Object* SceneLoader::Instantiate(const std::string& templatePath, Object* parent
     return root;
 }
 
-Object* SceneLoader::BuildTemplate(const std::string& path, Object* parent, const std::string& referringFile) {
+Object* SceneLoader::BuildTemplate(const std::string& path, Object* parent,
+                                   const std::string& referringFile) {
     if (std::find(templateStack.begin(), templateStack.end(), path) != templateStack.end())
         throw DataError(referringFile + ": template '" + path + "' contains itself");
     const nlohmann::json* data = engine.GetResources().LoadJson(path);
@@ -62,7 +65,8 @@ Object* SceneLoader::BuildTemplate(const std::string& path, Object* parent, cons
     return root;
 }
 
-Object* SceneLoader::BuildObject(const nlohmann::json& node, Object* parent, Object* base, const std::string& file) {
+Object* SceneLoader::BuildObject(const nlohmann::json& node, Object* parent, Object* base,
+                                 const std::string& file) {
     const std::string where = node.is_object() && node.contains("name") && node["name"].is_string()
                                   ? node["name"].get<std::string>()
                                   : std::string("?");
@@ -76,7 +80,8 @@ Object* SceneLoader::BuildObject(const nlohmann::json& node, Object* parent, Obj
         if (!t->is_string()) Fail(file, where, "template: expected a template path (text)");
         o = BuildTemplate(t->get<std::string>(), parent, file);
         if (!o) {
-            engine.Log("Missing template '" + t->get<std::string>() + "' for object '" + where + "' in " + file);
+            engine.Log("Missing template '" + t->get<std::string>() + "' for object '" + where + "' in " +
+                       file);
             return nullptr;
         }
     } else {
@@ -106,16 +111,19 @@ void SceneLoader::ApplyPlacement(Object& o, const nlohmann::json& node, const st
         o.activeSelf = a->get<bool>();
     }
     Transform& tr = o.GetTransform();
-    if (auto p = node.find("position"); p != node.end()) tr.SetLocalPosition(ReadVec3(*p, file, o.Path(), "position"));
+    if (auto p = node.find("position"); p != node.end())
+        tr.SetLocalPosition(ReadVec3(*p, file, o.Path(), "position"));
     if (auto r = node.find("rotation"); r != node.end()) {
         const glm::vec3 e = glm::radians(ReadVec3(*r, file, o.Path(), "rotation"));
-        tr.SetLocalRotation(glm::angleAxis(e.y, glm::vec3(0, 1, 0)) * glm::angleAxis(e.x, glm::vec3(1, 0, 0)) *
+        tr.SetLocalRotation(glm::angleAxis(e.y, glm::vec3(0, 1, 0)) *
+                            glm::angleAxis(e.x, glm::vec3(1, 0, 0)) *
                             glm::angleAxis(e.z, glm::vec3(0, 0, 1)));
     }
     if (auto s = node.find("scale"); s != node.end()) tr.SetLocalScale(ReadVec3(*s, file, o.Path(), "scale"));
 }
 
-void SceneLoader::LoadComponents(Object& o, const nlohmann::json& list, Object* base, const std::string& file) {
+void SceneLoader::LoadComponents(Object& o, const nlohmann::json& list, Object* base,
+                                 const std::string& file) {
     if (!list.is_array()) Fail(file, o.Path(), "components: expected a list");
     for (const auto& entry : list) {
         if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())

@@ -5,13 +5,12 @@
 // References in a scene file are paths from the scene root; in a template, paths from the template's root.
 #pragma once
 
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <glm/gtc/quaternion.hpp>
-#include <nlohmann/json.hpp>
 
 #include "platform/data/FieldLoader.h"
 
@@ -21,7 +20,7 @@ class Engine;
 class Object;
 
 class SceneLoader {
-public:
+  public:
     explicit SceneLoader(Engine& engine) : engine(engine) {}
 
     // Adds the scene file's objects to the live scene and starts their lifecycle.
@@ -31,7 +30,7 @@ public:
     Object* Instantiate(const std::string& templatePath, Object* parent, glm::vec3 position,
                         std::optional<glm::quat> rotation);
 
-private:
+  private:
     struct Pending {
         Component* component;
         Object* base;  // nullptr: paths from the scene root

@@ -19,6 +19,8 @@ std::string DeviceId(SettingsStore& store) {
     return id;
 }
 
-std::string AdvertisingId() { return {}; }
+std::string AdvertisingId() {
+    return {};
+}
 
 }  // namespace kolibri::device

@@ -12,13 +12,17 @@ void Input::BeginFrame() {
                 pressed = !held || pressed;
                 held = true;
                 break;
-            case PointerEvent::Kind::Move: position = e.position; break;
+            case PointerEvent::Kind::Move:
+                position = e.position;
+                break;
             case PointerEvent::Kind::Up:
                 position = e.position;
                 if (held) released = true;
                 held = false;
                 break;
-            case PointerEvent::Kind::Back: back = true; break;
+            case PointerEvent::Kind::Back:
+                back = true;
+                break;
         }
     }
     pending.clear();

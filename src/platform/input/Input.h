@@ -3,9 +3,8 @@
 #pragma once
 
 #include <algorithm>
-#include <vector>
-
 #include <glm/vec2.hpp>
+#include <vector>
 
 namespace kolibri {
 
@@ -15,7 +14,7 @@ struct PointerEvent {
 };
 
 class Input {
-public:
+  public:
     void Queue(const PointerEvent& e) { pending.push_back(e); }
 
     // Applies the queued events: pressed/released flags describe this frame only.
@@ -33,7 +32,7 @@ public:
     glm::vec2 ScreenSize() const { return screen; }
     void SetScreenSize(glm::vec2 size) { screen = size; }
 
-private:
+  private:
     std::vector<PointerEvent> pending;
     glm::vec2 position{0.0f};
     glm::vec2 screen{540.0f, 960.0f};

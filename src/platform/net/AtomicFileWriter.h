@@ -8,8 +8,8 @@
 namespace kolibri::net {
 
 enum class FileAccess {
-  OWNER_ONLY,     // 0600: keys and settings holding secrets
-  WORLD_READABLE  // 0644: certificates and other public data
+    OWNER_ONLY,     // 0600: keys and settings holding secrets
+    WORLD_READABLE  // 0644: certificates and other public data
 };
 
 // Throws std::system_error naming the file when any step fails.

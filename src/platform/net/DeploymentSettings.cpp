@@ -4,14 +4,13 @@
 
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <system_error>
 
-#include <nlohmann/json.hpp>
-
-#include "platform/net/AtomicFileWriter.h"
 #include "platform/crypto/Hex.h"
 #include "platform/crypto/Random.h"
+#include "platform/net/AtomicFileWriter.h"
 #include "platform/net/SelfSignedCert.h"
 
 namespace kolibri::net {
@@ -24,171 +23,181 @@ constexpr std::string_view IV = "IV";
 constexpr std::string_view CA_FILE = "CA_FILE";
 constexpr std::string_view HTTPS_PREFIX = "https://";
 
-std::string Where(const std::filesystem::path& file) { return "deployment settings " + file.string(); }
+std::string Where(const std::filesystem::path& file) {
+    return "deployment settings " + file.string();
+}
 
-[[noreturn]] void ThrowField(const std::filesystem::path& file, std::string_view field, const std::string& problem) {
-  throw DeploymentSettingsError(Where(file) + ": field \"" + std::string(field) + "\" " + problem);
+[[noreturn]] void ThrowField(const std::filesystem::path& file, std::string_view field,
+                             const std::string& problem) {
+    throw DeploymentSettingsError(Where(file) + ": field \"" + std::string(field) + "\" " + problem);
 }
 
 bool IsValidServerUrl(std::string_view url) {
-  if (!url.starts_with(HTTPS_PREFIX) || url.size() <= HTTPS_PREFIX.size() + 1 || !url.ends_with('/')) {
-    return false;
-  }
-  for (const char c : url) {
-    if (c <= ' ' || c > '~') {
-      return false;
+    if (!url.starts_with(HTTPS_PREFIX) || url.size() <= HTTPS_PREFIX.size() + 1 || !url.ends_with('/')) {
+        return false;
     }
-  }
-  return true;
+    for (const char c : url) {
+        if (c <= ' ' || c > '~') {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool IsAlphanumeric(std::string_view text) {
-  for (const char c : text) {
-    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) {
-      return false;
+    for (const char c : text) {
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) {
+            return false;
+        }
     }
-  }
-  return true;
+    return true;
 }
 
 bool IsPrintableAscii(std::string_view text) {
-  for (const char c : text) {
-    if (c < ' ' || c > '~') {
-      return false;
+    for (const char c : text) {
+        if (c < ' ' || c > '~') {
+            return false;
+        }
     }
-  }
-  return true;
+    return true;
 }
 
 const nlohmann::json& RequiredString(const nlohmann::json& object, const std::filesystem::path& file,
                                      std::string_view field) {
-  const auto found = object.find(field);
-  if (found == object.end()) {
-    ThrowField(file, field, "is missing");
-  }
-  if (!found->is_string()) {
-    ThrowField(file, field, "must be a string");
-  }
-  return *found;
+    const auto found = object.find(field);
+    if (found == object.end()) {
+        ThrowField(file, field, "is missing");
+    }
+    if (!found->is_string()) {
+        ThrowField(file, field, "must be a string");
+    }
+    return *found;
 }
 
 std::string ServerUrlFrom(const nlohmann::json& object, const std::filesystem::path& file) {
-  std::string url = RequiredString(object, file, SERVER_URL).get<std::string>();
-  if (!IsValidServerUrl(url)) {
-    ThrowField(file, SERVER_URL, "must be an https URL ending in \"/\"");
-  }
-  return url;
+    std::string url = RequiredString(object, file, SERVER_URL).get<std::string>();
+    if (!IsValidServerUrl(url)) {
+        ThrowField(file, SERVER_URL, "must be an https URL ending in \"/\"");
+    }
+    return url;
 }
 
 ConfidentialText SecretFrom(const nlohmann::json& object, const std::filesystem::path& file) {
-  ConfidentialText secret(RequiredString(object, file, SECRET).get<std::string>());
-  if (secret.Reveal().size() != DeploymentSettings::SECRET_LENGTH || !IsAlphanumeric(secret.Reveal())) {
-    ThrowField(file, SECRET,
-               "must be " + std::to_string(DeploymentSettings::SECRET_LENGTH) + " ASCII letters and digits");
-  }
-  return secret;
+    ConfidentialText secret(RequiredString(object, file, SECRET).get<std::string>());
+    if (secret.Reveal().size() != DeploymentSettings::SECRET_LENGTH || !IsAlphanumeric(secret.Reveal())) {
+        ThrowField(
+            file, SECRET,
+            "must be " + std::to_string(DeploymentSettings::SECRET_LENGTH) + " ASCII letters and digits");
+    }
+    return secret;
 }
 
 ConfidentialText CipherTextFrom(const nlohmann::json& object, const std::filesystem::path& file,
                                 std::string_view field, std::size_t length) {
-  ConfidentialText value(RequiredString(object, file, field).get<std::string>());
-  if (value.Reveal().size() != length || !IsPrintableAscii(value.Reveal())) {
-    ThrowField(file, field, "must be " + std::to_string(length) + " printable ASCII characters");
-  }
-  return value;
+    ConfidentialText value(RequiredString(object, file, field).get<std::string>());
+    if (value.Reveal().size() != length || !IsPrintableAscii(value.Reveal())) {
+        ThrowField(file, field, "must be " + std::to_string(length) + " printable ASCII characters");
+    }
+    return value;
 }
 
-std::optional<std::filesystem::path> CaFileFrom(const nlohmann::json& object, const std::filesystem::path& file) {
-  const auto found = object.find(CA_FILE);
-  if (found == object.end() || found->is_null()) {
-    return std::nullopt;
-  }
-  if (!found->is_string() || found->get<std::string>().empty()) {
-    ThrowField(file, CA_FILE, "must be a non-empty path");
-  }
-  const std::filesystem::path caFile(found->get<std::string>());
-  return caFile.is_absolute() ? caFile : file.parent_path() / caFile;
+std::optional<std::filesystem::path> CaFileFrom(const nlohmann::json& object,
+                                                const std::filesystem::path& file) {
+    const auto found = object.find(CA_FILE);
+    if (found == object.end() || found->is_null()) {
+        return std::nullopt;
+    }
+    if (!found->is_string() || found->get<std::string>().empty()) {
+        ThrowField(file, CA_FILE, "must be a non-empty path");
+    }
+    const std::filesystem::path caFile(found->get<std::string>());
+    return caFile.is_absolute() ? caFile : file.parent_path() / caFile;
 }
 
 nlohmann::json ParseObject(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    throw DeploymentSettingsError(Where(file) + ": cannot be read");
-  }
-  const ConfidentialText text(std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
-  nlohmann::json object;
-  try {
-    object = nlohmann::json::parse(text.Reveal());
-  } catch (const nlohmann::json::parse_error& error) {
-    // The library's message quotes the text around the fault, which may be a secret.
-    throw DeploymentSettingsError(Where(file) + ": is not valid JSON (at byte " + std::to_string(error.byte) + ")");
-  }
-  if (!object.is_object()) {
-    throw DeploymentSettingsError(Where(file) + ": must hold a JSON object");
-  }
-  return object;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        throw DeploymentSettingsError(Where(file) + ": cannot be read");
+    }
+    const ConfidentialText text(
+        std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+    nlohmann::json object;
+    try {
+        object = nlohmann::json::parse(text.Reveal());
+    } catch (const nlohmann::json::parse_error& error) {
+        // The library's message quotes the text around the fault, which may be a secret.
+        throw DeploymentSettingsError(Where(file) + ": is not valid JSON (at byte " +
+                                      std::to_string(error.byte) + ")");
+    }
+    if (!object.is_object()) {
+        throw DeploymentSettingsError(Where(file) + ": must hold a JSON object");
+    }
+    return object;
 }
 
 }  // namespace
 
 DeploymentSettings::DeploymentSettings(std::string serverUrl, ConfidentialText secret, ConfidentialText key,
                                        ConfidentialText iv, std::optional<std::filesystem::path> caFile)
-    : serverUrl_(std::move(serverUrl)), secret_(std::move(secret)), key_(std::move(key)), iv_(std::move(iv)),
+    : serverUrl_(std::move(serverUrl)),
+      secret_(std::move(secret)),
+      key_(std::move(key)),
+      iv_(std::move(iv)),
       caFile_(std::move(caFile)) {}
 
 DeploymentSettings DeploymentSettings::Load(const std::filesystem::path& file) {
-  const nlohmann::json object = ParseObject(file);
-  return DeploymentSettings(ServerUrlFrom(object, file), SecretFrom(object, file),
-                            CipherTextFrom(object, file, KEY, KEY_LENGTH), CipherTextFrom(object, file, IV, IV_LENGTH),
-                            CaFileFrom(object, file));
+    const nlohmann::json object = ParseObject(file);
+    return DeploymentSettings(ServerUrlFrom(object, file), SecretFrom(object, file),
+                              CipherTextFrom(object, file, KEY, KEY_LENGTH),
+                              CipherTextFrom(object, file, IV, IV_LENGTH), CaFileFrom(object, file));
 }
 
 DevelopmentCertFiles DeploymentSettings::DevelopmentCertPaths(const std::filesystem::path& folder) {
-  return DevelopmentCertFiles{folder / "dev-backend-cert.pem", folder / "dev-backend-key.pem"};
+    return DevelopmentCertFiles{folder / "dev-backend-cert.pem", folder / "dev-backend-key.pem"};
 }
 
 DeploymentSettings DeploymentSettings::GenerateDevelopment(const std::filesystem::path& folder) {
-  std::filesystem::create_directories(folder);
-  const DevelopmentCertFiles files = DevelopmentCertPaths(std::filesystem::absolute(folder));
-  SelfSignedCert::Generate().WritePem(files.certFile, files.keyFile);
-  return DeploymentSettings({}, ConfidentialText(crypto::HexEncode(crypto::RandomBytes(SECRET_LENGTH / 2))),
-                            ConfidentialText(crypto::RandomAlphanumeric(KEY_LENGTH)),
-                            ConfidentialText(crypto::RandomAlphanumeric(IV_LENGTH)), files.certFile);
+    std::filesystem::create_directories(folder);
+    const DevelopmentCertFiles files = DevelopmentCertPaths(std::filesystem::absolute(folder));
+    SelfSignedCert::Generate().WritePem(files.certFile, files.keyFile);
+    return DeploymentSettings({}, ConfidentialText(crypto::HexEncode(crypto::RandomBytes(SECRET_LENGTH / 2))),
+                              ConfidentialText(crypto::RandomAlphanumeric(KEY_LENGTH)),
+                              ConfidentialText(crypto::RandomAlphanumeric(IV_LENGTH)), files.certFile);
 }
 
 void DeploymentSettings::SetServerUrl(std::string url) {
-  if (!IsValidServerUrl(url)) {
-    throw DeploymentSettingsError("deployment settings: SERVER_URL must be an https URL ending in \"/\"");
-  }
-  serverUrl_ = std::move(url);
+    if (!IsValidServerUrl(url)) {
+        throw DeploymentSettingsError("deployment settings: SERVER_URL must be an https URL ending in \"/\"");
+    }
+    serverUrl_ = std::move(url);
 }
 
 void DeploymentSettings::Save(const std::filesystem::path& file) const {
-  if (!IsValidServerUrl(serverUrl_)) {
-    ThrowField(file, SERVER_URL, "is not set to an https URL ending in \"/\"");
-  }
-  nlohmann::ordered_json object;
-  object[SERVER_URL] = serverUrl_;
-  object[SECRET] = secret_.Reveal();
-  object[KEY] = key_.Reveal();
-  object[IV] = iv_.Reveal();
-  if (caFile_) {
-    object[CA_FILE] = caFile_->string();
-  }
-  const ConfidentialText text(object.dump(2) + "\n");
-  try {
-    WriteFileAtomically(file, text.Reveal(), FileAccess::OWNER_ONLY);
-  } catch (const std::system_error& error) {
-    throw DeploymentSettingsError(Where(file) + ": " + error.what());
-  }
+    if (!IsValidServerUrl(serverUrl_)) {
+        ThrowField(file, SERVER_URL, "is not set to an https URL ending in \"/\"");
+    }
+    nlohmann::ordered_json object;
+    object[SERVER_URL] = serverUrl_;
+    object[SECRET] = secret_.Reveal();
+    object[KEY] = key_.Reveal();
+    object[IV] = iv_.Reveal();
+    if (caFile_) {
+        object[CA_FILE] = caFile_->string();
+    }
+    const ConfidentialText text(object.dump(2) + "\n");
+    try {
+        WriteFileAtomically(file, text.Reveal(), FileAccess::OWNER_ONLY);
+    } catch (const std::system_error& error) {
+        throw DeploymentSettingsError(Where(file) + ": " + error.what());
+    }
 }
 
 std::string DeploymentSettings::Redacted() const {
-  std::ostringstream text;
-  text << "deployment settings: SERVER_URL=" << (serverUrl_.empty() ? "(unset)" : serverUrl_)
-       << " CA_FILE=" << (caFile_ ? caFile_->string() : "(system store only)")
-       << " SECRET=(redacted) KEY=(redacted) IV=(redacted)";
-  return text.str();
+    std::ostringstream text;
+    text << "deployment settings: SERVER_URL=" << (serverUrl_.empty() ? "(unset)" : serverUrl_)
+         << " CA_FILE=" << (caFile_ ? caFile_->string() : "(system store only)")
+         << " SECRET=(redacted) KEY=(redacted) IV=(redacted)";
+    return text.str();
 }
 
 }  // namespace kolibri::net

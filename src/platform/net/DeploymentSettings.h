@@ -14,56 +14,56 @@ namespace kolibri::net {
 
 // Names the file and the field at fault; never contains a field's value.
 class DeploymentSettingsError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
+  public:
+    using std::runtime_error::runtime_error;
 };
 
 // Where the development backend's certificate and key live inside a settings folder.
 struct DevelopmentCertFiles {
-  std::filesystem::path certFile;
-  std::filesystem::path keyFile;
+    std::filesystem::path certFile;
+    std::filesystem::path keyFile;
 };
 
 class DeploymentSettings {
- public:
-  static constexpr std::size_t SECRET_LENGTH = 14;
-  static constexpr std::size_t KEY_LENGTH = 16;
-  static constexpr std::size_t IV_LENGTH = 16;
+  public:
+    static constexpr std::size_t SECRET_LENGTH = 14;
+    static constexpr std::size_t KEY_LENGTH = 16;
+    static constexpr std::size_t IV_LENGTH = 16;
 
-  // Reads {"SERVER_URL", "SECRET", "KEY", "IV", optional "CA_FILE"}. A relative CA_FILE is
-  // taken relative to the settings file's folder. Throws DeploymentSettingsError.
-  static DeploymentSettings Load(const std::filesystem::path& file);
+    // Reads {"SERVER_URL", "SECRET", "KEY", "IV", optional "CA_FILE"}. A relative CA_FILE is
+    // taken relative to the settings file's folder. Throws DeploymentSettingsError.
+    static DeploymentSettings Load(const std::filesystem::path& file);
 
-  // Fresh random SECRET (hex), KEY and IV (alphanumeric), and a self-signed certificate for
-  // 127.0.0.1/localhost written to DevelopmentCertPaths(folder), pinned as CA_FILE.
-  // SERVER_URL stays empty until SetServerUrl(); Save() refuses it before that.
-  static DeploymentSettings GenerateDevelopment(const std::filesystem::path& folder);
-  static DevelopmentCertFiles DevelopmentCertPaths(const std::filesystem::path& folder);
+    // Fresh random SECRET (hex), KEY and IV (alphanumeric), and a self-signed certificate for
+    // 127.0.0.1/localhost written to DevelopmentCertPaths(folder), pinned as CA_FILE.
+    // SERVER_URL stays empty until SetServerUrl(); Save() refuses it before that.
+    static DeploymentSettings GenerateDevelopment(const std::filesystem::path& folder);
+    static DevelopmentCertFiles DevelopmentCertPaths(const std::filesystem::path& folder);
 
-  // An https URL ending in "/". Throws DeploymentSettingsError otherwise.
-  void SetServerUrl(std::string url);
+    // An https URL ending in "/". Throws DeploymentSettingsError otherwise.
+    void SetServerUrl(std::string url);
 
-  // Writes the JSON file, owner-only (0600). Throws DeploymentSettingsError.
-  void Save(const std::filesystem::path& file) const;
+    // Writes the JSON file, owner-only (0600). Throws DeploymentSettingsError.
+    void Save(const std::filesystem::path& file) const;
 
-  const std::string& ServerUrl() const { return serverUrl_; }
-  const ConfidentialText& Secret() const { return secret_; }
-  const ConfidentialText& Key() const { return key_; }
-  const ConfidentialText& Iv() const { return iv_; }
-  const std::optional<std::filesystem::path>& CaFile() const { return caFile_; }
+    const std::string& ServerUrl() const { return serverUrl_; }
+    const ConfidentialText& Secret() const { return secret_; }
+    const ConfidentialText& Key() const { return key_; }
+    const ConfidentialText& Iv() const { return iv_; }
+    const std::optional<std::filesystem::path>& CaFile() const { return caFile_; }
 
-  // For logs: the URL and CA file, with SECRET, KEY and IV shown only as redacted.
-  std::string Redacted() const;
+    // For logs: the URL and CA file, with SECRET, KEY and IV shown only as redacted.
+    std::string Redacted() const;
 
- private:
-  DeploymentSettings(std::string serverUrl, ConfidentialText secret, ConfidentialText key, ConfidentialText iv,
-                     std::optional<std::filesystem::path> caFile);
+  private:
+    DeploymentSettings(std::string serverUrl, ConfidentialText secret, ConfidentialText key,
+                       ConfidentialText iv, std::optional<std::filesystem::path> caFile);
 
-  std::string serverUrl_;
-  ConfidentialText secret_;
-  ConfidentialText key_;
-  ConfidentialText iv_;
-  std::optional<std::filesystem::path> caFile_;
+    std::string serverUrl_;
+    ConfidentialText secret_;
+    ConfidentialText key_;
+    ConfidentialText iv_;
+    std::optional<std::filesystem::path> caFile_;
 };
 
 }  // namespace kolibri::net

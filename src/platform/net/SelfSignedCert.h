@@ -11,28 +11,28 @@
 namespace kolibri::net {
 
 struct SelfSignedCertOptions {
-  std::vector<std::string> ipAddresses{"127.0.0.1"};
-  std::vector<std::string> dnsNames{"localhost"};
-  int validDays = 3650;
+    std::vector<std::string> ipAddresses{"127.0.0.1"};
+    std::vector<std::string> dnsNames{"localhost"};
+    int validDays = 3650;
 };
 
 class SelfSignedCert {
- public:
-  // An EC P-256 key and a certificate naming every address and name in subjectAltName.
-  // Throws std::runtime_error when OpenSSL fails or no address or name is given.
-  static SelfSignedCert Generate(const SelfSignedCertOptions& options = {});
+  public:
+    // An EC P-256 key and a certificate naming every address and name in subjectAltName.
+    // Throws std::runtime_error when OpenSSL fails or no address or name is given.
+    static SelfSignedCert Generate(const SelfSignedCertOptions& options = {});
 
-  std::string CertificatePem() const;
+    std::string CertificatePem() const;
 
-  // The certificate is written world-readable, the private key owner-only (0600).
-  // Throws std::system_error naming the file that could not be written.
-  void WritePem(const std::filesystem::path& certFile, const std::filesystem::path& keyFile) const;
+    // The certificate is written world-readable, the private key owner-only (0600).
+    // Throws std::system_error naming the file that could not be written.
+    void WritePem(const std::filesystem::path& certFile, const std::filesystem::path& keyFile) const;
 
- private:
-  SelfSignedCert(X509Ptr cert, PkeyPtr key);
+  private:
+    SelfSignedCert(X509Ptr cert, PkeyPtr key);
 
-  X509Ptr cert_;
-  PkeyPtr key_;
+    X509Ptr cert_;
+    PkeyPtr key_;
 };
 
 }  // namespace kolibri::net

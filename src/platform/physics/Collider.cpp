@@ -20,7 +20,11 @@ physics::Shape Collider::MakeShape() const {
     return s;
 }
 
-void Collider::OnEnable() { GetScene().Physics().Add(*this); }
-void Collider::OnDisable() { GetScene().Physics().Remove(*this); }
+void Collider::OnEnable() {
+    GetScene().Physics().Add(*this);
+}
+void Collider::OnDisable() {
+    GetScene().Physics().Remove(*this);
+}
 
 }  // namespace kolibri

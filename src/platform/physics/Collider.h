@@ -10,7 +10,7 @@
 namespace kolibri {
 
 class Collider : public Component {
-public:
+  public:
     std::string shape = "box";  // "box", "sphere" or "capsule"
     glm::vec3 size{1.0f};       // box: full extents
     float radius = 0.5f;        // sphere and capsule
@@ -38,7 +38,7 @@ public:
     physics::BodyId Body() const { return body; }
     physics::Shape MakeShape() const;
 
-private:
+  private:
     friend class PhysicsScene;
     physics::BodyId body;
     unsigned long syncedVersion = ~0UL;

@@ -14,7 +14,7 @@ class Scene;
 class Collider;
 
 class PhysicsScene {
-public:
+  public:
     static constexpr double FIXED_DELTA_TIME = 1.0 / 60.0;
 
     explicit PhysicsScene(Scene& scene);
@@ -27,7 +27,7 @@ public:
     // Runs as many fixed steps as the scaled time allows (none while the time scale is 0).
     void Step(double scaledDt);
 
-private:
+  private:
     void SyncIn();
     void ApplyForces(double dt);
     void SyncOut();

@@ -3,11 +3,11 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/core/SlotMap.h"
 #include "platform/physics/BulletBody.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/ContactTracker.h"
-#include "platform/core/SlotMap.h"
 
 namespace kolibri::physics {
 
@@ -23,7 +23,8 @@ struct PhysicsWorld::Impl {
     std::vector<Contact> Touching();
 
     BulletWorld bullet;
-    kolibri::SlotMap<std::unique_ptr<BulletBody>, BodyId> bodies;  // after the world: bodies leave it before it goes
+    kolibri::SlotMap<std::unique_ptr<BulletBody>, BodyId>
+        bodies;  // after the world: bodies leave it before it goes
     ContactTracker contacts;
 };
 

@@ -11,7 +11,7 @@ namespace kolibri {
 class Collider;
 
 class Rigidbody : public Component {
-public:
+  public:
     float mass = 1.0f;
     bool useGravity = true;
     bool isKinematic = false;
@@ -39,7 +39,7 @@ public:
     // force x step time / mass. Forces added before the same step add up; kinematic bodies ignore them.
     void AddForce(glm::vec3 force) { pendingForce += force; }
 
-private:
+  private:
     friend class PhysicsScene;
     Collider* GetCollider() const;
     glm::vec3 pendingVelocity{0.0f};  // kept while no body exists yet

@@ -10,7 +10,7 @@
 namespace kolibri {
 
 class Camera : public Component {
-public:
+  public:
     float fov = 60.0f;  // vertical field of view, degrees
     float nearPlane = 0.1f;
     float farPlane = 200.0f;

@@ -10,7 +10,7 @@
 namespace kolibri {
 
 class Environment : public Component {
-public:
+  public:
     glm::vec3 lightDirection{-0.35f, -1.0f, -0.45f};  // the way the light travels
     glm::vec3 lightColor{0.8f, 0.77f, 0.7f};
     glm::vec3 ambient{0.46f, 0.52f, 0.62f};

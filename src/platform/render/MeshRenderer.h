@@ -1,9 +1,8 @@
 // Draws a mesh with one material (or one per slot, for the humanoid figure).
 #pragma once
 
-#include <string>
-
 #include <glm/vec3.hpp>
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -12,7 +11,7 @@
 namespace kolibri {
 
 class MeshRenderer : public Component {
-public:
+  public:
     std::string mesh = "box";  // box, plane, sphere, cylinder, capsule, humanoid, racket (unit sized)
     glm::vec3 size{1.0f};      // scales the mesh only, not the object's children
     MaterialRef material;

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/core/SlotMap.h"
 #include "platform/render/DrawBatcher.h"
 #include "platform/render/DrawItem.h"
 #include "platform/render/FrameDesc.h"
@@ -18,7 +19,6 @@
 #include "platform/render/MeshData.h"
 #include "platform/render/RenderStats.h"
 #include "platform/render/RendererSettings.h"
-#include "platform/core/SlotMap.h"
 #include "platform/render/Viewport.h"
 
 namespace kolibri::render {

@@ -63,7 +63,8 @@ void SceneRenderer::AppendFigure(Object& o, const MeshRenderer& r) {
     if (const Animator* a = o.GetComponent<Animator>()) a->EvaluatePose(pose);
     const JointMatrices joints = humanoid.Pose(pose, o.GetTransform().LocalToWorld());
     std::array<Material, anim::HUMANOID_SLOT_COUNT> slots;
-    for (std::size_t i = 0; i < slots.size() && i < r.materials.size(); ++i) slots[i] = ToRender(r.materials[i]);
+    for (std::size_t i = 0; i < slots.size() && i < r.materials.size(); ++i)
+        slots[i] = ToRender(r.materials[i]);
     humanoid.AppendBody(joints, slots, items);
     // The racket sits in the hand: its object only carries the material.
     Material frameMaterial;
@@ -97,7 +98,8 @@ void SceneRenderer::Collect(Scene& scene) {
             continue;  // drawn with its figure
         auto mesh = meshes.find(r->mesh);
         if (mesh == meshes.end()) continue;
-        items.push_back({mesh->second, glm::scale(o.GetTransform().LocalToWorld(), r->size), ToRender(r->material)});
+        items.push_back(
+            {mesh->second, glm::scale(o.GetTransform().LocalToWorld(), r->size), ToRender(r->material)});
     }
 }
 

@@ -20,7 +20,7 @@ class MeshRenderer;
 namespace render {
 
 class SceneRenderer {
-public:
+  public:
     explicit SceneRenderer(Renderer& renderer);
 
     // Renders into the renderer's current backbuffer viewport; `aspect` is the viewport's width/height.
@@ -28,7 +28,7 @@ public:
     // Where a world point lands in the viewport, as fractions (0..1, origin top left); for tests and tools.
     glm::vec2 Project(glm::vec3 world) const;
 
-private:
+  private:
     void Collect(Scene& scene);
     void AppendFigure(Object& o, const MeshRenderer& r);
     bool SetUpCamera(Scene& scene, float aspect);

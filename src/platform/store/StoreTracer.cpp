@@ -10,8 +10,12 @@ void StoreTracer::OnWrite(std::string_view key, const StoreValue& value) {
     engine.GetTrace().Write("store", {{"key", key}, {"value", v}});
 }
 
-void StoreTracer::OnFlush() { engine.GetTrace().Write("flush"); }
+void StoreTracer::OnFlush() {
+    engine.GetTrace().Write("flush");
+}
 
-void StoreTracer::OnError(std::string_view message) { engine.Log("Settings store: " + std::string(message)); }
+void StoreTracer::OnError(std::string_view message) {
+    engine.Log("Settings store: " + std::string(message));
+}
 
 }  // namespace kolibri

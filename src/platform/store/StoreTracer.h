@@ -8,13 +8,13 @@ namespace kolibri {
 class Engine;
 
 class StoreTracer : public StoreObserver {
-public:
+  public:
     explicit StoreTracer(Engine& engine) : engine(engine) {}
     void OnWrite(std::string_view key, const StoreValue& value) override;
     void OnFlush() override;
     void OnError(std::string_view message) override;
 
-private:
+  private:
     Engine& engine;
 };
 

@@ -11,7 +11,7 @@ namespace kolibri {
 using ClickListener = MethodListener;
 
 class Button : public Component {
-public:
+  public:
     std::vector<ClickListener> onClick;
     bool interactable = true;
 
@@ -27,7 +27,7 @@ public:
     bool Pressed() const { return pressed; }
     void SetPressed(bool value) { pressed = value; }
 
-private:
+  private:
     bool pressed = false;
 };
 

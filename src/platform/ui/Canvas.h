@@ -1,16 +1,15 @@
 // The root of a UI: the reference resolution the layout was designed at and how it scales to the screen.
 #pragma once
 
-#include <string>
-
 #include <glm/vec2.hpp>
+#include <string>
 
 #include "platform/core/Component.h"
 
 namespace kolibri {
 
 class Canvas : public Component {
-public:
+  public:
     glm::vec2 referenceResolution{540.0f, 960.0f};
     // "matchWidth", "matchHeight", "shrink" (the smaller factor: the whole reference fits) or "expand".
     std::string scaleMode = "shrink";

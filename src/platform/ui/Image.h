@@ -1,16 +1,15 @@
 // A UI image: colour, shape or icon, and a fill amount kept within 0 to 1. Fill changes are traced.
 #pragma once
 
-#include <string>
-
 #include <glm/vec4.hpp>
+#include <string>
 
 #include "platform/core/Component.h"
 
 namespace kolibri {
 
 class Image : public Component {
-public:
+  public:
     glm::vec4 color{1.0f};
     // "" plain, "round" rounded box, "circle", "icon:<name>" an icon alone, or a texture name
     std::string sprite;

@@ -3,11 +3,10 @@
 // elsewhere ends the edit, which sends every listener's method with the text.
 #pragma once
 
+#include <glm/vec4.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/vec4.hpp>
 
 #include "platform/core/Component.h"
 #include "platform/ui/MethodListener.h"
@@ -15,7 +14,7 @@
 namespace kolibri {
 
 class InputField : public Component {
-public:
+  public:
     std::string text;
     std::string placeholder;
     int characterLimit = 0;  // characters (not bytes); 0 is no limit
@@ -51,7 +50,7 @@ public:
 
     void OnDisable() override;
 
-private:
+  private:
     bool focused = false;
 };
 

@@ -1,16 +1,15 @@
 // A text label of the UI canvas. Text changes are traced.
 #pragma once
 
-#include <string>
-
 #include <glm/vec4.hpp>
+#include <string>
 
 #include "platform/core/Component.h"
 
 namespace kolibri {
 
 class Label : public Component {
-public:
+  public:
     std::string text;
     float fontSize = 32.0f;  // reference pixels
     glm::vec4 color{1.0f};

@@ -9,7 +9,7 @@
 namespace kolibri {
 
 class PictureSlot : public Component {
-public:
+  public:
     int texture = 0;  // the renderer's texture id; 0 is none
     glm::vec4 color{1.0f};
     glm::vec4 placeholderColor{0.2f, 0.24f, 0.4f, 0.6f};

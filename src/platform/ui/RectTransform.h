@@ -11,7 +11,7 @@
 namespace kolibri {
 
 class RectTransform : public Component {
-public:
+  public:
     glm::vec2 anchorMin{0.0f};
     glm::vec2 anchorMax{1.0f};
     glm::vec2 pivot{0.5f};             // the point of the element that sits at the anchored position

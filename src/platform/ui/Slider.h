@@ -2,9 +2,8 @@
 // listener's method with the new value (or the listener's fixed argument).
 #pragma once
 
-#include <vector>
-
 #include <glm/vec4.hpp>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/ui/MethodListener.h"
@@ -13,7 +12,7 @@
 namespace kolibri {
 
 class Slider : public Component {
-public:
+  public:
     float value = 0.0f;
     float minValue = 0.0f;
     float maxValue = 1.0f;
@@ -52,7 +51,7 @@ public:
     glm::vec2 KnobCenter(const UiRect& rect) const;
     float FractionAt(const UiRect& rect, glm::vec2 point) const;
 
-private:
+  private:
     float Clamped(float v) const;
 };
 

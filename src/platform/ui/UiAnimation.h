@@ -3,10 +3,9 @@
 // turns and fades the element; on a scene object only the scale applies (rings and arrows in the world).
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/vec3.hpp>
 
 #include "platform/anim/Animator.h"
 #include "platform/core/Component.h"
@@ -17,7 +16,7 @@
 namespace kolibri {
 
 class UiAnimation : public Component {
-public:
+  public:
     std::string controller;     // "" takes the Animator's controller
     std::string initial;        // an entry of "on" applied at once on waking; "" keeps the controller's own
     bool unscaledTime = false;  // keeps moving while the game is paused (also set by the controller file)
@@ -37,7 +36,7 @@ public:
     const UiPose& Pose() const { return pose; }
     bool OnCanvas() const { return onCanvas; }
 
-private:
+  private:
     void OnParameter(const std::string& name, const Animator::Value& value);
     void Start(const UiAnimationEntry& entry);
     void ApplyText(const std::string& text);

@@ -21,7 +21,7 @@ constexpr std::array<std::pair<const char*, UiProperty>, 5> PROPERTIES{{
 }};
 
 class Reader {
-public:
+  public:
     explicit Reader(std::string file) : file(std::move(file)) {}
 
     [[noreturn]] void Fail(const std::string& site, const std::string& what) const {
@@ -131,7 +131,7 @@ public:
         return it->second;
     }
 
-private:
+  private:
     std::string file;
 };
 }  // namespace

@@ -7,14 +7,13 @@
 // An entry may name another entry of "on". "initial" is applied at once when the element wakes up.
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <glm/vec2.hpp>
-#include <nlohmann/json.hpp>
 
 #include "platform/tween/Tween.h"
 
@@ -40,7 +39,7 @@ struct UiAnimationEntry {
 };
 
 class UiAnimationSet {
-public:
+  public:
     static std::string ResourcePath(const std::string& controller) { return "UI animations/" + controller; }
 
     // Throws DataError naming the file and the offending key.
@@ -53,7 +52,7 @@ public:
     const UiAnimationEntry* Initial() const { return initial ? &*initial : nullptr; }
     bool UnscaledTime() const { return unscaledTime; }
 
-private:
+  private:
     std::map<std::string, UiAnimationEntry> triggers;
     std::map<std::string, std::optional<UiAnimationEntry>> boolsTrue, boolsFalse;
     std::optional<UiAnimationEntry> initial;

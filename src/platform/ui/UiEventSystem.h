@@ -12,7 +12,7 @@
 namespace kolibri {
 
 class UiEventSystem : public Component {
-public:
+  public:
     template <class F>
     void Fields(F&) {}
 
@@ -29,7 +29,7 @@ public:
     void Backspace();
     void Submit();
 
-private:
+  private:
     UiInput input;
     UiLayout layout;  // rebuilt every Update; kept only to reuse its storage
 };

@@ -1,9 +1,9 @@
 #include "platform/ui/UiFonts.h"
 
+#include <imgui.h>
+
 #include <algorithm>
 #include <filesystem>
-
-#include <imgui.h>
 
 namespace kolibri {
 

@@ -11,7 +11,7 @@ struct ImFontAtlas;
 namespace kolibri {
 
 class UiFonts {
-public:
+  public:
     static constexpr const char* DEFAULT_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
     // Adds the font to the atlas at each size; call before the atlas is built and uploaded. When the file
@@ -23,7 +23,7 @@ public:
     ImFont* Pick(float pixels) const;
     bool Empty() const { return fonts.empty(); }
 
-private:
+  private:
     struct Baked {
         float pixels;
         ImFont* font;

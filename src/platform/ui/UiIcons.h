@@ -2,9 +2,9 @@
 // home, character, diamond. Each fills the square box it is given.
 #pragma once
 
-#include <string_view>
-
 #include <imgui.h>
+
+#include <string_view>
 
 #include "platform/ui/UiRect.h"
 

@@ -23,7 +23,7 @@ struct UiPointer {
 };
 
 class UiInput {
-public:
+  public:
     void Apply(const UiLayout& layout, const UiPointer& pointer);
 
     // The topmost element under the point that catches the pointer, or nullptr.
@@ -36,7 +36,7 @@ public:
     bool OverInteractable() const { return overInteractable; }
     InputField* Focused() const;
 
-private:
+  private:
     void Press(const UiNode* control, glm::vec2 at);
     void Release(const UiNode* control);
     void EndEdit();

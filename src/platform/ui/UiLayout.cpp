@@ -1,7 +1,6 @@
 #include "platform/ui/UiLayout.h"
 
 #include <cmath>
-
 #include <glm/gtx/matrix_transform_2d.hpp>
 #include <glm/mat2x2.hpp>
 

@@ -4,10 +4,9 @@
 // parent; a fully transparent element is left out with everything under it.
 #pragma once
 
-#include <vector>
-
 #include <glm/mat3x3.hpp>
 #include <glm/vec2.hpp>
+#include <vector>
 
 #include "platform/ui/UiRect.h"
 
@@ -35,7 +34,7 @@ struct UiNode {
 };
 
 class UiLayout {
-public:
+  public:
     // Lays out one canvas, whose root covers the whole screen.
     static UiLayout Compute(Object& canvasRoot, glm::vec2 screen);
     // Every canvas of the scene: root objects with a Canvas component or named "Canvas", in scene order.
@@ -48,7 +47,7 @@ public:
     const std::vector<UiNode>& Nodes() const { return nodes; }
     const UiNode* Find(const Object& object) const;
 
-private:
+  private:
     void AddCanvas(Object& root, glm::vec2 screen);
     void Add(Object& object, int parent, const UiRect& parentRect, float unit, const UiRect& screen);
 

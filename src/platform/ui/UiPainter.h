@@ -18,12 +18,12 @@ class PictureSlot;
 class Slider;
 
 class UiPainter {
-public:
+  public:
     explicit UiPainter(const UiFonts& fonts, UiStyle style = {}) : fonts(fonts), style(style) {}
 
     void Paint(const UiLayout& layout, ImDrawList& list) const;
 
-private:
+  private:
     void PaintNode(const UiNode& node, ImDrawList& list) const;
     void PaintImage(const UiNode& node, const Image& image, ImDrawList& list) const;
     void PaintSlot(const UiNode& node, const PictureSlot& slot, ImDrawList& list) const;

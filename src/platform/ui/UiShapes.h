@@ -3,10 +3,10 @@
 // geometry rather than by scissor rectangles, so they stay right when an animation turns the element.
 #pragma once
 
+#include <imgui.h>
+
 #include <string>
 #include <vector>
-
-#include <imgui.h>
 
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiStyle.h"

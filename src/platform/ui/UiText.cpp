@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <numbers>
-
 #include <glm/vec3.hpp>
+#include <numbers>
 
 #include "platform/ui/Label.h"
 

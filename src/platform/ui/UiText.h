@@ -2,9 +2,9 @@
 // an outline ring and a soft drop below, the look of big game numbers.
 #pragma once
 
-#include <string_view>
-
 #include <imgui.h>
+
+#include <string_view>
 
 #include "platform/ui/UiFonts.h"
 #include "platform/ui/UiRect.h"

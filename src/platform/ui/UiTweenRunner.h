@@ -13,7 +13,7 @@
 namespace kolibri {
 
 class UiTweenRunner {
-public:
+  public:
     struct Step {
         std::optional<std::string> text;  // a text tween showed a new key
         bool deactivate = false;          // an entry that asked for it has ended
@@ -25,7 +25,7 @@ public:
     Step Advance(double dt, UiPose& pose);
     bool Idle() const { return running.empty() && !deactivateIn; }
 
-private:
+  private:
     struct Running {
         UiTweenDesc desc;
         glm::vec2 from{0.0f};

@@ -1,13 +1,13 @@
-// Replays every seed of the fuzz corpus through the fuzz target bodies, so that the invariants the fuzzers check
-// also hold in the ordinary (and sanitizer) test builds under any compiler.
-#include "fuzz/FuzzTargets.h"
-
+// Replays every seed of the fuzz corpus through the fuzz target bodies, so that the invariants the fuzzers
+// check also hold in the ordinary (and sanitizer) test builds under any compiler.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
+
+#include "fuzz/FuzzTargets.h"
 
 namespace kolibri::fuzz {
 namespace {
@@ -16,51 +16,57 @@ const std::filesystem::path CORPUS_DIR =
     std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "fuzz" / "corpus";
 
 std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 struct Target {
-  const char* corpus;
-  bool (*entry)(const std::uint8_t*, std::size_t);
+    const char* corpus;
+    bool (*entry)(const std::uint8_t*, std::size_t);
 };
 
-void PrintTo(const Target& target, std::ostream* os) { *os << target.corpus; }
+void PrintTo(const Target& target, std::ostream* os) {
+    *os << target.corpus;
+}
 
 class FuzzCorpusReplayTest : public ::testing::TestWithParam<Target> {};
 
 TEST_P(FuzzCorpusReplayTest, EverySeedKeepsTheTargetsInvariants) {
-  const std::filesystem::path dir = CORPUS_DIR / GetParam().corpus;
-  ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;
-  bool any = false;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    const std::vector<std::uint8_t> bytes = ReadBytes(entry.path());
-    EXPECT_TRUE(GetParam().entry(bytes.data(), bytes.size())) << entry.path();
-    any = true;
-  }
-  EXPECT_TRUE(any) << "empty corpus " << dir;
+    const std::filesystem::path dir = CORPUS_DIR / GetParam().corpus;
+    ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;
+    bool any = false;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::vector<std::uint8_t> bytes = ReadBytes(entry.path());
+        EXPECT_TRUE(GetParam().entry(bytes.data(), bytes.size())) << entry.path();
+        any = true;
+    }
+    EXPECT_TRUE(any) << "empty corpus " << dir;
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpusReplayTest,
-                         ::testing::Values(Target{"param_parser", &FuzzParamParser}, Target{"decrypt", &FuzzDecrypt},
+                         ::testing::Values(Target{"param_parser", &FuzzParamParser},
+                                           Target{"decrypt", &FuzzDecrypt},
                                            Target{"reply_decoding", &FuzzReplyDecoding}),
-                         [](const ::testing::TestParamInfo<Target>& info) { return std::string(info.param.corpus); });
+                         [](const ::testing::TestParamInfo<Target>& info) {
+                             return std::string(info.param.corpus);
+                         });
 
 TEST(FuzzCorpusSeedTest, ValidDecryptSeedsReallyDecrypt) {
-  for (const auto& entry : std::filesystem::directory_iterator(CORPUS_DIR / "decrypt")) {
-    if (entry.path().filename().string().rfind("valid_", 0) != 0) {
-      continue;
+    for (const auto& entry : std::filesystem::directory_iterator(CORPUS_DIR / "decrypt")) {
+        if (entry.path().filename().string().rfind("valid_", 0) != 0) {
+            continue;
+        }
+        const std::vector<std::uint8_t> bytes = ReadBytes(entry.path());
+        ASSERT_GT(bytes.size(), 33u);
+        const std::string_view text = AsText(bytes.data(), bytes.size());
+        const auto key = crypto::AesKey::FromBytes(text.substr(0, 16)).value();
+        const auto iv = crypto::AesIv::FromBytes(text.substr(16, 16)).value();
+        const bool base64 = (bytes[32] & 1) != 0;
+        const std::optional<std::string> plain = base64
+                                                     ? Vantor::MessageCipher(key, iv).Decrypt(text.substr(33))
+                                                     : crypto::Decrypt(text.substr(33), key, iv);
+        EXPECT_TRUE(plain.has_value()) << entry.path();
     }
-    const std::vector<std::uint8_t> bytes = ReadBytes(entry.path());
-    ASSERT_GT(bytes.size(), 33u);
-    const std::string_view text = AsText(bytes.data(), bytes.size());
-    const auto key = crypto::AesKey::FromBytes(text.substr(0, 16)).value();
-    const auto iv = crypto::AesIv::FromBytes(text.substr(16, 16)).value();
-    const bool base64 = (bytes[32] & 1) != 0;
-    const std::optional<std::string> plain = base64 ? Vantor::MessageCipher(key, iv).Decrypt(text.substr(33))
-                                                    : crypto::Decrypt(text.substr(33), key, iv);
-    EXPECT_TRUE(plain.has_value()) << entry.path();
-  }
 }
 
 }  // namespace

@@ -1,25 +1,27 @@
-// Parameter string to request JSON: the catalogue's strings, the integer test, escaping, abandoned strings, and
-// the key/value form that user text cannot split.
-#include "backend/protocol/RequestParams.h"
-
+// Parameter string to request JSON: the catalogue's strings, the integer test, escaping, abandoned strings,
+// and the key/value form that user text cannot split.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+
+#include "backend/protocol/RequestParams.h"
 
 namespace Vantor {
 namespace {
 
 struct ParamCase {
-  std::string name;
-  std::string param;
-  std::optional<std::string> json;  // empty: the request is abandoned
-  bool lossy = false;               // malformed UTF-8 cannot read back as sent
+    std::string name;
+    std::string param;
+    std::optional<std::string> json;  // empty: the request is abandoned
+    bool lossy = false;               // malformed UTF-8 cannot read back as sent
 };
 
-void PrintTo(const ParamCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ParamCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const ParamCase PARAM_CASES[] = {
     ParamCase{"ad_req_info", "sus=0&ad=admob", R"({"sus":0, "ad":"admob"})"},
@@ -57,7 +59,10 @@ const ParamCase PARAM_CASES[] = {
     ParamCase{"non_ascii_as_utf16_escape", "email=jos\xc3\xa9@x.com", R"({"email":"jos\u00e9@x.com"})"},
     ParamCase{"astral_as_surrogate_pair", "v=\xf0\x9f\x98\x80", R"({"v":"\ud83d\ude00"})"},
     ParamCase{"fullwidth_digit_quoted", "v=\xef\xbc\x95", R"({"v":"\uff15"})"},
-    ParamCase{"invalid_utf8_as_replacement", "v=a\xff" "b", R"({"v":"a\ufffdb"})", true},
+    ParamCase{"invalid_utf8_as_replacement",
+              "v=a\xff"
+              "b",
+              R"({"v":"a\ufffdb"})", true},
     ParamCase{"key_without_equals_abandons", "sus", std::nullopt},
     ParamCase{"trailing_ampersand_abandons", "a=1&", std::nullopt},
     ParamCase{"leading_ampersand_abandons", "&a=1", std::nullopt},
@@ -69,65 +74,65 @@ const ParamCase PARAM_CASES[] = {
 class ParamStringToJsonTest : public ::testing::TestWithParam<ParamCase> {};
 
 TEST_P(ParamStringToJsonTest, BuildsExactlyTheExpectedJsonText) {
-  EXPECT_EQ(ParamStringToJson(GetParam().param), GetParam().json);
+    EXPECT_EQ(ParamStringToJson(GetParam().param), GetParam().json);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ParamStringToJsonTest, ::testing::ValuesIn(PARAM_CASES),
-    [](const ::testing::TestParamInfo<ParamCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, ParamStringToJsonTest, ::testing::ValuesIn(PARAM_CASES),
+                         [](const ::testing::TestParamInfo<ParamCase>& info) { return info.param.name; });
 
 TEST(ParamStringToJsonTableTest, WritesValidSevenBitJsonWhoseValuesReadBackAsSent) {
-  for (const ParamCase& c : PARAM_CASES) {
-    const std::optional<std::string> json = ParamStringToJson(c.param);
-    if (!json) {
-      continue;  // abandoned: nothing is sent
+    for (const ParamCase& c : PARAM_CASES) {
+        const std::optional<std::string> json = ParamStringToJson(c.param);
+        if (!json) {
+            continue;  // abandoned: nothing is sent
+        }
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(std::all_of(json->begin(), json->end(),
+                                [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }));
+        const nlohmann::json parsed = nlohmann::json::parse(*json);  // throws on invalid JSON
+        const RequestParams params = ParseParamString(c.param).value();
+        ASSERT_EQ(parsed.size(), params.size()) << "no duplicate keys in the table";
+        for (const RequestParam& p : params) {
+            const nlohmann::json& value = parsed.at(p.key);
+            if (value.is_number_integer()) {
+                EXPECT_EQ(value.get<std::int64_t>(), std::stoll(p.value)) << p.key;
+            } else if (!c.lossy) {
+                EXPECT_EQ(value.get<std::string>(), p.value) << p.key;
+            }
+        }
     }
-    SCOPED_TRACE(c.name);
-    EXPECT_TRUE(std::all_of(json->begin(), json->end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }));
-    const nlohmann::json parsed = nlohmann::json::parse(*json);  // throws on invalid JSON
-    const RequestParams params = ParseParamString(c.param).value();
-    ASSERT_EQ(parsed.size(), params.size()) << "no duplicate keys in the table";
-    for (const RequestParam& p : params) {
-      const nlohmann::json& value = parsed.at(p.key);
-      if (value.is_number_integer()) {
-        EXPECT_EQ(value.get<std::int64_t>(), std::stoll(p.value)) << p.key;
-      } else if (!c.lossy) {
-        EXPECT_EQ(value.get<std::string>(), p.value) << p.key;
-      }
-    }
-  }
 }
 
 TEST(ParseParamStringTest, GivesNoPairsForEmptyTextAndKeepsOrderAndDuplicates) {
-  EXPECT_EQ(ParseParamString("")->size(), 0u);
-  EXPECT_EQ(ParamStringToJson("a=1&b=x&a=2"), R"({"a":1, "b":"x", "a":2})");
+    EXPECT_EQ(ParseParamString("")->size(), 0u);
+    EXPECT_EQ(ParamStringToJson("a=1&b=x&a=2"), R"({"a":1, "b":"x", "a":2})");
 }
 
 TEST(ParamsToJsonTest, KeyValueFormMatchesTheStringFormForEveryCatalogueString) {
-  const std::pair<const char*, RequestParams> catalogue[] = {
-      {"sus=0&ad=admob", {{"sus", "0"}, {"ad", "admob"}}},
-      {"sp=velox", {{"sp", "velox"}}},
-      {"call=a1&email=", {{"call", "a1"}, {"email", ""}}},
-      {"call=12&email=jo@x.com", {{"call", "12"}, {"email", "jo@x.com"}}},
-  };
-  for (const auto& [param, pairs] : catalogue) {
-    EXPECT_EQ(ParamsToJson(pairs), ParamStringToJson(param)) << param;
-  }
+    const std::pair<const char*, RequestParams> catalogue[] = {
+        {"sus=0&ad=admob", {{"sus", "0"}, {"ad", "admob"}}},
+        {"sp=velox", {{"sp", "velox"}}},
+        {"call=a1&email=", {{"call", "a1"}, {"email", ""}}},
+        {"call=12&email=jo@x.com", {{"call", "12"}, {"email", "jo@x.com"}}},
+    };
+    for (const auto& [param, pairs] : catalogue) {
+        EXPECT_EQ(ParamsToJson(pairs), ParamStringToJson(param)) << param;
+    }
 }
 
 TEST(ParamsToJsonTest, UserTextInTheKeyValueFormStaysOneValue) {
-  const RequestParams params = {{"call", "a1"}, {"email", "tom&jerry=cat@x.com&sp=fb"}};
-  const nlohmann::json parsed = nlohmann::json::parse(ParamsToJson(params));
-  EXPECT_EQ(parsed.size(), 2u);
-  EXPECT_EQ(parsed.at("email"), "tom&jerry=cat@x.com&sp=fb");
-  EXPECT_EQ(ParamsToQueryText(params), "call=a1&email=tom&jerry=cat@x.com&sp=fb");
+    const RequestParams params = {{"call", "a1"}, {"email", "tom&jerry=cat@x.com&sp=fb"}};
+    const nlohmann::json parsed = nlohmann::json::parse(ParamsToJson(params));
+    EXPECT_EQ(parsed.size(), 2u);
+    EXPECT_EQ(parsed.at("email"), "tom&jerry=cat@x.com&sp=fb");
+    EXPECT_EQ(ParamsToQueryText(params), "call=a1&email=tom&jerry=cat@x.com&sp=fb");
 }
 
 TEST(ParamsToJsonTest, UserTextCannotCloseTheStringOrAddKeys) {
-  const RequestParams params = {{"email", R"(x", "admin":"yes)"}};
-  const nlohmann::json parsed = nlohmann::json::parse(ParamsToJson(params));
-  EXPECT_EQ(parsed.size(), 1u);
-  EXPECT_EQ(parsed.at("email"), R"(x", "admin":"yes)");
+    const RequestParams params = {{"email", R"(x", "admin":"yes)"}};
+    const nlohmann::json parsed = nlohmann::json::parse(ParamsToJson(params));
+    EXPECT_EQ(parsed.size(), 1u);
+    EXPECT_EQ(parsed.at("email"), R"(x", "admin":"yes)");
 }
 
 }  // namespace

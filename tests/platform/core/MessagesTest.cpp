@@ -9,7 +9,7 @@
 namespace kolibri::test {
 
 class MessagesTest : public EngineFixture {
-protected:
+  protected:
     Listener& Listening(Object& o) { return o.AddComponent<Listener>(); }
 };
 
@@ -32,13 +32,15 @@ TEST_P(MessageArguments, AreConvertedToTheParameterType) {
 
 INSTANTIATE_TEST_SUITE_P(
     Conversions, MessageArguments,
-    ::testing::Values(ArgCase{"IntToInt", "SetCount", 3, 3}, ArgCase{"TextToInt", "SetCount", std::string("42"), 42},
+    ::testing::Values(ArgCase{"IntToInt", "SetCount", 3, 3},
+                      ArgCase{"TextToInt", "SetCount", std::string("42"), 42},
                       ArgCase{"BoolToInt", "SetCount", true, 1}, ArgCase{"IntToFloat", "SetSpeed", 2, 2.0f},
                       ArgCase{"TextToFloat", "SetSpeed", std::string("0.25"), 0.25f},
                       ArgCase{"TextTrueToBool", "SetFlag", std::string("true"), true},
                       ArgCase{"TextOneToBool", "SetFlag", std::string("1"), true},
                       ArgCase{"TextFalseToBool", "SetFlag", std::string("false"), false},
-                      ArgCase{"NonZeroIntToBool", "SetFlag", 5, true}, ArgCase{"ZeroIntToBool", "SetFlag", 0, false},
+                      ArgCase{"NonZeroIntToBool", "SetFlag", 5, true},
+                      ArgCase{"ZeroIntToBool", "SetFlag", 0, false},
                       ArgCase{"TextToText", "SetLabel", std::string("Hello"), std::string("Hello")},
                       ArgCase{"NoArgumentToText", "SetLabel", MsgArg{}, std::string()}),
     CaseName());

@@ -34,7 +34,8 @@ TEST_P(RandomIntRange, DrawsEveryValueFromTheLowerBoundUpToButNotIncludingTheUpp
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranges, RandomIntRange,
-                         ::testing::Values(IntRangeCase{"ZeroToThree", 0, 3}, IntRangeCase{"AcrossZero", -2, 2},
+                         ::testing::Values(IntRangeCase{"ZeroToThree", 0, 3},
+                                           IntRangeCase{"AcrossZero", -2, 2},
                                            IntRangeCase{"SingleValue", 5, 6}, IntRangeCase{"Eight", 10, 18}),
                          CaseName());
 

@@ -45,7 +45,7 @@ Routine StartsAnotherThenDestroysItsObject(Component& self, std::shared_ptr<int>
 }  // namespace
 
 class Routines : public EngineFixture {
-protected:
+  protected:
     Scripted& Host() { return TheScene().CreateObject("Host").AddComponent<Scripted>(); }
 };
 
@@ -134,9 +134,9 @@ TEST_F(Routines, UntilChecksOncePerFrameAndResumesOnTheFirstFrameItHolds) {
     bool open = false;
     int checks = 0;
     Host().StartRoutine(LogAfter(*engine, Until([&] {
-                                     ++checks;
-                                     return open;
-                                 }),
+        ++checks;
+        return open;
+    }),
                                  "opened"));
     Step(5);
     EXPECT_TRUE(FramesOf("opened").empty());

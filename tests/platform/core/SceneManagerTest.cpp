@@ -20,7 +20,7 @@ Routine Ticker(Engine& e, std::string text) {
 }  // namespace
 
 class SceneChanges : public EngineFixture {
-protected:
+  protected:
     SceneChanges() {
         WriteScene("First", R"({"objects": [
             {"name": "Keeper", "components": [{"type": "Recorder", "everyFrame": false}],
@@ -67,8 +67,8 @@ TEST_P(SceneLoad, ReplacesTheSceneAtTheEndOfTheFrameAndKeepsObjectsMarkedToStay)
     EXPECT_EQ(TheScene().Find("Caller"), nullptr);
     EXPECT_NE(TheScene().Find("Keeper/Badge"), nullptr);
     EXPECT_NE(TheScene().Find("Arrival"), nullptr);
-    EXPECT_EQ(TakeLog(), (Strings{"tick", "Leaf.OnDisable", "Leaf.OnDestroy", "Prop.OnDisable", "Prop.OnDestroy",
-                                  "Arrival.Awake", "Arrival.OnEnable"}));
+    EXPECT_EQ(TakeLog(), (Strings{"tick", "Leaf.OnDisable", "Leaf.OnDestroy", "Prop.OnDisable",
+                                  "Prop.OnDestroy", "Arrival.Awake", "Arrival.OnEnable"}));
     EXPECT_TRUE(Events("destroy").empty()) << "a scene change says it all in its one line";
 
     const auto scenes = Events("scene");
@@ -81,8 +81,8 @@ TEST_P(SceneLoad, ReplacesTheSceneAtTheEndOfTheFrameAndKeepsObjectsMarkedToStay)
     EXPECT_EQ(TakeLog(), (Strings{"Arrival.Start", "tick"})) << "the kept object's routine goes on";
 }
 
-INSTANTIATE_TEST_SUITE_P(Requests, SceneLoad, ::testing::Values(LoadCase{"ByName", false}, LoadCase{"ByIndex", true}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Requests, SceneLoad,
+                         ::testing::Values(LoadCase{"ByName", false}, LoadCase{"ByIndex", true}), CaseName());
 
 TEST_F(SceneChanges, ABuildIndexOutsideTheListLogsAndLeavesTheSceneAlone) {
     engine->Scenes().LoadScene(2);

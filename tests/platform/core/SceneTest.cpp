@@ -39,14 +39,16 @@ TEST_F(SceneLifecycle, SceneObjectsAwakeAtLoadParentsFirstAndStartBeforeTheirFir
     engine->Scenes().LoadNow("Court");
     EXPECT_EQ(TakeLog(), (Strings{"Stand.Awake", "Stand.OnEnable", "Seat.Awake", "Seat.OnEnable"}));
     Step();
-    EXPECT_EQ(TakeLog(), (Strings{"Stand.Start", "Seat.Start", "Stand.Update", "Seat.Update", "Stand.LateUpdate",
-                                  "Seat.LateUpdate"}));
+    EXPECT_EQ(TakeLog(), (Strings{"Stand.Start", "Seat.Start", "Stand.Update", "Seat.Update",
+                                  "Stand.LateUpdate", "Seat.LateUpdate"}));
     Step();
     EXPECT_EQ(TakeLog(), (Strings{"Stand.Update", "Seat.Update", "Stand.LateUpdate", "Seat.LateUpdate"}));
 }
 
 TEST_F(SceneLifecycle, OneFrameRunsUpdateRoutinesLateUpdateSystemsRenderEndOfFrameDestroysThenTheLoad) {
-    WriteScene("Next", R"({"objects": [{"name": "Arrival", "components": [{"type": "Recorder", "everyFrame": false}]}]})");
+    WriteScene(
+        "Next",
+        R"({"objects": [{"name": "Arrival", "components": [{"type": "Recorder", "everyFrame": false}]}]})");
     Object& doomed = Spawn("Doomed");
     QuietRecorder(doomed);
     auto& clock = TheScene().CreateObject("Clock").AddComponent<Scripted>();
@@ -129,7 +131,8 @@ TEST_F(SceneLifecycle, DeactivatingAnObjectDisablesItsTreeAndStopsItsRoutinesFor
 
     root.SetActive(false);
     EXPECT_EQ(TakeLog(), (Strings{"Root.OnDisable", "Kid.OnDisable"}));
-    EXPECT_EQ(recorder.StartRoutine(Ticker(*engine, "refused")), 0u) << "no routine starts on an inactive object";
+    EXPECT_EQ(recorder.StartRoutine(Ticker(*engine, "refused")), 0u)
+        << "no routine starts on an inactive object";
     Step(3);
     EXPECT_TRUE(TakeLog().empty()) << "the routine stopped and nothing runs";
 
@@ -178,7 +181,8 @@ TEST_F(SceneLifecycle, ObjectsThatStartInactiveAwakeOnlyWhenFirstActivated) {
 }
 
 TEST_F(SceneLifecycle, AComponentDisabledInDataAwakesButStartsWhenFirstEnabled) {
-    WriteScene("Court", R"({"objects": [{"name": "Panel", "components": [{"type": "Recorder", "enabled": false}]}]})");
+    WriteScene("Court",
+               R"({"objects": [{"name": "Panel", "components": [{"type": "Recorder", "enabled": false}]}]})");
     engine->Scenes().LoadNow("Court");
     EXPECT_EQ(TakeLog(), (Strings{"Panel.Awake"}));
     Step(2);

@@ -11,7 +11,7 @@
 namespace kolibri::test {
 
 class TraceLines : public ::testing::Test {
-protected:
+  protected:
     TraceLines() { trace.SetSink(&out); }
     void Frames(int n, double dt = FRAME_DT) {
         for (int i = 0; i < n; ++i) time.BeginFrame(dt);
@@ -24,7 +24,8 @@ protected:
 TEST_F(TraceLines, StartWithFrameTimeAndKindThenTheFieldsInTheGivenOrder) {
     Frames(3);
     trace.Write("probe", {{"zulu", 1}, {"alpha", "x"}, {"list", {1, 2}}});
-    EXPECT_EQ(out.str(), "{\"frame\":2,\"time\":0.0500,\"ev\":\"probe\",\"zulu\":1,\"alpha\":\"x\",\"list\":[1,2]}\n");
+    EXPECT_EQ(out.str(),
+              "{\"frame\":2,\"time\":0.0500,\"ev\":\"probe\",\"zulu\":1,\"alpha\":\"x\",\"list\":[1,2]}\n");
 }
 
 TEST_F(TraceLines, StampTheFirstFrameAndTheTimeBeforeItAsFrameZero) {
@@ -48,7 +49,8 @@ TEST_F(TraceLines, StayOneValidJsonLineWhateverTheTextHolds) {
     const std::string line = out.str();
     ASSERT_EQ(line.find('\n'), line.size() - 1);
     const auto parsed = nlohmann::json::parse(line);
-    EXPECT_EQ(parsed["text"], "a \"quoted\"\nsecond line \xEF\xBF\xBD") << "invalid UTF-8 becomes the replacement sign";
+    EXPECT_EQ(parsed["text"], "a \"quoted\"\nsecond line \xEF\xBF\xBD")
+        << "invalid UTF-8 becomes the replacement sign";
 }
 
 using EngineTrace = EngineFixture;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "support/CaseName.h"
@@ -20,7 +19,9 @@ struct Placement {
     float scale = 1.0f;
 };
 
-glm::quat Yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
+glm::quat Yaw(float degrees) {
+    return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0));
+}
 
 void ExpectNear(glm::vec3 actual, glm::vec3 expected, const char* what) {
     EXPECT_NEAR(actual.x, expected.x, TOLERANCE) << what;
@@ -30,7 +31,7 @@ void ExpectNear(glm::vec3 actual, glm::vec3 expected, const char* what) {
 }  // namespace
 
 class Transforms : public EngineFixture {
-protected:
+  protected:
     Transform& Make(const std::string& name, const Placement& p, Transform* parent = nullptr) {
         Object& o = TheScene().CreateObject(name, parent ? &parent->GetObject() : nullptr);
         Transform& t = o.GetTransform();
@@ -58,27 +59,30 @@ TEST_P(TransformChain, WorldPlacementComposesTheParentsAndConvertsBack) {
     ExpectNear(t->Forward(), c.worldForward, "world forward");
     ExpectNear(t->TransformPoint(glm::vec3(0.0f)), c.worldPosition, "origin to world");
     if (Transform* parent = t->Parent())
-        ExpectNear(parent->InverseTransformPoint(c.worldPosition), c.chain.back().position, "world to parent");
+        ExpectNear(parent->InverseTransformPoint(c.worldPosition), c.chain.back().position,
+                   "world to parent");
 
     const glm::vec3 moved = c.worldPosition + glm::vec3(0.5f, -1.0f, 2.0f);
     t->SetPosition(moved);
     ExpectNear(t->Position(), moved, "after setting the world position");
     const glm::quat turned = Yaw(-30.0f);
     t->SetRotation(turned);
-    EXPECT_NEAR(std::abs(glm::dot(t->Rotation(), turned)), 1.0f, TOLERANCE) << "after setting the world rotation";
+    EXPECT_NEAR(std::abs(glm::dot(t->Rotation(), turned)), 1.0f, TOLERANCE)
+        << "after setting the world rotation";
 }
 
 // Yaw by +90 degrees turns +x into -z and +z into +x.
 INSTANTIATE_TEST_SUITE_P(
     Chains, TransformChain,
-    ::testing::Values(ChainCase{"RootOnly", {{{1, 2, 3}, 90, 1}}, {1, 2, 3}, {1, 0, 0}},
-                      ChainCase{"TranslatedParent", {{{1, 2, 3}, 0, 1}, {{1, 0, 0}, 0, 1}}, {2, 2, 3}, {0, 0, 1}},
-                      ChainCase{"TurnedParent", {{{1, 2, 3}, 90, 1}, {{1, 0, 0}, 0, 1}}, {1, 2, 2}, {1, 0, 0}},
-                      ChainCase{"ScaledParent", {{{0, 0, 0}, 0, 2}, {{1, 1, 0}, 0, 1}}, {2, 2, 0}, {0, 0, 1}},
-                      ChainCase{"ThreeLevels",
-                                {{{10, 0, 0}, 90, 1}, {{0, 0, 5}, 0, 2}, {{1, 0, 0}, 90, 1}},
-                                {15, 0, -2},
-                                {0, 0, -1}}),
+    ::testing::Values(
+        ChainCase{"RootOnly", {{{1, 2, 3}, 90, 1}}, {1, 2, 3}, {1, 0, 0}},
+        ChainCase{"TranslatedParent", {{{1, 2, 3}, 0, 1}, {{1, 0, 0}, 0, 1}}, {2, 2, 3}, {0, 0, 1}},
+        ChainCase{"TurnedParent", {{{1, 2, 3}, 90, 1}, {{1, 0, 0}, 0, 1}}, {1, 2, 2}, {1, 0, 0}},
+        ChainCase{"ScaledParent", {{{0, 0, 0}, 0, 2}, {{1, 1, 0}, 0, 1}}, {2, 2, 0}, {0, 0, 1}},
+        ChainCase{"ThreeLevels",
+                  {{{10, 0, 0}, 90, 1}, {{0, 0, 5}, 0, 2}, {{1, 0, 0}, 90, 1}},
+                  {15, 0, -2},
+                  {0, 0, -1}}),
     CaseName());
 
 TEST_F(Transforms, ReparentingKeepsTheWorldPositionAndRotationByDefault) {

@@ -4,9 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <utility>
-
 #include <glm/gtc/quaternion.hpp>
+#include <utility>
 
 #include "platform/data/DataError.h"
 #include "support/CaseName.h"
@@ -19,7 +18,7 @@ using Files = std::vector<std::pair<std::string, std::string>>;  // template pat
 
 // Remembers where it stood when it woke, to show that a copy is placed before its lifecycle starts.
 class Placed : public Component {
-public:
+  public:
     glm::vec3 awakePosition{-1.0f};
     template <class F>
     void Fields(F&) {}
@@ -28,7 +27,7 @@ public:
 }  // namespace
 
 class SceneFiles : public EngineFixture {
-protected:
+  protected:
     SceneFiles() { engine->Registry().Add<Placed>("Placed"); }
 
     void WriteTemplates(const Files& templates) {
@@ -42,7 +41,8 @@ protected:
 };
 
 TEST_F(SceneFiles, LoadFieldsOfEveryKindAndThePlacementOfEachObject) {
-    WriteScene("Court", R"({"objects": [{"name": "Net", "tag": "Net", "position": [1, 2, 3], "rotation": [0, 90, 0],
+    WriteScene("Court",
+               R"({"objects": [{"name": "Net", "tag": "Net", "position": [1, 2, 3], "rotation": [0, 90, 0],
         "scale": [2, 2, 2], "components": [{"type": "Tuning", "count": 3, "speed": 2, "on": true, "label": "high",
         "offset": [0.5, -1, 4], "steps": [1, 2, 5], "rec": {"depth": 4, "note": "deep"}}]}]})");
     engine->Scenes().LoadNow("Court");
@@ -66,9 +66,11 @@ TEST_F(SceneFiles, LoadFieldsOfEveryKindAndThePlacementOfEachObject) {
 }
 
 TEST_F(SceneFiles, AnObjectMadeFromATemplateTakesTheSceneOverridesOnTopOfTheTemplateFields) {
-    WriteTemplate("Props/Stand", R"({"name": "Stand", "components": [{"type": "Tuning", "count": 1, "speed": 2}],
+    WriteTemplate("Props/Stand",
+                  R"({"name": "Stand", "components": [{"type": "Tuning", "count": 1, "speed": 2}],
         "children": [{"name": "Seat"}]})");
-    WriteScene("Court", R"({"objects": [{"template": "Props/Stand", "name": "North stand", "position": [0, 0, 9],
+    WriteScene("Court",
+               R"({"objects": [{"template": "Props/Stand", "name": "North stand", "position": [0, 0, 9],
         "components": [{"type": "Tuning", "count": 5}, {"type": "Recorder"}]}]})");
     engine->Scenes().LoadNow("Court");
     const Object& stand = Find("North stand");
@@ -105,7 +107,8 @@ TEST_P(BadData, StopsTheLoadWithAnErrorNamingWhereItIs) {
 INSTANTIATE_TEST_SUITE_P(
     Files, BadData,
     ::testing::Values(
-        BadDataCase{"InvalidJson", {}, R"({"objects": [{"name": "Net",)", {"scenes/Court.json", "invalid JSON"}},
+        BadDataCase{
+            "InvalidJson", {}, R"({"objects": [{"name": "Net",)", {"scenes/Court.json", "invalid JSON"}},
         BadDataCase{"NoObjectList", {}, R"({"things": []})", {"scenes/Court.json", "objects"}},
         BadDataCase{"UnknownComponent",
                     {},
@@ -123,22 +126,25 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     R"({"objects": [{"name": "Net", "components": [{"type": "Tuning", "count": 2.5}]}]})",
                     {"Tuning.count", "integer"}},
-        BadDataCase{"IntegerBeyond32Bits",
-                    {},
-                    R"({"objects": [{"name": "Net", "components": [{"type": "Tuning", "count": 4294967296}]}]})",
-                    {"Tuning.count"}},
+        BadDataCase{
+            "IntegerBeyond32Bits",
+            {},
+            R"({"objects": [{"name": "Net", "components": [{"type": "Tuning", "count": 4294967296}]}]})",
+            {"Tuning.count"}},
         BadDataCase{"ShortVector",
                     {},
                     R"({"objects": [{"name": "Net", "components": [{"type": "Tuning", "offset": [1, 2]}]}]})",
                     {"Tuning.offset", "3 numbers"}},
-        BadDataCase{"WrongListElement",
-                    {},
-                    R"({"objects": [{"name": "Net", "components": [{"type": "Tuning", "steps": [1, "x"]}]}]})",
-                    {"Tuning.steps[1]"}},
-        BadDataCase{"UnknownFieldInARecord",
-                    {},
-                    R"({"objects": [{"name": "Net", "components": [{"type": "Tuning", "rec": {"dept": 1}}]}]})",
-                    {"Tuning.rec.dept", "unknown field"}},
+        BadDataCase{
+            "WrongListElement",
+            {},
+            R"({"objects": [{"name": "Net", "components": [{"type": "Tuning", "steps": [1, "x"]}]}]})",
+            {"Tuning.steps[1]"}},
+        BadDataCase{
+            "UnknownFieldInARecord",
+            {},
+            R"({"objects": [{"name": "Net", "components": [{"type": "Tuning", "rec": {"dept": 1}}]}]})",
+            {"Tuning.rec.dept", "unknown field"}},
         BadDataCase{"EnabledNotABool",
                     {},
                     R"({"objects": [{"name": "Net", "components": [{"type": "Tuning", "enabled": 1}]}]})",
@@ -156,14 +162,16 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     R"({"objects": [{"name": "Net", "position": [0, "up", 0]}]})",
                     {"'Net'", "position"}},
-        BadDataCase{"ErrorInsideATemplate",
-                    {{"Props/Stand", R"({"name": "Stand", "components": [{"type": "Tuning", "on": "yes"}]})"}},
-                    R"({"objects": [{"template": "Props/Stand"}]})",
-                    {"resources/Props/Stand.json", "'Stand'", "Tuning.on"}},
-        BadDataCase{"WrongTypeInASceneOverride",
-                    {{"Props/Stand", R"({"name": "Stand", "components": [{"type": "Tuning"}]})"}},
-                    R"({"objects": [{"template": "Props/Stand", "components": [{"type": "Tuning", "label": 7}]}]})",
-                    {"scenes/Court.json", "'Stand'", "Tuning.label"}},
+        BadDataCase{
+            "ErrorInsideATemplate",
+            {{"Props/Stand", R"({"name": "Stand", "components": [{"type": "Tuning", "on": "yes"}]})"}},
+            R"({"objects": [{"template": "Props/Stand"}]})",
+            {"resources/Props/Stand.json", "'Stand'", "Tuning.on"}},
+        BadDataCase{
+            "WrongTypeInASceneOverride",
+            {{"Props/Stand", R"({"name": "Stand", "components": [{"type": "Tuning"}]})"}},
+            R"({"objects": [{"template": "Props/Stand", "components": [{"type": "Tuning", "label": 7}]}]})",
+            {"scenes/Court.json", "'Stand'", "Tuning.label"}},
         BadDataCase{"TemplateThatContainsItself",
                     {{"Loop", R"({"name": "Loop", "children": [{"template": "Loop"}]})"}},
                     R"({"objects": [{"template": "Loop"}]})",
@@ -272,17 +280,17 @@ INSTANTIATE_TEST_SUITE_P(
                 "Chair",
                 "Court"},
         RefCase{"TemplateOverrideOfANestedTemplateUsesItsOwnPaths",
-                {{"Chair", CHAIR},
-                 {"Box", R"({"name": "Box", "children": [{"name": "Lid"},
+                {{"Chair", CHAIR}, {"Box", R"({"name": "Box", "children": [{"name": "Lid"},
                              {"template": "Chair", "components": [{"type": "Linker", "target": "Lid"}]}]})"}},
                 R"({"objects": [{"template": "Box"}]})",
                 "Box/Chair",
                 "Box/Lid"},
-        RefCase{"NothingAtThePath",
-                {},
-                R"({"objects": [{"name": "Umpire", "components": [{"type": "Linker", "target": "Nowhere"}]}]})",
-                "Umpire",
-                ""}),
+        RefCase{
+            "NothingAtThePath",
+            {},
+            R"({"objects": [{"name": "Umpire", "components": [{"type": "Linker", "target": "Nowhere"}]}]})",
+            "Umpire",
+            ""}),
     CaseName());
 
 TEST_F(SceneFiles, AComponentReferenceFindsThatComponentOnTheObjectOrWarns) {
@@ -300,13 +308,15 @@ TEST_F(SceneFiles, AComponentReferenceFindsThatComponentOnTheObjectOrWarns) {
 }
 
 TEST_F(SceneFiles, InstantiatedCopiesArePlacedBeforeTheyWakeAndTraced) {
-    WriteTemplate("Effects/Spark", R"({"name": "Spark", "components": [{"type": "Placed"}, {"type": "Recorder"}]})");
+    WriteTemplate("Effects/Spark",
+                  R"({"name": "Spark", "components": [{"type": "Placed"}, {"type": "Recorder"}]})");
     Object& court = TheScene().CreateObject("Court");
     court.GetTransform().SetPosition({10, 0, 0});
     Object* spark = engine->Scenes().Instantiate(Prefab{"Effects/Spark"}, {1, 2, 3}, std::nullopt, &court);
     ASSERT_NE(spark, nullptr);
     EXPECT_EQ(spark->Path(), "Court/Spark");
-    EXPECT_EQ(spark->GetComponent<Placed>()->awakePosition, glm::vec3(1, 2, 3)) << "the position is in world space";
+    EXPECT_EQ(spark->GetComponent<Placed>()->awakePosition, glm::vec3(1, 2, 3))
+        << "the position is in world space";
     EXPECT_EQ(FramesOf("Spark.Awake").size(), 1u);
     const auto created = Events("create");
     ASSERT_EQ(created.size(), 1u);

@@ -1,19 +1,17 @@
 // DeploymentSettings: development generation, the file round trip, the errors for bad files,
 // and that the secrets stay out of every printable form.
-#include "platform/net/DeploymentSettings.h"
-
-#include <nlohmann/json.hpp>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 #include <type_traits>
 
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
 #include "platform/net/AwaitTransfer.h"
+#include "platform/net/DeploymentSettings.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/LoopbackHttpsServer.h"
 #include "platform/net/ScratchDir.h"
@@ -28,7 +26,9 @@ using ::testing::Not;
 
 // Nothing can put a secret into a stream or a string without saying Reveal().
 template <typename T>
-concept Streamable = requires(std::ostream& out, const T& value) { out << value; };
+concept Streamable = requires(std::ostream& out, const T& value) {
+    out << value;
+};
 static_assert(!Streamable<ConfidentialText>);
 static_assert(!std::is_convertible_v<ConfidentialText, std::string>);
 static_assert(!std::is_convertible_v<ConfidentialText, std::string_view>);
@@ -36,143 +36,149 @@ static_assert(!Streamable<DeploymentSettings>);
 
 constexpr const char* URL = "https://127.0.0.1:4443/";
 
-void WriteText(const fs::path& file, const std::string& text) { std::ofstream(file) << text; }
+void WriteText(const fs::path& file, const std::string& text) {
+    std::ofstream(file) << text;
+}
 
 TEST(DeploymentSettingsTest, GeneratedSettingsSurviveSaveAndLoad) {
-  testing::ScratchDir dir;
-  DeploymentSettings generated = DeploymentSettings::GenerateDevelopment(dir.Path());
-  generated.SetServerUrl(URL);
-  generated.Save(dir / "deployment.json");
+    testing::ScratchDir dir;
+    DeploymentSettings generated = DeploymentSettings::GenerateDevelopment(dir.Path());
+    generated.SetServerUrl(URL);
+    generated.Save(dir / "deployment.json");
 
-  const DeploymentSettings loaded = DeploymentSettings::Load(dir / "deployment.json");
+    const DeploymentSettings loaded = DeploymentSettings::Load(dir / "deployment.json");
 
-  EXPECT_EQ(loaded.ServerUrl(), URL);
-  EXPECT_EQ(loaded.Secret().Reveal(), generated.Secret().Reveal());
-  EXPECT_EQ(loaded.Key().Reveal(), generated.Key().Reveal());
-  EXPECT_EQ(loaded.Iv().Reveal(), generated.Iv().Reveal());
-  ASSERT_TRUE(loaded.CaFile().has_value());
-  EXPECT_EQ(*loaded.CaFile(), DeploymentSettings::DevelopmentCertPaths(fs::absolute(dir.Path())).certFile);
-  EXPECT_EQ(fs::status(dir / "deployment.json").permissions() & fs::perms::mask,
-            fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(loaded.ServerUrl(), URL);
+    EXPECT_EQ(loaded.Secret().Reveal(), generated.Secret().Reveal());
+    EXPECT_EQ(loaded.Key().Reveal(), generated.Key().Reveal());
+    EXPECT_EQ(loaded.Iv().Reveal(), generated.Iv().Reveal());
+    ASSERT_TRUE(loaded.CaFile().has_value());
+    EXPECT_EQ(*loaded.CaFile(), DeploymentSettings::DevelopmentCertPaths(fs::absolute(dir.Path())).certFile);
+    EXPECT_EQ(fs::status(dir / "deployment.json").permissions() & fs::perms::mask,
+              fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST(DeploymentSettingsTest, GeneratesFreshSecretsOfTheProtocolShape) {
-  testing::ScratchDir first;
-  testing::ScratchDir second;
-  const DeploymentSettings a = DeploymentSettings::GenerateDevelopment(first.Path());
-  const DeploymentSettings b = DeploymentSettings::GenerateDevelopment(second.Path());
+    testing::ScratchDir first;
+    testing::ScratchDir second;
+    const DeploymentSettings a = DeploymentSettings::GenerateDevelopment(first.Path());
+    const DeploymentSettings b = DeploymentSettings::GenerateDevelopment(second.Path());
 
-  EXPECT_THAT(std::string(a.Secret().Reveal()), MatchesRegex("[0-9a-f]{14}"));
-  EXPECT_THAT(std::string(a.Key().Reveal()), MatchesRegex("[A-Za-z0-9]{16}"));
-  EXPECT_THAT(std::string(a.Iv().Reveal()), MatchesRegex("[A-Za-z0-9]{16}"));
-  EXPECT_NE(a.Secret().Reveal(), b.Secret().Reveal());
-  EXPECT_NE(a.Key().Reveal(), b.Key().Reveal());
-  EXPECT_NE(a.Key().Reveal(), a.Iv().Reveal());
-  EXPECT_EQ(a.ServerUrl(), "");
+    EXPECT_THAT(std::string(a.Secret().Reveal()), MatchesRegex("[0-9a-f]{14}"));
+    EXPECT_THAT(std::string(a.Key().Reveal()), MatchesRegex("[A-Za-z0-9]{16}"));
+    EXPECT_THAT(std::string(a.Iv().Reveal()), MatchesRegex("[A-Za-z0-9]{16}"));
+    EXPECT_NE(a.Secret().Reveal(), b.Secret().Reveal());
+    EXPECT_NE(a.Key().Reveal(), b.Key().Reveal());
+    EXPECT_NE(a.Key().Reveal(), a.Iv().Reveal());
+    EXPECT_EQ(a.ServerUrl(), "");
 }
 
 TEST(DeploymentSettingsTest, GeneratedCertificateLetsTheClientVerifyTheDevelopmentServer) {
-  testing::ScratchDir dir;
-  const DeploymentSettings settings = DeploymentSettings::GenerateDevelopment(dir.Path());
-  const DevelopmentCertFiles files = DeploymentSettings::DevelopmentCertPaths(dir.Path());
-  testing::LoopbackHttpsServer server(files.certFile, files.keyFile, [](httplib::Server& routes) {
-    routes.Get("/game_info.php", [](const httplib::Request&, httplib::Response& response) {
-      response.set_content("reply", "text/plain");
+    testing::ScratchDir dir;
+    const DeploymentSettings settings = DeploymentSettings::GenerateDevelopment(dir.Path());
+    const DevelopmentCertFiles files = DeploymentSettings::DevelopmentCertPaths(dir.Path());
+    testing::LoopbackHttpsServer server(files.certFile, files.keyFile, [](httplib::Server& routes) {
+        routes.Get("/game_info.php", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("reply", "text/plain");
+        });
     });
-  });
-  HttpClientOptions options;
-  options.caFile = settings.CaFile();
-  HttpClient client(options);
+    HttpClientOptions options;
+    options.caFile = settings.CaFile();
+    HttpClient client(options);
 
-  const std::optional<TransferResult> result = testing::Await(client, client.Get(server.Url("/game_info.php"), {}));
+    const std::optional<TransferResult> result =
+        testing::Await(client, client.Get(server.Url("/game_info.php"), {}));
 
-  ASSERT_TRUE(result.has_value());
-  EXPECT_TRUE(result->ok) << result->error;
-  EXPECT_EQ(result->body, "reply");
+    ASSERT_TRUE(result.has_value());
+    EXPECT_TRUE(result->ok) << result->error;
+    EXPECT_EQ(result->body, "reply");
 }
 
 TEST(DeploymentSettingsTest, RedactedFormShowsNeitherSecretNorKeyNorIv) {
-  testing::ScratchDir dir;
-  DeploymentSettings settings = DeploymentSettings::GenerateDevelopment(dir.Path());
-  settings.SetServerUrl(URL);
+    testing::ScratchDir dir;
+    DeploymentSettings settings = DeploymentSettings::GenerateDevelopment(dir.Path());
+    settings.SetServerUrl(URL);
 
-  const std::string text = settings.Redacted();
+    const std::string text = settings.Redacted();
 
-  EXPECT_THAT(text, HasSubstr(URL));
-  EXPECT_THAT(text, Not(HasSubstr(std::string(settings.Secret().Reveal()))));
-  EXPECT_THAT(text, Not(HasSubstr(std::string(settings.Key().Reveal()))));
-  EXPECT_THAT(text, Not(HasSubstr(std::string(settings.Iv().Reveal()))));
+    EXPECT_THAT(text, HasSubstr(URL));
+    EXPECT_THAT(text, Not(HasSubstr(std::string(settings.Secret().Reveal()))));
+    EXPECT_THAT(text, Not(HasSubstr(std::string(settings.Key().Reveal()))));
+    EXPECT_THAT(text, Not(HasSubstr(std::string(settings.Iv().Reveal()))));
 }
 
 TEST(DeploymentSettingsTest, RelativeCaFileIsTakenFromTheSettingsFolderAndNullMeansNone) {
-  testing::ScratchDir dir;
-  const std::string fields = R"("SERVER_URL": "https://a.example/", "SECRET": "abcdefABCDEF12", )"
-                             R"("KEY": "0123456789abcdef", "IV": "fedcba9876543210")";
-  WriteText(dir / "relative.json", "{" + fields + R"(, "CA_FILE": "pins/ca.pem"})");
-  WriteText(dir / "null.json", "{" + fields + R"(, "CA_FILE": null})");
+    testing::ScratchDir dir;
+    const std::string fields = R"("SERVER_URL": "https://a.example/", "SECRET": "abcdefABCDEF12", )"
+                               R"("KEY": "0123456789abcdef", "IV": "fedcba9876543210")";
+    WriteText(dir / "relative.json", "{" + fields + R"(, "CA_FILE": "pins/ca.pem"})");
+    WriteText(dir / "null.json", "{" + fields + R"(, "CA_FILE": null})");
 
-  EXPECT_EQ(DeploymentSettings::Load(dir / "relative.json").CaFile(), dir / "pins/ca.pem");
-  EXPECT_FALSE(DeploymentSettings::Load(dir / "null.json").CaFile().has_value());
+    EXPECT_EQ(DeploymentSettings::Load(dir / "relative.json").CaFile(), dir / "pins/ca.pem");
+    EXPECT_FALSE(DeploymentSettings::Load(dir / "null.json").CaFile().has_value());
 }
 
 TEST(DeploymentSettingsTest, RefusesToSaveOrAcceptAServerUrlThatIsNotHttpsWithTrailingSlash) {
-  testing::ScratchDir dir;
-  DeploymentSettings settings = DeploymentSettings::GenerateDevelopment(dir.Path());
+    testing::ScratchDir dir;
+    DeploymentSettings settings = DeploymentSettings::GenerateDevelopment(dir.Path());
 
-  EXPECT_THROW(settings.Save(dir / "deployment.json"), DeploymentSettingsError);
-  EXPECT_FALSE(fs::exists(dir / "deployment.json"));
-  for (const char* url : {"http://127.0.0.1:4443/", "https://127.0.0.1:4443", "https:///", "https://a b/", ""}) {
-    EXPECT_THROW(settings.SetServerUrl(url), DeploymentSettingsError) << url;
-  }
+    EXPECT_THROW(settings.Save(dir / "deployment.json"), DeploymentSettingsError);
+    EXPECT_FALSE(fs::exists(dir / "deployment.json"));
+    for (const char* url :
+         {"http://127.0.0.1:4443/", "https://127.0.0.1:4443", "https:///", "https://a b/", ""}) {
+        EXPECT_THROW(settings.SetServerUrl(url), DeploymentSettingsError) << url;
+    }
 }
 
 // Stands in for a real secret in the bad files; no error text may repeat it.
 constexpr const char* SENTINEL = "Zq7Zq7Zq7Zq7Zq";
 
 nlohmann::json ValidFields() {
-  return {{"SERVER_URL", "https://a.example/"},
-          {"SECRET", SENTINEL},
-          {"KEY", "0123456789abcdef"},
-          {"IV", "fedcba9876543210"}};
+    return {{"SERVER_URL", "https://a.example/"},
+            {"SECRET", SENTINEL},
+            {"KEY", "0123456789abcdef"},
+            {"IV", "fedcba9876543210"}};
 }
 
 std::string With(const char* field, const nlohmann::json& value) {
-  nlohmann::json fields = ValidFields();
-  fields[field] = value;
-  return fields.dump();
+    nlohmann::json fields = ValidFields();
+    fields[field] = value;
+    return fields.dump();
 }
 
 std::string Without(const char* field) {
-  nlohmann::json fields = ValidFields();
-  fields.erase(field);
-  return fields.dump();
+    nlohmann::json fields = ValidFields();
+    fields.erase(field);
+    return fields.dump();
 }
 
 struct MalformedCase {
-  const char* name;
-  std::string (*content)();  // nullptr: no file at all
-  const char* errorPart;
+    const char* name;
+    std::string (*content)();  // nullptr: no file at all
+    const char* errorPart;
 };
 
-void PrintTo(const MalformedCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const MalformedCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class MalformedDeploymentSettingsTest : public ::testing::TestWithParam<MalformedCase> {};
 
 TEST_P(MalformedDeploymentSettingsTest, NamesTheFileAndTheFaultButNoValue) {
-  testing::ScratchDir dir;
-  const fs::path file = dir / "deployment.json";
-  if (GetParam().content != nullptr) {
-    WriteText(file, GetParam().content());
-  }
+    testing::ScratchDir dir;
+    const fs::path file = dir / "deployment.json";
+    if (GetParam().content != nullptr) {
+        WriteText(file, GetParam().content());
+    }
 
-  try {
-    DeploymentSettings::Load(file);
-    FAIL() << "accepted";
-  } catch (const DeploymentSettingsError& error) {
-    EXPECT_THAT(error.what(), HasSubstr(file.string()));
-    EXPECT_THAT(error.what(), HasSubstr(GetParam().errorPart));
-    EXPECT_THAT(error.what(), Not(HasSubstr(SENTINEL)));
-  }
+    try {
+        DeploymentSettings::Load(file);
+        FAIL() << "accepted";
+    } catch (const DeploymentSettingsError& error) {
+        EXPECT_THAT(error.what(), HasSubstr(file.string()));
+        EXPECT_THAT(error.what(), HasSubstr(GetParam().errorPart));
+        EXPECT_THAT(error.what(), Not(HasSubstr(SENTINEL)));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -187,7 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"ServerUrlWithoutSlash", [] { return With("SERVER_URL", "https://a.example"); },
                       "\"SERVER_URL\" must be an https URL"},
         MalformedCase{"NoSecret", [] { return Without("SECRET"); }, "\"SECRET\" is missing"},
-        MalformedCase{"NumericSecret", [] { return With("SECRET", 12345678901234); }, "\"SECRET\" must be a string"},
+        MalformedCase{"NumericSecret", [] { return With("SECRET", 12345678901234); },
+                      "\"SECRET\" must be a string"},
         MalformedCase{"SecretWithPunctuation", [] { return With("SECRET", "Zq7Zq7Zq7Zq7Z!"); },
                       "\"SECRET\" must be 14 ASCII letters and digits"},
         MalformedCase{"NoKey", [] { return Without("KEY"); }, "\"KEY\" is missing"},
@@ -198,8 +205,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Sixteen bytes, but one character is not ASCII.
         MalformedCase{"NonAsciiIv", [] { return With("IV", "Zq7Zq7Zq7Zq7Zq\u00e9"); },
                       "\"IV\" must be 16 printable ASCII"},
-        MalformedCase{"EmptyCaFile", [] { return With("CA_FILE", ""); }, "\"CA_FILE\" must be a non-empty path"},
-        MalformedCase{"NumericCaFile", [] { return With("CA_FILE", 7); }, "\"CA_FILE\" must be a non-empty path"}),
+        MalformedCase{"EmptyCaFile", [] { return With("CA_FILE", ""); },
+                      "\"CA_FILE\" must be a non-empty path"},
+        MalformedCase{"NumericCaFile", [] { return With("CA_FILE", 7); },
+                      "\"CA_FILE\" must be a non-empty path"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -17,7 +17,7 @@ constexpr float STEP = static_cast<float>(PhysicsScene::FIXED_DELTA_TIME);
 constexpr float MASS = 4.0f;
 
 class BodyForce : public ::testing::Test {
-protected:
+  protected:
     BodyForce() : engine(KOLIBRI_ASSETS_DIR) {
         engine.SetQuiet(true);
         RegisterPlatformComponents(engine.Registry());

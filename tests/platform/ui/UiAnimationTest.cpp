@@ -32,7 +32,7 @@ std::string PanelScene(const std::string& uiAnimationFields = "") {
 }  // namespace
 
 class UiAnimations : public UiFixture {
-protected:
+  protected:
     void Load(const std::string& fields = "") {
         WriteTemplate("UI animations/fade", FADE);
         LoadObjects(PanelScene(fields));

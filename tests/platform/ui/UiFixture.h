@@ -2,9 +2,8 @@
 // layout passes at any screen size and pointer taps through the engine's input, as the host delivers them.
 #pragma once
 
-#include <string>
-
 #include <glm/vec2.hpp>
+#include <string>
 
 #include "platform/PlatformComponents.h"
 #include "platform/ui/UiLayout.h"
@@ -13,7 +12,7 @@
 namespace kolibri::test {
 
 class UiFixture : public EngineFixture {
-protected:
+  protected:
     UiFixture() { RegisterPlatformComponents(engine->Registry()); }
 
     // Loads a scene of these objects (a JSON list) and runs its first frame.

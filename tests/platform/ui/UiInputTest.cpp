@@ -35,7 +35,7 @@ std::string Buttons(const std::string& frontExtra = "", const std::string& front
 }  // namespace
 
 class Clicks : public UiFixture {
-protected:
+  protected:
     int FrontPings() { return Get<Listener>("Target").pings; }
     int BackPings() { return Get<Listener>("Back target").pings; }
 };
@@ -122,7 +122,7 @@ TEST_F(Clicks, TheEventSystemTellsWhetherThePointerOrAPointIsOverAControl) {
 }
 
 class SliderDrag : public UiFixture {
-protected:
+  protected:
     SliderDrag() {
         // 40 px thick, so the knob's centre travels from x 120 to x 400 (value 0 to 10).
         LoadObjects(R"([{"name": "Target", "components": [{"type": "Listener"}]},
@@ -166,7 +166,7 @@ TEST_F(SliderDrag, WholeNumbersRoundAndOnlyRealChangesAreSent) {
 }
 
 class TextField : public UiFixture {
-protected:
+  protected:
     TextField() {
         LoadObjects(R"([{"name": "Target", "components": [{"type": "Listener"}]},
           {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "UiEventSystem"}], "children": [

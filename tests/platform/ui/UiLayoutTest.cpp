@@ -98,7 +98,7 @@ TEST_F(UiFixture, ARootNamedCanvasWithoutACanvasComponentIsLaidOutAtTheReference
 }
 
 class GroupOpacity : public UiFixture {
-protected:
+  protected:
     GroupOpacity() {
         LoadObjects(R"([{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
             {"name": "Panel", "components": [{"type": "CanvasGroup", "alpha": 0.5}], "children": [

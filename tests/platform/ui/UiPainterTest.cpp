@@ -1,8 +1,8 @@
 // The painter on a headless ImGui context: what lands in the draw list for images, fills, labels, picture
 // slots and animated elements, checked by where the vertices of each colour lie.
-#include <memory>
-
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -19,7 +19,7 @@ constexpr float FRINGE = 1.5f;
 
 // One ImGui frame without a renderer: the font atlas is built on the CPU only.
 class ImGuiFrame {
-public:
+  public:
     explicit ImGuiFrame(glm::vec2 display) : context(ImGui::CreateContext()) {
         ImGui::SetCurrentContext(context);
         ImGuiIO& io = ImGui::GetIO();
@@ -43,7 +43,7 @@ public:
     const UiFonts& Fonts() const { return fonts; }
     bool Loaded() const { return loaded; }
 
-private:
+  private:
     ImGuiContext* context;
     UiFonts fonts;
     bool loaded = false;
@@ -82,7 +82,7 @@ std::string OneElement(const std::string& components, const std::string& extraOb
 }  // namespace
 
 class Painter : public UiFixture {
-protected:
+  protected:
     // Paints the loaded scene at a screen size and returns the draw list.
     ImDrawList& Paint(glm::vec2 screen = {540, 960}) {
         frame.reset();  // one context at a time
