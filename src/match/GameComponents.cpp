@@ -27,6 +27,7 @@
 #include "progression/DanceScene.h"
 #include "progression/ModifyOutfit.h"
 #include "progression/OutfitGenerator.h"
+#include "progression/PlayerShop.h"
 #include "progression/VisitorSpawner.h"
 
 namespace kolibri {
@@ -53,6 +54,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<LoadCharacters>("LoadCharacters");
     registry.Add<ModifyOutfit>("ModifyOutfit");
     registry.Add<OutfitGenerator>("OutfitGenerator");
+    registry.Add<PlayerShop>("PlayerShop");
 }
 
 }  // namespace kolibri

@@ -9,6 +9,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Environment.h"
+#include "platform/render/FollowJoint.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -32,6 +33,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Add<Particles>("Particles");
     registry.Add<AudioSource>("AudioSource");
     registry.Add<MeshRenderer>("MeshRenderer");
+    registry.Add<FollowJoint>("FollowJoint");
     registry.Add<Camera>("Camera");
     registry.Add<Environment>("Environment");
     registry.Add<Label>("Label");

@@ -6,6 +6,17 @@
 namespace kolibri {
 
 void Animator::Awake() {
+    LoadClips();
+}
+
+void Animator::SetController(const std::string& name) {
+    controller = name;
+    clips.reset();
+    poseStale = true;
+    LoadClips();
+}
+
+void Animator::LoadClips() {
     if (controller.empty()) return;
     Resources& resources = GetEngine().GetResources();
     const auto file = resources.Root() / "animations" / "controllers" / (controller + ".json");
@@ -21,18 +32,26 @@ void Animator::LateUpdate() {
     if (!clips) return;
     clips->SetSpeed(speed);
     clips->Update(static_cast<float>(GetEngine().GetTime().DeltaTime()));
+    poseStale = true;
 }
 
 bool Animator::EvaluatePose(anim::Pose& out) const {
     if (!clips) return false;
-    clips->Evaluate(out);
+    if (poseStale) {
+        clips->Evaluate(pose);
+        poseStale = false;
+    }
+    out = pose;
     return true;
 }
 
 void Animator::Notify(const std::string& name, const Value& value) {
     if (clips) {
+        poseStale = true;
         if (std::holds_alternative<std::monostate>(value)) clips->OnTrigger(name);
         if (const bool* b = std::get_if<bool>(&value)) clips->OnBool(name, *b);
+        if (const int* i = std::get_if<int>(&value)) clips->OnInteger(name, *i);
+        if (const float* f = std::get_if<float>(&value)) clips->OnFloat(name, *f);
     }
     for (auto& l : listeners) l(name, value);
 }
