@@ -28,6 +28,7 @@
 #include "progression/ModifyOutfit.h"
 #include "progression/OutfitGenerator.h"
 #include "progression/PlayerShop.h"
+#include "progression/Visitor.h"
 #include "progression/VisitorSpawner.h"
 
 namespace kolibri {
@@ -50,6 +51,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<RandomForce>("RandomForce");
     registry.Add<MoveUp>("MoveUp");
     registry.Add<VisitorSpawner>("VisitorSpawner");
+    registry.Add<Visitor>("Visitor");
     registry.Add<DanceScene>("DanceScene");
     registry.Add<LoadCharacters>("LoadCharacters");
     registry.Add<ModifyOutfit>("ModifyOutfit");

@@ -26,6 +26,7 @@ void Animator::LoadClips() {
             anim::ClipControllerData::FromFile(file, resources.Root()));
     });
     clips = std::make_unique<anim::ClipController>(std::move(data));
+    baseScale = GetTransform().LocalScale();
 }
 
 void Animator::LateUpdate() {
@@ -33,6 +34,10 @@ void Animator::LateUpdate() {
     clips->SetSpeed(speed);
     clips->Update(static_cast<float>(GetEngine().GetTime().DeltaTime()));
     poseStale = true;
+    if (!clips->ScalesObject()) return;
+    anim::Pose now;
+    EvaluatePose(now);
+    GetTransform().SetLocalScale(baseScale * now.scale);
 }
 
 bool Animator::EvaluatePose(anim::Pose& out) const {
@@ -58,7 +63,8 @@ void Animator::Notify(const std::string& name, const Value& value) {
 
 void Animator::SetTrigger(const std::string& name) {
     triggers[name] = true;
-    GetEngine().GetTrace().Write("trigger", {{"obj", GetObject().Path()}, {"name", name}});
+    if (GetEngine().GetTrace().Enabled())
+        GetEngine().GetTrace().Write("trigger", {{"obj", GetObject().Path()}, {"name", name}});
     Notify(name, std::monostate{});
 }
 
@@ -82,7 +88,8 @@ void Animator::SetBool(const std::string& name, bool value) {
     auto [it, inserted] = bools.try_emplace(name, !value);
     if (!inserted && it->second == value) return;
     it->second = value;
-    GetEngine().GetTrace().Write("bool", {{"obj", GetObject().Path()}, {"name", name}, {"value", value}});
+    if (GetEngine().GetTrace().Enabled())
+        GetEngine().GetTrace().Write("bool", {{"obj", GetObject().Path()}, {"name", name}, {"value", value}});
     Notify(name, value);
 }
 
@@ -95,7 +102,8 @@ void Animator::SetInteger(const std::string& name, int value) {
     auto it = ints.find(name);
     if (it != ints.end() && it->second == value) return;
     ints[name] = value;
-    GetEngine().GetTrace().Write("int", {{"obj", GetObject().Path()}, {"name", name}, {"value", value}});
+    if (GetEngine().GetTrace().Enabled())
+        GetEngine().GetTrace().Write("int", {{"obj", GetObject().Path()}, {"name", name}, {"value", value}});
     Notify(name, value);
 }
 
@@ -108,7 +116,9 @@ void Animator::SetFloat(const std::string& name, float value) {
     auto it = floats.find(name);
     if (it != floats.end() && it->second == value) return;
     floats[name] = value;
-    GetEngine().GetTrace().Write("float", {{"obj", GetObject().Path()}, {"name", name}, {"value", value}});
+    if (GetEngine().GetTrace().Enabled())
+        GetEngine().GetTrace().Write("float",
+                                     {{"obj", GetObject().Path()}, {"name", name}, {"value", value}});
     Notify(name, value);
 }
 

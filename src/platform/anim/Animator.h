@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <glm/vec3.hpp>
 #include <map>
 #include <memory>
 #include <string>
@@ -64,6 +65,7 @@ class Animator : public Component {
     std::unique_ptr<anim::ClipController> clips;
     mutable anim::Pose pose;
     mutable bool poseStale = true;
+    glm::vec3 baseScale{1.0f};  // the object's own scale, which clips that scale it multiply
 };
 
 }  // namespace kolibri

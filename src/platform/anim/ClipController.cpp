@@ -87,6 +87,8 @@ ClipControllerData ClipControllerData::FromFile(const std::filesystem::path& fil
         }
     }
     if (!known(d.defaultClip)) fail("no default clip '" + d.defaultClip + "'");
+    for (const std::string& name : d.library->Names())
+        d.scalesObject = d.scalesObject || d.library->Find(name)->Scales();
     return d;
 }
 

@@ -34,6 +34,8 @@ struct ClipControllerData {
     std::map<std::string, std::string> triggers;
     std::map<std::string, std::map<bool, std::string>> bools;
     std::map<std::string, ClipChoice> choices;
+    // Some clip of the set animates its object's scale, so the animator applies the pose's scale.
+    bool scalesObject = false;
 
     // Throws std::runtime_error naming the file for bad data.
     static ClipControllerData FromFile(const std::filesystem::path& file,
@@ -56,6 +58,7 @@ class ClipController {
     // The clip a name stands for with the parameters as they are now.
     const std::string& Resolve(const std::string& name) const;
     const Clip* Current() const { return player.Current(); }
+    bool ScalesObject() const { return data->scalesObject; }
 
   private:
     void Play(const std::string& name, bool asDefault);

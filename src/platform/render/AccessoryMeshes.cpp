@@ -12,8 +12,13 @@
 namespace kolibri::render {
 namespace {
 
-constexpr int SEGMENTS = 20;
-constexpr int RINGS = 10;
+// How finely round pieces are cut: close-up figures, and spectators seen from across the court.
+struct Detail {
+    int segments;
+    int rings;
+};
+constexpr Detail FINE{20, 10};
+constexpr Detail COARSE{6, 3};
 const glm::vec3 X_AXIS{1.0f, 0.0f, 0.0f};
 
 glm::mat4 At(glm::vec3 position) {
@@ -25,12 +30,12 @@ glm::mat4 TiltedBack(float radians, glm::vec3 position = glm::vec3(0.0f)) {
     return glm::rotate(At(position), -radians, X_AXIS);
 }
 
-MeshData Ellipsoid(glm::vec3 radii, const glm::mat4& place, int segments = SEGMENTS) {
-    return Transformed(MakeSphere(1.0f, segments, RINGS), place * glm::scale(glm::mat4(1.0f), radii));
+MeshData Ellipsoid(glm::vec3 radii, const glm::mat4& place, Detail d = FINE) {
+    return Transformed(MakeSphere(1.0f, d.segments, d.rings), place * glm::scale(glm::mat4(1.0f), radii));
 }
 
-MeshData Cap(float radius, float polarAngle, const glm::mat4& place) {
-    return Transformed(MakeSphereCap(radius, polarAngle, SEGMENTS + 4, RINGS), place);
+MeshData Cap(float radius, float polarAngle, const glm::mat4& place, Detail d = FINE) {
+    return Transformed(MakeSphereCap(radius, polarAngle, d.segments + 4, d.rings), place);
 }
 
 // A cylinder from `from` to `to`.
@@ -42,12 +47,12 @@ MeshData Rod(glm::vec3 from, glm::vec3 to, float radius) {
 }
 
 // The crown of every hairstyle: a shell over the head, clear of the forehead, down to the nape.
-MeshData HairCrown(const HumanoidShape& s, float thickness, float coverage, float tilt) {
-    return Cap(s.headRadius + thickness, coverage, TiltedBack(tilt));
+MeshData HairCrown(const HumanoidShape& s, float thickness, float coverage, float tilt, Detail d = FINE) {
+    return Cap(s.headRadius + thickness, coverage, TiltedBack(tilt), d);
 }
 
-MeshData ShortHair(const HumanoidShape& s) {
-    return HairCrown(s, 0.012f, 1.9f, 0.6f);
+MeshData ShortHair(const HumanoidShape& s, Detail d = FINE) {
+    return HairCrown(s, 0.012f, 1.9f, 0.6f, d);
 }
 
 MeshData LongHair(const HumanoidShape& s) {
@@ -76,11 +81,12 @@ MeshData PonytailHair(const HumanoidShape& s) {
     return hair;
 }
 
-MeshData BaseballCap(const HumanoidShape& s) {
-    MeshData hat = Cap(s.headRadius + 0.016f, 1.45f, TiltedBack(0.22f));
+MeshData BaseballCap(const HumanoidShape& s, Detail d = FINE) {
+    MeshData hat = Cap(s.headRadius + 0.016f, 1.45f, TiltedBack(0.22f), d);
     // The peak reaches forward over the eyes, dipping a little.
-    hat.Append(Ellipsoid({0.115f, 0.012f, 0.105f}, TiltedBack(-0.12f, {0.0f, 0.055f, 0.17f})));
-    hat.Append(Ellipsoid(glm::vec3(0.018f), At({0.0f, s.headRadius + 0.025f, -0.02f})));
+    hat.Append(Ellipsoid({0.115f, 0.012f, 0.105f}, TiltedBack(-0.12f, {0.0f, 0.055f, 0.17f}), d));
+    if (d.segments >= FINE.segments)
+        hat.Append(Ellipsoid(glm::vec3(0.018f), At({0.0f, s.headRadius + 0.025f, -0.02f}), d));
     return hat;
 }
 
@@ -91,12 +97,12 @@ MeshData SunHat(const HumanoidShape& s) {
                                  {0.16f, r + 0.035f},
                                  {r + 0.02f, 0.08f},
                                  {r + 0.025f, 0.04f}},
-                                SEGMENTS);
+                                FINE.segments);
     hat = Transformed(hat, TiltedBack(0.12f));
     // The wide brim, and a band where it meets the crown.
-    hat.Append(Ellipsoid({0.3f, 0.011f, 0.3f}, TiltedBack(0.12f, {0.0f, 0.045f, 0.0f}), 28));
+    hat.Append(Ellipsoid({0.3f, 0.011f, 0.3f}, TiltedBack(0.12f, {0.0f, 0.045f, 0.0f}), {28, FINE.rings}));
     hat.Append(
-        Transformed(MakeRing(glm::vec2(r + 0.027f), 0.012f, SEGMENTS, 6),
+        Transformed(MakeRing(glm::vec2(r + 0.027f), 0.012f, FINE.segments, 6),
                     TiltedBack(0.12f) * glm::rotate(At({0.0f, 0.06f, 0.0f}), glm::half_pi<float>(), X_AXIS)));
     return hat;
 }
@@ -107,7 +113,7 @@ MeshData Beanie(const HumanoidShape& s) {
     // A folded cuff round the rim and a bobble on top.
     const glm::mat4 rim =
         TiltedBack(0.3f) * glm::rotate(At({0.0f, -0.005f, 0.0f}), glm::half_pi<float>(), X_AXIS);
-    hat.Append(Transformed(MakeRing(glm::vec2(r + 0.002f), 0.022f, SEGMENTS, 6), rim));
+    hat.Append(Transformed(MakeRing(glm::vec2(r + 0.002f), 0.022f, FINE.segments, 6), rim));
     hat.Append(Ellipsoid(glm::vec3(0.05f), TiltedBack(0.3f) * At({0.0f, r + 0.035f, 0.0f})));
     return hat;
 }
@@ -135,11 +141,20 @@ MeshData Skirt(const HumanoidShape& s) {
                                    {waist + 0.035f, -0.1f},
                                    {waist + 0.09f, -0.27f},
                                    {waist + 0.1f, -0.29f}},
-                                  SEGMENTS + 4);
+                                  FINE.segments + 4);
     return Transformed(skirt, glm::scale(glm::mat4(1.0f), {1.0f, 1.0f, 0.82f}));
 }
 
 }  // namespace
+
+HumanoidMesh MakeCrowdHumanoid(glm::vec4 hairColor) {
+    HumanoidShape shape;
+    shape.segments = CROWD_SEGMENTS;
+    HumanoidMesh mesh = MakePlainHumanoid(shape);
+    mesh.details.push_back({anim::Joint::Head, hairColor,
+                            Transformed(ShortHair(shape, COARSE), At({0.0f, shape.headCentre, 0.0f}))});
+    return mesh;
+}
 
 std::vector<std::pair<std::string, MeshData>> MakeAccessoryMeshes(const HumanoidShape& s) {
     std::vector<std::pair<std::string, MeshData>> meshes;
@@ -154,6 +169,11 @@ std::vector<std::pair<std::string, MeshData>> MakeAccessoryMeshes(const Humanoid
     meshes.emplace_back("glasses", Glasses(s));
     meshes.emplace_back("skirt", Skirt(s));
     meshes.emplace_back("eyes", Transformed(MakeEyes(s), At({0.0f, -s.headCentre, 0.0f})));
+    // The spectators' own, cut coarser: they are a few pixels tall from the court.
+    HumanoidShape crowd = s;
+    crowd.segments = CROWD_EYE_SEGMENTS;
+    meshes.emplace_back("crowd eyes", Transformed(MakeEyes(crowd), At({0.0f, -s.headCentre, 0.0f})));
+    meshes.emplace_back("crowd cap", BaseballCap(s, COARSE));
     return meshes;
 }
 

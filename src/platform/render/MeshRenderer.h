@@ -13,7 +13,8 @@ namespace kolibri {
 class MeshRenderer : public Component {
   public:
     // box, plane, sphere, cylinder, capsule (unit sized); humanoid, crowd humanoid, racket; the accessories
-    // (hair short|long|bob|bun|ponytail, cap, sun hat, beanie, glasses, skirt, eyes) fitted to the humanoid
+    // (hair short|long|bob|bun|ponytail, cap, sun hat, beanie, glasses, skirt, eyes; crowd cap and crowd
+    // eyes, cut coarser for spectators) fitted to the humanoid
     std::string mesh = "box";
     glm::vec3 size{1.0f};  // scales the mesh only, not the object's children
     MaterialRef material;

@@ -17,13 +17,11 @@ namespace kolibri::render {
 namespace {
 constexpr float SHADOW_STRENGTH = 0.45f;
 constexpr float SHADOW_LIFT = 0.01f;
-constexpr int CROWD_SEGMENTS = 8;
-
-HumanoidShape CrowdShape() {
-    HumanoidShape shape;
-    shape.segments = CROWD_SEGMENTS;
-    return shape;
-}
+const glm::vec4 CROWD_HAIR{0.24f, 0.16f, 0.1f, 1.0f};
+// Spectators list their materials trousers, shirt, skin, shoes; the body's slots are skin, shirt, shorts,
+// shoes.
+constexpr std::array<std::size_t, anim::HUMANOID_SLOT_COUNT> FIGURE_SLOT_ORDER{0, 1, 2, 3};
+constexpr std::array<std::size_t, anim::HUMANOID_SLOT_COUNT> CROWD_SLOT_ORDER{2, 1, 0, 3};
 
 Material ToRender(const MaterialRef& ref) {
     Material m;
@@ -38,7 +36,7 @@ Material ToRender(const MaterialRef& ref) {
 SceneRenderer::SceneRenderer(Renderer& r)
     : renderer(r),
       humanoid(r, MakeHumanoid(), MakeRacket()),
-      crowdHumanoid(r, MakePlainHumanoid(CrowdShape()), MakeRacket()) {
+      crowdHumanoid(r, MakeCrowdHumanoid(CROWD_HAIR), MakeRacket()) {
     meshes["box"] = renderer.CreateMesh(MakeBox());
     meshes["plane"] = renderer.CreateMesh(MakePlane());
     meshes["sphere"] = renderer.CreateMesh(MakeSphere());
@@ -74,13 +72,15 @@ void SceneRenderer::AppendFigure(Object& o, const MeshRenderer& r, const Humanoi
     anim::Pose pose;
     if (const Animator* a = o.GetComponent<Animator>()) a->EvaluatePose(pose);
     const JointMatrices joints = model.Pose(pose, o.GetTransform().LocalToWorld());
+    const bool crowd = &model == &crowdHumanoid;
+    const auto& order = crowd ? CROWD_SLOT_ORDER : FIGURE_SLOT_ORDER;
     std::array<Material, anim::HUMANOID_SLOT_COUNT> slots;
-    for (std::size_t i = 0; i < slots.size() && i < r.materials.size(); ++i)
-        slots[i] = ToRender(r.materials[i]);
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        if (order[i] < r.materials.size()) slots[i] = ToRender(r.materials[order[i]]);
     model.AppendBody(joints, slots, items);
     // The racket sits in the hand: its object only carries the material, and hiding it (a broken racket)
     // takes it out of the hand.
-    if (&model == &crowdHumanoid) return;
+    if (crowd) return;
     const Object* racket = o.FindChild("Racket");
     if (!racket || !racket->ActiveInHierarchy()) return;
     Material frameMaterial;
