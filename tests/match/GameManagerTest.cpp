@@ -2,8 +2,10 @@
 // pause, the sound and vibration toggles and the character hint.
 #include <gtest/gtest.h>
 
+#include "match/GameManager.h"
 #include "match/MatchFixture.h"
 #include "match/MatchInfo.h"
+#include "match/Player.h"
 #include "platform/anim/Animator.h"
 #include "platform/app/InputScript.h"
 #include "progression/SavedKeys.h"
@@ -53,9 +55,9 @@ TEST_P(WindUp, AnnouncesTheNextServeAfterTheDocumentedDelay) {
     ASSERT_TRUE(served.has_value());
     // The serve bar comes up in the player's next update, one frame after the choice.
     EXPECT_NEAR(*served, expected + (c.playerServesNext ? FRAME : 0.0), FRAME_SLACK);
-    EXPECT_EQ(Find("trigger", {{"obj", "Canvas/Match point"}, {"name", "Show"}}, t0).size(),
+    EXPECT_EQ(Events("trigger", {{"obj", "Canvas/Match point"}, {"name", "Show"}}, t0).size(),
               c.matchPoint ? 1u : 0u);
-    EXPECT_EQ(Find("audio", {{"clip", "match point"}}, t0).size(), c.matchPoint ? 1u : 0u);
+    EXPECT_EQ(Events("audio", {{"clip", "match point"}}, t0).size(), c.matchPoint ? 1u : 0u);
     EXPECT_EQ(gm.playerServe, !c.playerServesNext);
     EXPECT_FALSE(gm.resetting) << "a new point may be played one second after the serve";
 }
@@ -84,7 +86,7 @@ TEST_F(MatchFixture, WinningPointEndsTheMatchAndHandsTheScoreToTheResultScene) {
     // Step 8 comes after 0.75 + 0.5 + 4 x 0.15 + 0.1667 + 0.25; the scene changes 0.25 s later.
     EXPECT_NEAR(*loaded, t0 + 0.75 + 0.5 + 0.6 + 0.1666667 + 0.25 + 0.25, FRAME_SLACK);
     EXPECT_EQ(CountCalls("OpponentServe", t0), 0u) << "no serve after the deciding point";
-    EXPECT_EQ(Find("text", {{"obj", "Canvas/Score"}, {"value", "3 - 1"}}).size(), 1u);
+    EXPECT_EQ(Events("text", {{"obj", "Canvas/Score"}, {"value", "3 - 1"}}).size(), 1u);
     EXPECT_EQ(engine->GetScene().FindComponent<MatchInfo>(), nullptr)
         << "the result scene removes the record";
 }
@@ -95,8 +97,8 @@ TEST_F(MatchFixture, LosingTheMatchRecordsALoss) {
     gm.opponentPoints = 2;
     gm.LosePoint();
     RunFor(2.5);
-    EXPECT_EQ(Find("text", {{"obj", "Canvas/Result"}, {"value", "You lost"}}).size(), 1u);
-    EXPECT_EQ(Find("text", {{"obj", "Canvas/Score"}, {"value", "0 - 3"}}).size(), 1u);
+    EXPECT_EQ(Events("text", {{"obj", "Canvas/Result"}, {"value", "You lost"}}).size(), 1u);
+    EXPECT_EQ(Events("text", {{"obj", "Canvas/Score"}, {"value", "0 - 3"}}).size(), 1u);
 }
 
 TEST_F(MatchFixture, ServeAlternatesStrictlyWhoeverWinsThePoint) {
@@ -130,7 +132,7 @@ TEST_F(MatchFixture, PlayerServeOnlyNeverCountsDownForTheOpponent) {
         RunFor(4.0);
         EXPECT_TRUE(ThePlayer().showBar);
     }
-    EXPECT_TRUE(Find("trigger", {{"name", "Countdown"}}).empty());
+    EXPECT_TRUE(Events("trigger", {{"name", "Countdown"}}).empty());
 }
 
 TEST_F(MatchFixture, TwoPointEventsInOneRallyCountTwiceButWindUpOnce) {
@@ -169,7 +171,7 @@ TEST_F(MatchFixture, ResumingWithinTheFreezeDelayKeepsTimeRunning) {
     gm.Pause();
     Step(40);
     EXPECT_EQ(engine->GetTime().TimeScale(), 1.0f);
-    EXPECT_TRUE(Find("timescale", {{"value", 0.0}}).empty());
+    EXPECT_TRUE(Events("timescale", {{"value", 0.0}}).empty());
 }
 
 TEST_F(MatchFixture, CharacterSelectionFromThePausePanelRestoresTime) {
@@ -191,7 +193,7 @@ TEST_F(MatchFixture, HomeRestartsTheMatchSceneWithTimeRunning) {
     Manager().Home();
     Step();
     EXPECT_EQ(engine->GetTime().TimeScale(), 1.0f);
-    EXPECT_EQ(Find("scene", {{"name", "Match"}}).size(), 2u);
+    EXPECT_EQ(Events("scene", {{"name", "Match"}}).size(), 2u);
 }
 
 struct ToggleCase {
@@ -215,7 +217,7 @@ TEST_P(Toggle, PressStoresTheFlippedValueAndShowsTheStrikeThrough) {
     (gm.*c.toggle)(true);
     EXPECT_EQ(store->GetInt(c.key), 0);
     EXPECT_FALSE(line.ActiveSelf());
-    EXPECT_EQ(Find("store", {{"key", c.key}}).size(), 2u);
+    EXPECT_EQ(Events("store", {{"key", c.key}}).size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, Toggle,
@@ -286,9 +288,9 @@ TEST_F(MatchFixture, ScriptedClicksPauseToggleSoundAndResume) {
         script.Apply(*engine, engine->GetTime().Realtime());
         Step();
     }
-    EXPECT_EQ(Find("msg", {{"method", "Pause"}}).size(), 2u);
-    EXPECT_EQ(Find("store", {{"key", "Audio"}, {"value", 1}}).size(), 1u);
-    EXPECT_EQ(Find("timescale", {{"value", 0.0}}).size(), 0u) << "resumed before the freeze delay ran out";
+    EXPECT_EQ(Events("msg", {{"method", "Pause"}}).size(), 2u);
+    EXPECT_EQ(Events("store", {{"key", "Audio"}, {"value", 1}}).size(), 1u);
+    EXPECT_EQ(Events("timescale", {{"value", 0.0}}).size(), 0u) << "resumed before the freeze delay ran out";
     EXPECT_EQ(engine->GetTime().TimeScale(), 1.0f);
     EXPECT_TRUE(Find("Canvas/Pause panel/Sound/Line").ActiveSelf());
 }

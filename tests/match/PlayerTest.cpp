@@ -6,7 +6,10 @@
 
 #include "match/Ball.h"
 #include "match/CameraMovement.h"
+#include "match/GameManager.h"
 #include "match/MatchFixture.h"
+#include "match/Opponent.h"
+#include "match/Player.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Image.h"
@@ -76,7 +79,7 @@ TEST_P(RallyAim, SwipeSetsTheAimAndTheShotSpeed) {
     EXPECT_TRUE(Manager().ballScript->playerHit);
     EXPECT_THAT(TheOpponent().target,
                 NearVec(glm::vec3(c.expectedX, 0.0f, TheOpponent().GetTransform().Position().z), 1e-5f));
-    EXPECT_EQ(Find("trigger", {{"obj", "Player"}, {"name", "Hit right"}}).size(), 1u);
+    EXPECT_EQ(Events("trigger", {{"obj", "Player"}, {"name", "Hit right"}}).size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Swipes, RallyAim,
@@ -160,16 +163,16 @@ TEST_P(ServePower, BarValueDecidesSpeedPowerServeAndDiamond) {
     P().indicatorFill->SetFillAmount(c.fill);
     Swipe({-50.0f, -20.0f});
     EXPECT_FALSE(P().showBar);
-    EXPECT_EQ(Find("trigger", {{"obj", "Player"}, {"name", c.power ? "Power serve" : "Serve"}}).size(), 1u);
+    EXPECT_EQ(Events("trigger", {{"obj", "Player"}, {"name", c.power ? "Power serve" : "Serve"}}).size(), 1u);
     Rigidbody& rb = *Manager().ballScript->GetObject().GetComponent<Rigidbody>();
     // The racket meets the ball 0.28 s later, with the hit sound.
-    for (int i = 0; i < 30 && Find("audio", {{"obj", "Player/Hit audio"}}).empty(); ++i) Step();
-    ASSERT_FALSE(Find("audio", {{"obj", "Player/Hit audio"}}).empty());
+    for (int i = 0; i < 30 && Events("audio", {{"obj", "Player/Hit audio"}}).empty(); ++i) Step();
+    ASSERT_FALSE(Events("audio", {{"obj", "Player/Hit audio"}}).empty());
     const float speed = P().force * (0.8f + 0.3f * c.fill);
     EXPECT_THAT(rb.Velocity(),
                 NearVec(ExpectedDirection(1.0f) * speed + glm::vec3(0.0f, P().upForce, 0.0f), 1e-4f));
     EXPECT_EQ(store->GetInt("Diamonds"), c.diamond ? 1 : 0);
-    EXPECT_EQ(Find("trigger", {{"obj", "Canvas/Diamond effect"}}).size(), c.diamond ? 1u : 0u);
+    EXPECT_EQ(Events("trigger", {{"obj", "Canvas/Diamond effect"}}).size(), c.diamond ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fills, ServePower,
@@ -208,7 +211,7 @@ TEST_F(PlayerControl, PowerBarReversesOnlyPastItsEnds) {
     }
     EXPECT_GT(highest, 0.99f);
     EXPECT_LT(lowestAfterTop, 0.03f);
-    EXPECT_FALSE(Find("trigger", {{"obj", "Canvas/Power bar"}, {"name", "Max"}}).empty());
+    EXPECT_FALSE(Events("trigger", {{"obj", "Canvas/Power bar"}, {"name", "Max"}}).empty());
 }
 
 TEST_F(PlayerControl, FigureRunsToItsTargetAndStandsWhileTheRingShows) {
@@ -236,14 +239,14 @@ TEST_F(PlayerControl, FigureRunsToItsTargetAndStandsWhileTheRingShows) {
 TEST_F(PlayerControl, SwipeHintPlaysOnlyBeforeTheFirstCountedMatch) {
     store->SetInt("Match", 1);
     RallyBall();
-    EXPECT_TRUE(Find("trigger", {{"obj", "Canvas/Swipe hint"}}).empty());
+    EXPECT_TRUE(Events("trigger", {{"obj", "Canvas/Swipe hint"}}).empty());
 }
 
 TEST_F(PlayerControl, FirstStrikeEnablesTheCameraAndSwapsThePanels) {
     ASSERT_FALSE(P().cameraMovement->Enabled());
     Swipe({0.0f, -80.0f});
     EXPECT_TRUE(P().cameraMovement->Enabled());
-    EXPECT_EQ(Find("trigger", {{"obj", "Canvas/Start panel"}, {"name", "Hide"}}).size(), 1u);
+    EXPECT_EQ(Events("trigger", {{"obj", "Canvas/Start panel"}, {"name", "Hide"}}).size(), 1u);
     EXPECT_TRUE(Find("Canvas/Game panel").ActiveSelf());
     EXPECT_TRUE(Find("Canvas/Score").ActiveSelf());
     EXPECT_FALSE(Find("Canvas/Match label").ActiveSelf());
