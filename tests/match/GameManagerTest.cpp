@@ -2,13 +2,19 @@
 // pause, the sound and vibration toggles and the character hint.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "match/GameManager.h"
 #include "match/MatchFixture.h"
 #include "match/MatchInfo.h"
 #include "match/Player.h"
 #include "platform/anim/Animator.h"
 #include "platform/app/InputScript.h"
+#include "platform/render/MeshRenderer.h"
 #include "progression/SavedKeys.h"
+#include "support/Near.h"
 
 namespace kolibri::test {
 
@@ -262,13 +268,60 @@ INSTANTIATE_TEST_SUITE_P(Balance, CharacterHint,
                          ::testing::Values(DiamondCase{0, false}, DiamondCase{19, false},
                                            DiamondCase{20, true}, DiamondCase{250, true}));
 
-TEST_F(MatchFixture, ColourSchemeRecoloursTheSharedMaterials) {
-    Load();
-    const GameManager& gm = Manager();
-    const glm::vec4 court = engine->GetResources().LoadMaterial("Materials/Court")->color;
-    bool matched = false;
-    for (const auto& scheme : gm.colorSchemes) matched = matched || scheme.court == court;
-    EXPECT_TRUE(matched);
+// Colours no material of the arena has of its own, so only the scheme can have put them there.
+const ColorScheme UNUSUAL_SCHEME{
+    {0.9f, 0.1f, 0.8f, 1.0f}, {0.1f, 0.9f, 0.2f, 1.0f}, {0.95f, 0.9f, 0.05f, 1.0f}};
+
+class ColourScheme : public MatchFixture {
+  protected:
+    // Builds the match scene and gives the manager these schemes before its Start draws one.
+    void LoadWith(std::vector<ColorScheme> schemes) {
+        engine->Scenes().LoadNow("Match");
+        Manager().colorSchemes = std::move(schemes);
+        Step();
+    }
+    glm::vec4 Shown(const std::string& path) { return Get<MeshRenderer>(path).material->color; }
+};
+
+TEST_F(ColourScheme, PaintsTheCourtTheFloorAndTheStandsInTheSchemesColours) {
+    Resources& resources = engine->GetResources();
+    for (const char* material : {"Materials/Court", "Materials/Floor", "Materials/Stadium"}) {
+        const glm::vec4 own = resources.LoadMaterial(material)->color;
+        ASSERT_NE(own, UNUSUAL_SCHEME.court) << material;
+        ASSERT_NE(own, UNUSUAL_SCHEME.floor) << material;
+        ASSERT_NE(own, UNUSUAL_SCHEME.background) << material;
+    }
+    LoadWith({UNUSUAL_SCHEME});
+    EXPECT_EQ(Shown("Court"), UNUSUAL_SCHEME.court);
+    EXPECT_EQ(Shown("Ground"), UNUSUAL_SCHEME.floor);
+    for (const char* stand : {"Arena/Far stand 1", "Arena/Left stand 4", "Arena/Right stand 2"})
+        EXPECT_EQ(Shown(stand), UNUSUAL_SCHEME.background) << stand;
+}
+
+TEST_F(ColourScheme, EachMatchDrawsOneSchemeOfTheWholeList) {
+    std::vector<ColorScheme> schemes;
+    for (float shade : {0.2f, 0.4f, 0.6f}) {
+        ColorScheme scheme = UNUSUAL_SCHEME;
+        scheme.court = {shade, shade, 1.0f, 1.0f};
+        scheme.floor = {shade, 1.0f, shade, 1.0f};
+        schemes.push_back(scheme);
+    }
+    std::set<float> drawn;
+    for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+        Restart(GameAssets(seed));
+        LoadWith(schemes);
+        const glm::vec4 court = Shown("Court");
+        drawn.insert(court.r);
+        EXPECT_EQ(Shown("Ground"), glm::vec4(court.r, 1.0f, court.r, 1.0f))
+            << "court and floor of one scheme";
+    }
+    EXPECT_EQ(drawn, (std::set<float>{0.2f, 0.4f, 0.6f}));
+}
+
+TEST_F(ColourScheme, AnEmptyListLeavesTheMaterialsAsTheyAre) {
+    const glm::vec4 own = engine->GetResources().LoadMaterial("Materials/Court")->color;
+    LoadWith({});
+    EXPECT_EQ(Shown("Court"), own);
 }
 
 }  // namespace kolibri::test

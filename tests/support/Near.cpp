@@ -16,3 +16,17 @@ std::string Text(glm::vec3 v) {
 }
 
 }  // namespace kolibri::test
+
+namespace glm {
+
+void PrintTo(const vec2& v, std::ostream* out) {
+    *out << "(" << v.x << ", " << v.y << ")";
+}
+void PrintTo(const vec3& v, std::ostream* out) {
+    *out << kolibri::test::Text(v);
+}
+void PrintTo(const vec4& v, std::ostream* out) {
+    *out << "(" << v.x << ", " << v.y << ", " << v.z << ", " << v.w << ")";
+}
+
+}  // namespace glm
