@@ -68,7 +68,8 @@ TEST(SavedKeysTest, EachHelperWritesTheKeysOwnTypeAndReadsItBack) {
     for (const IntKey& k : INT_KEYS) {
         Write(store, k, 41);
         EXPECT_EQ(Read(store, k), 41) << k.name;
-        EXPECT_EQ(store.GetFloat(k.name, NOT_A_FLOAT), NOT_A_FLOAT) << k.name << " is not stored as an integer";
+        EXPECT_EQ(store.GetFloat(k.name, NOT_A_FLOAT), NOT_A_FLOAT)
+            << k.name << " is not stored as an integer";
         EXPECT_EQ(store.GetString(k.name, NOT_TEXT), NOT_TEXT) << k.name;
     }
     for (const FloatKey& k : FLOAT_KEYS) {
