@@ -14,6 +14,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "support/CaseName.h"
 
 namespace kolibri::test {
 
@@ -236,10 +237,67 @@ TEST_F(PlayerControl, FigureRunsToItsTargetAndStandsWhileTheRingShows) {
     EXPECT_EQ(P().GetTransform().Position(), standing);
 }
 
-TEST_F(PlayerControl, SwipeHintPlaysOnlyBeforeTheFirstCountedMatch) {
-    store->SetInt("Match", 1);
-    RallyBall();
-    EXPECT_TRUE(Events("trigger", {{"obj", "Canvas/Swipe hint"}}).empty());
+// The rally ball comes within the player's reach and leaves it again, `times` over.
+class SwipeHint : public PlayerControl {
+  protected:
+    void BallComesIntoReach(int times) {
+        Rigidbody& rb = RallyBall();
+        Transform& ball = rb.GetObject().GetTransform();
+        const glm::vec3 player = P().GetTransform().Position();
+        // The ring is still up from the serve: the ball first leaves, so that each reach shows it anew.
+        ball.SetPosition(player + glm::vec3(0.0f, 1.0f, -6.0f));
+        Step(2);
+        ASSERT_FALSE(P().rangeCircle->GetBool("Show"));
+        for (int i = 0; i < times; ++i) {
+            ball.SetPosition(player + glm::vec3(0.0f, 1.0f, -0.6f));
+            rb.SetVelocity(glm::vec3(0.0f));
+            Step(2);
+            ASSERT_TRUE(P().rangeCircle->GetBool("Show")) << "within reach, time " << i + 1;
+            ball.SetPosition(player + glm::vec3(0.0f, 1.0f, -6.0f));
+            rb.SetVelocity(glm::vec3(0.0f));
+            Step(2);
+            ASSERT_FALSE(P().rangeCircle->GetBool("Show")) << "out of reach, time " << i + 1;
+        }
+    }
+    std::size_t HintsPlayed() const {
+        return Events("trigger", {{"obj", "Canvas/Swipe hint"}, {"name", "Play"}}).size();
+    }
+};
+
+struct HintCase {
+    const char* name;
+    int match;  // the saved "Match" count
+    int reaches;
+    std::size_t hints;
+};
+
+class SwipeHintLimit : public SwipeHint, public ::testing::WithParamInterface<HintCase> {};
+
+TEST_P(SwipeHintLimit, PlaysOnEachReachAtMostThreeTimesAndOnlyBeforeTheFirstCountedMatch) {
+    store->SetInt("Match", GetParam().match);
+    BallComesIntoReach(GetParam().reaches);
+    EXPECT_EQ(HintsPlayed(), GetParam().hints);
+    EXPECT_EQ(P().swipeLabelCount, static_cast<int>(GetParam().hints));
+}
+
+INSTANTIATE_TEST_SUITE_P(Reaches, SwipeHintLimit,
+                         ::testing::Values(HintCase{"Once", 0, 1, 1}, HintCase{"ThreeTimes", 0, 3, 3},
+                                           HintCase{"SixTimes", 0, 6, 3}, HintCase{"AfterAMatch", 1, 3, 0}),
+                         CaseName());
+
+TEST_F(SwipeHint, NeverPlaysWhileThePlayerServes) {
+    P().showBar = true;
+    RunFor(1.0);
+    EXPECT_TRUE(P().rangeCircle->GetBool("Show")) << "the serve forces the ring on";
+    EXPECT_EQ(HintsPlayed(), 0u);
+}
+
+TEST_F(SwipeHint, CountsAgainInANewScene) {
+    BallComesIntoReach(4);
+    Manager().Home();
+    Step(2);
+    BallComesIntoReach(1);
+    EXPECT_EQ(HintsPlayed(), 4u);
 }
 
 TEST_F(PlayerControl, FirstStrikeEnablesTheCameraAndSwapsThePanels) {
