@@ -1,5 +1,6 @@
 #include "frontend/GameSetup.h"
 
+#include "ads/AdComponents.h"
 #include "backend/BackendComponents.h"
 #include "match/GameComponents.h"
 #include "platform/PlatformComponents.h"
@@ -12,6 +13,7 @@ void ConfigureGame(Engine& engine) {
     RegisterPlatformComponents(engine.Registry());
     RegisterGameComponents(engine.Registry());
     Vantor::RegisterBackendComponents(engine.Registry());
+    Vantor::RegisterAdComponents(engine.Registry());
     const auto file = engine.GetResources().Root() / "build.json";
     const nlohmann::json build = Resources::ParseFile(file);
     if (!build.contains("scenes") || !build["scenes"].is_array())

@@ -1,0 +1,16 @@
+#include "ads/AdComponents.h"
+
+#include "ads/AdManager.h"
+#include "ads/AdUI.h"
+#include "ads/adapters/AdMobUnit.h"
+#include "platform/data/ComponentRegistry.h"
+
+namespace Vantor {
+
+void RegisterAdComponents(kolibri::ComponentRegistry& registry) {
+    registry.Add<AdManager>("AdManager");
+    registry.Add<AdUI>("AdUI");
+    registry.Add<AdMobUnit>("AdMobUnit");
+}
+
+}  // namespace Vantor
