@@ -94,7 +94,9 @@ AdManager::~AdManager() {
 }
 
 void AdManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance != this) return;
+    instance = nullptr;
+    if (Logger::instance) Logger::instance->SetTestMode(false);
 }
 
 void AdManager::Start() {
@@ -133,7 +135,6 @@ void AdManager::ServerInitialize(const std::string& result) {
     curAdData = DecodeAdData(result).value_or(AdData{});
     if (!curAdData->Succeeded()) return;
     testMode = curAdData->testMode;
-    if (Logger::instance) Logger::instance->SetTestMode(testMode);
     totalAdLeft = curAdData->perDay;
     StartRoutine(DoPreload());
     curAdUnits.emplace(curAdData->units.size());
@@ -235,6 +236,8 @@ void AdManager::LoadBannerOnStart() {
 }
 
 void AdManager::Update() {
+    // The on-screen log's tap gesture follows the configuration's test mode, whoever changed it.
+    if (Logger::instance) Logger::instance->SetTestMode(testMode);
     const double now = Now();
     if (autoBanner && bannerTime < now) bannerTime = now + BANNER_PERIOD;
     if (resetTimer > 0.0 && resetTimer < now) CheckResetAds();
@@ -333,6 +336,7 @@ void AdManager::ShowBannerAd() {
 void AdManager::ShowInterstitialAd() {
     AdUnit* unit = GetCurUnit(AdTypes::Interstitial);
     if (!unit || !unit->CheckReady(AdTypes::Interstitial)) return;
+    if (FullScreenBusy()) return;
     Logger::Log(Texts(AdTypes::Interstitial).show + unit->Name());
     StartRoutine(DelayShow(AdTypes::Interstitial));
 }
@@ -340,6 +344,7 @@ void AdManager::ShowInterstitialAd() {
 void AdManager::ShowRewardAd() {
     AdUnit* unit = GetCurUnit(AdTypes::Reward);
     if (!unit || !unit->CheckReady(AdTypes::Reward)) return;
+    if (FullScreenBusy()) return;
     Logger::Log(Texts(AdTypes::Reward).show + unit->Name());
     StartRoutine(DelayShow(AdTypes::Reward));
 }
@@ -375,6 +380,13 @@ Routine AdManager::DelayShow(AdTypes type) {
     }
 }
 
+bool AdManager::FullScreenBusy() const {
+    // A second show while one is on its way would show over it or fail it.
+    if (!fullScreenUp) return false;
+    Logger::Log("A full-screen ad is already showing");
+    return true;
+}
+
 void AdManager::EndFullScreenView(const std::string& why) {
     const bool wasUp = fullScreenUp;
     fullScreenUp = false;
@@ -405,8 +417,8 @@ void AdManager::OnAdRequestSuccess(AdUnit* unit, AdTypes type) {
         CountRewardEvent();
         GetEngine().Store().Flush();
     }
+    if (type != AdTypes::Banner) fullScreenUp = false;
     if (type != AdTypes::Banner && OverlayUp()) {
-        fullScreenUp = false;
         if (AdUI* overlay = adUI->GetComponent<AdUI>()) overlay->Hide();
         SendToReceiver("OnAdClose");
     }

@@ -157,6 +157,7 @@ class AdManager : public kolibri::Component {
     kolibri::Routine DelayShow(AdTypes type);
     kolibri::Routine ShowRewardUI();
     void EndFullScreenView(const std::string& why);
+    bool FullScreenBusy() const;
     void SSVRequest(const std::string& result);
     void RewardDeliver(const std::string& result);
     void NotifyAdRequestInfo(const std::string& ad, bool success);

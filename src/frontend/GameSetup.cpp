@@ -2,6 +2,7 @@
 
 #include "ads/AdComponents.h"
 #include "backend/BackendComponents.h"
+#include "frontend/FrontendComponents.h"
 #include "match/GameComponents.h"
 #include "platform/PlatformComponents.h"
 #include "platform/core/Engine.h"
@@ -12,6 +13,7 @@ namespace kolibri {
 void ConfigureGame(Engine& engine) {
     RegisterPlatformComponents(engine.Registry());
     RegisterGameComponents(engine.Registry());
+    RegisterFrontendComponents(engine.Registry());
     Vantor::RegisterBackendComponents(engine.Registry());
     Vantor::RegisterAdComponents(engine.Registry());
     const auto file = engine.GetResources().Root() / "build.json";

@@ -180,6 +180,7 @@ struct Core : std::enable_shared_from_this<Core> {
         v.format = s.ad->format;
         v.landingPage = s.landingPage;
         v.countdown = s.landingPage ? 0.0 : std::max(0.0, s.startedAt + s.viewSeconds - Now());
+        v.viewSeconds = s.viewSeconds;
         v.rewardEarned = s.earned && s.ad->format == AdFormat::Rewarded;
         v.closeSize = size.x * CLOSE_FRACTION;
         v.closeX = size.x - v.closeSize - size.x * MARGIN_FRACTION;

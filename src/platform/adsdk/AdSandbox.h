@@ -113,6 +113,7 @@ struct ScreenView {
     AdFormat format = AdFormat::Interstitial;
     bool landingPage = false;  // a tapped banner's page, not an ad
     double countdown = 0.0;    // seconds left until the ad has run (and a rewarded one pays)
+    double viewSeconds = 0.0;  // the whole countdown
     bool rewardEarned = false;
     float closeX = 0, closeY = 0, closeSize = 0;  // the close button's square
 };
