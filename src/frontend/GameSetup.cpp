@@ -1,6 +1,8 @@
 #include "frontend/GameSetup.h"
 
+#include "ads/AdComponents.h"
 #include "backend/BackendComponents.h"
+#include "frontend/FrontendComponents.h"
 #include "match/GameComponents.h"
 #include "platform/PlatformComponents.h"
 #include "platform/core/Engine.h"
@@ -11,7 +13,9 @@ namespace kolibri {
 void ConfigureGame(Engine& engine) {
     RegisterPlatformComponents(engine.Registry());
     RegisterGameComponents(engine.Registry());
+    RegisterFrontendComponents(engine.Registry());
     Vantor::RegisterBackendComponents(engine.Registry());
+    Vantor::RegisterAdComponents(engine.Registry());
     const auto file = engine.GetResources().Root() / "build.json";
     const nlohmann::json build = Resources::ParseFile(file);
     if (!build.contains("scenes") || !build["scenes"].is_array())

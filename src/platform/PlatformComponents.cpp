@@ -11,6 +11,7 @@
 #include "platform/render/Environment.h"
 #include "platform/render/FollowJoint.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/tween/ValueTween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -47,6 +48,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Add<PictureSlot>("PictureSlot");
     registry.Add<UiAnimation>("UiAnimation");
     registry.Add<UiEventSystem>("UiEventSystem");
+    registry.Add<ValueTween>("ValueTween");
 }
 
 }  // namespace kolibri

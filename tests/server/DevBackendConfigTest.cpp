@@ -16,9 +16,14 @@ TEST(DevBackendConfigTest, ReadsTheShippedExample) {
     EXPECT_FALSE(config.gameInfo.maintenance);
     EXPECT_EQ(config.gameInfo.adEnabled, "yes");
     EXPECT_EQ(config.gameInfo.elapse, 30);
-    ASSERT_EQ(config.ads.units.size(), 1u);
-    EXPECT_EQ(config.ads.units[0].name, "velox");
-    EXPECT_TRUE(config.ads.units[0].testOnly);
+    // All seven networks are listed; only those whose adapters exist are enabled.
+    std::vector<std::string> names;
+    for (const auto& unit : config.ads.units) {
+        names.push_back(unit.name);
+        EXPECT_TRUE(unit.testOnly) << unit.name;
+        EXPECT_EQ(unit.enabled, unit.name == "admob") << unit.name;
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"admob", "adlov", "is", "vu", "adcol", "fb", "velox"}));
     EXPECT_EQ(config.verification.perDay, 10);
 }
 
