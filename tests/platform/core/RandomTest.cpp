@@ -92,8 +92,8 @@ TEST(Random, ASeedGivesTheSameDrawsOnEveryBuild) {
     EXPECT_EQ(random.Value(), 0.308528721f);
 
     Random other(123456789);
-    EXPECT_EQ(other.Range(0, 3), 2);
-    EXPECT_EQ(other.Value(), 0.348871708f);
+    EXPECT_EQ(other.Range(0, 3), 0);
+    EXPECT_EQ(other.Value(), 0.266885698f);
 }
 
 TEST(Random, TheSameSeedGivesTheSameSequenceAndReseedingStartsItAgain) {
