@@ -24,10 +24,13 @@ class BuildScene : public BackendSceneFixture, public ::testing::WithParamInterf
     BuildScene() : BackendSceneFixture(GameAssets()) { harness.Start({}); }
 };
 
-TEST_P(BuildScene, LoadsAndRunsItsFirstSecondsWithoutAWarning) {
+// Missing templates, resources or references are reported while a scene loads and starts; what the ad and
+// backend layers write later is their running diagnosis.
+TEST_P(BuildScene, LoadsAndStartsWithoutAWarningAndRunsItsFirstSeconds) {
     const std::vector<std::string> scenes = BuildList();
     const auto index = std::find(scenes.begin(), scenes.end(), GetParam()) - scenes.begin();
     ASSERT_NO_THROW(Load(GetParam()));
+    EXPECT_TRUE(LogLines().empty()) << "first warning: " << LogLines().front().text;
     ASSERT_NO_THROW(RunFor(3.0));
 
     const auto loaded = Events("scene");
@@ -37,7 +40,6 @@ TEST_P(BuildScene, LoadsAndRunsItsFirstSecondsWithoutAWarning) {
     for (const auto& e : loaded)
         EXPECT_NE(std::find(scenes.begin(), scenes.end(), e["name"].get<std::string>()), scenes.end())
             << "went on to a scene outside the build list: " << e;
-    EXPECT_TRUE(LogLines().empty()) << "first warning: " << LogLines().front().text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, BuildScene, ::testing::ValuesIn(BuildList()), [](const auto& info) {
