@@ -1,6 +1,7 @@
 #include "frontend/GameSetup.h"
 
 #include "backend/BackendComponents.h"
+#include "frontend/FrontendComponents.h"
 #include "match/GameComponents.h"
 #include "platform/PlatformComponents.h"
 #include "platform/core/Engine.h"
@@ -11,6 +12,7 @@ namespace kolibri {
 void ConfigureGame(Engine& engine) {
     RegisterPlatformComponents(engine.Registry());
     RegisterGameComponents(engine.Registry());
+    RegisterFrontendComponents(engine.Registry());
     Vantor::RegisterBackendComponents(engine.Registry());
     const auto file = engine.GetResources().Root() / "build.json";
     const nlohmann::json build = Resources::ParseFile(file);

@@ -14,11 +14,13 @@ class Button : public Component {
   public:
     std::vector<ClickListener> onClick;
     bool interactable = true;
+    bool dimWhenDisabled = true;  // a switch that locks itself while it moves keeps its look
 
     template <class F>
     void Fields(F& f) {
         f("onClick", onClick);
         f("interactable", interactable);
+        f("dimWhenDisabled", dimWhenDisabled);
     }
 
     void Click();
