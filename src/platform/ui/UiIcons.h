@@ -1,5 +1,6 @@
-// Simple flat icons drawn with primitives, so buttons need no image files: pause, play, sound, vibration,
-// home, character, diamond. Each fills the square box it is given.
+// Simple flat icons drawn with primitives, so buttons need no image files: the game's (pause, play, sound,
+// vibration, home, character, diamond) and the menu's (arrows, marks, section and item symbols; the list is
+// in UiIcons.cpp). Each fills the square box it is given.
 #pragma once
 
 #include <imgui.h>

@@ -118,7 +118,7 @@ void UiPainter::PaintImage(const UiNode& node, const Image& image, ImDrawList& l
     const int faceStart = list.VtxBuffer.Size;
     FillPartly(list, shape, face, radius, Color(image.color, alpha), image.fillMethod, image.fillAmount);
     if (image.gradient.a > 0.0f) ShadeDown(list, faceStart, face, image.color, image.gradient);
-    if (button) {
+    if (button && button->gloss) {
         const UiPolygon outline = ShapeOutline(list, shape, face, radius);
         const float cut = face.min.y + face.Size().y * style.glossHeight;
         const UiPolygon gloss = ClipHalfPlane(outline, {0.0f, cut}, {0.0f, -1.0f});
