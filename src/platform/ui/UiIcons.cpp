@@ -298,29 +298,35 @@ void Bolt(ImDrawList& l, const Frame& f, ImU32 c) {
     Poly<3>(l, {f(0.58f, 0.04f), f(0.18f, 0.56f), f(0.54f, 0.56f)}, c);
     Poly<3>(l, {f(0.46f, 0.44f), f(0.82f, 0.44f), f(0.42f, 0.96f)}, c);
 }
+using Draw = void (*)(ImDrawList&, const Frame&, ImU32);
+constexpr std::array<std::pair<std::string_view, Draw>, 34> ICONS{{
+    {"pause", Pause},     {"play", Play},
+    {"sound", Sound},     {"vibration", Vibration},
+    {"home", Home},       {"character", Character},
+    {"diamond", Diamond}, {"back", Back},
+    {"close", Close},     {"plus", Plus},
+    {"check", Check},     {"star", Star},
+    {"gear", Gear},       {"cart", Cart},
+    {"bag", Bag},         {"map", MapIcon},
+    {"pin", Pin},         {"mail", Mail},
+    {"trophy", Trophy},   {"flag", Flag},
+    {"medal", Medal},     {"grid", Grid},
+    {"gift", Gift},       {"coin", Coin},
+    {"sun", Sun},         {"moon", Moon},
+    {"lock", Lock},       {"ball", Ball},
+    {"racket", Racket},   {"cap", Cap},
+    {"bottle", Bottle},   {"band", Band},
+    {"chest", Chest},     {"bolt", Bolt},
+}};
 }  // namespace
 
+std::vector<std::string_view> IconNames() {
+    std::vector<std::string_view> names;
+    for (const auto& icon : ICONS) names.push_back(icon.first);
+    return names;
+}
+
 bool DrawIcon(ImDrawList& list, std::string_view name, const UiRect& box, ImU32 color) {
-    using Draw = void (*)(ImDrawList&, const Frame&, ImU32);
-    static constexpr std::array<std::pair<std::string_view, Draw>, 34> ICONS{{
-        {"pause", Pause},     {"play", Play},
-        {"sound", Sound},     {"vibration", Vibration},
-        {"home", Home},       {"character", Character},
-        {"diamond", Diamond}, {"back", Back},
-        {"close", Close},     {"plus", Plus},
-        {"check", Check},     {"star", Star},
-        {"gear", Gear},       {"cart", Cart},
-        {"bag", Bag},         {"map", MapIcon},
-        {"pin", Pin},         {"mail", Mail},
-        {"trophy", Trophy},   {"flag", Flag},
-        {"medal", Medal},     {"grid", Grid},
-        {"gift", Gift},       {"coin", Coin},
-        {"sun", Sun},         {"moon", Moon},
-        {"lock", Lock},       {"ball", Ball},
-        {"racket", Racket},   {"cap", Cap},
-        {"bottle", Bottle},   {"band", Band},
-        {"chest", Chest},     {"bolt", Bolt},
-    }};
     const auto it =
         std::find_if(ICONS.begin(), ICONS.end(), [&](const auto& icon) { return icon.first == name; });
     if (it == ICONS.end()) return false;

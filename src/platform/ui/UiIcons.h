@@ -6,11 +6,13 @@
 #include <imgui.h>
 
 #include <string_view>
+#include <vector>
 
 #include "platform/ui/UiRect.h"
 
 namespace kolibri {
 
+std::vector<std::string_view> IconNames();
 // False for a name it does not know (nothing is drawn).
 bool DrawIcon(ImDrawList& list, std::string_view name, const UiRect& box, ImU32 color);
 
