@@ -176,10 +176,8 @@ def button(*listeners, dim=True, gloss=True):
 
 
 def chevron(name, x, y, size, color, anchor=(0, 0)):
-    """A small arrow pointing right, centred at (x, y): the back arrow turned round."""
-    c = at(x, y, size, size, anchor, (0.5, 0.5))
-    c["rotation"] = 180
-    return node(name, c, icon("back", color))
+    """A small chevron pointing right, centred at (x, y)."""
+    return node(name, at(x, y, size, size, anchor, (0.5, 0.5)), icon("right", color))
 
 
 def call(target, method, arg=None):

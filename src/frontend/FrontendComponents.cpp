@@ -1,14 +1,18 @@
 #include "frontend/FrontendComponents.h"
 
+#include "frontend/AccountInfo.h"
+#include "frontend/AdLoader.h"
 #include "frontend/AddFriendScript.h"
 #include "frontend/CloseButton.h"
 #include "frontend/CustomButton.h"
+#include "frontend/DontDestroyOnLoad.h"
 #include "frontend/ItemDescription.h"
 #include "frontend/ItemDescriptionCloseButton.h"
 #include "frontend/ItemDescriptionShow.h"
 #include "frontend/LoadingScript.h"
 #include "frontend/Map.h"
 #include "frontend/Menus.h"
+#include "frontend/MusicPlayer.h"
 #include "frontend/Notification.h"
 #include "frontend/OnOff.h"
 #include "frontend/ProgressBarScript.h"
@@ -19,16 +23,25 @@
 #include "frontend/TextPressed.h"
 #include "frontend/ViewSelector.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/ui/InputField.h"
 
 namespace kolibri {
 
 void RegisterFrontendComponents(ComponentRegistry& registry) {
+    // Persistent helpers.
+    registry.Add<MusicRotation>("MusicRotation");
+    registry.Add<MusicPlayer>("MusicPlayer");
+    registry.Add<DontDestroyOnLoad>("DontDestroyOnLoad");
+    registry.Add<AdLoader>("AdLoader");
+    registry.Add<AccountInfo>("AccountInfo");
+    // The menu shell.
     registry.Add<StartScript>("StartScript");
     registry.Add<LoadingScript>("LoadingScript");
     registry.Add<Menus>("Menus");
     registry.Add<CloseButton>("CloseButton");
     registry.Add<ViewSelector>("ViewSelector");
     registry.Add<Store_Controller>("Store_Controller");
+    // The widgets.
     registry.Add<Switch_Slide>("Switch_Slide");
     registry.Add<OnOff>("OnOff");
     registry.Add<TextPressed>("TextPressed");

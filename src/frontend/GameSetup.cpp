@@ -1,5 +1,6 @@
 #include "frontend/GameSetup.h"
 
+#include "ads/AdComponents.h"
 #include "backend/BackendComponents.h"
 #include "frontend/FrontendComponents.h"
 #include "match/GameComponents.h"
@@ -14,13 +15,14 @@ void ConfigureGame(Engine& engine) {
     RegisterGameComponents(engine.Registry());
     RegisterFrontendComponents(engine.Registry());
     Vantor::RegisterBackendComponents(engine.Registry());
+    Vantor::RegisterAdComponents(engine.Registry());
     const auto file = engine.GetResources().Root() / "build.json";
     const nlohmann::json build = Resources::ParseFile(file);
     if (!build.contains("scenes") || !build["scenes"].is_array())
-        throw DataError(file.string() + ": expected a \"scenes\" list");
+        throw DataError({file.string(), "", "scenes"}, "expected a list of scene names");
     std::vector<std::string> names;
     for (const auto& n : build["scenes"]) {
-        if (!n.is_string()) throw DataError(file.string() + ": scene names must be text");
+        if (!n.is_string()) throw DataError({file.string(), "", "scenes"}, "scene names must be text");
         names.push_back(n.get<std::string>());
     }
     engine.Scenes().SetBuildList(std::move(names));

@@ -14,9 +14,8 @@ namespace kolibri {
 void LoadingScript::Awake() {
     // A bar that cannot reach the end would load for ever.
     if (loadingProgress && std::max(loadingProgress->minValue, loadingProgress->maxValue) < FULL)
-        throw DataError("object '" + GetObject().Path() +
-                        "', LoadingScript.loadingProgress: the slider at '" + loadingProgress.Path() +
-                        "' must reach " + ShortestDecimal(FULL));
+        throw DataError({"", "object '" + GetObject().Path() + "'", "LoadingScript.loadingProgress"},
+                        "the slider at '" + loadingProgress.Path() + "' must reach " + ShortestDecimal(FULL));
 }
 
 void LoadingScript::Start() {

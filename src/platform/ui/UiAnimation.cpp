@@ -40,8 +40,8 @@ void UiAnimation::Awake() {
 
     const UiAnimationEntry* first = initial.empty() ? set->Initial() : set->Trigger(initial);
     if (!initial.empty() && !first)
-        throw DataError("object '" + GetObject().Path() + "', UiAnimation.initial: controller '" + name +
-                        "' has no entry '" + initial + "'");
+        throw DataError({"", "object '" + GetObject().Path() + "'", "UiAnimation.initial"},
+                        "controller '" + name + "' has no entry '" + initial + "'");
     if (first) {
         if (auto text = runner.Jump(*first, pose)) ApplyText(*text);
         ApplyToScene();
@@ -51,8 +51,8 @@ void UiAnimation::Awake() {
 void UiAnimation::OnEnable() {
     if (onEnable.empty() || !set) return;
     if (!Play(onEnable))
-        throw DataError("object '" + GetObject().Path() +
-                        "', UiAnimation.onEnable: controller has no entry '" + onEnable + "'");
+        throw DataError({"", "object '" + GetObject().Path() + "'", "UiAnimation.onEnable"},
+                        "controller has no entry '" + onEnable + "'");
     // The element is drawn this frame, before its first LateUpdate: it starts from where the entry starts.
     if (auto text = runner.Advance(0.0, pose).text) ApplyText(*text);
     ApplyToScene();

@@ -250,10 +250,29 @@ void Moon(ImDrawList& l, const Frame& f, ImU32 c) {
     l.AddPolyline(edge.data(), static_cast<int>(edge.size()), c, 0, 1.0f);
 }
 
+// A chevron pointing left; Right mirrors it.
+void Chevron(ImDrawList& l, const Frame& f, ImU32 c, float dir) {
+    const float x = 0.5f;
+    const std::array<ImVec2, 3> arm{f(x + 0.16f * dir, 0.16f), f(x - 0.2f * dir, 0.5f),
+                                    f(x + 0.16f * dir, 0.84f)};
+    l.AddPolyline(arm.data(), static_cast<int>(arm.size()), c, 0, f.Len(0.16f));
+}
+
+void Left(ImDrawList& l, const Frame& f, ImU32 c) {
+    Chevron(l, f, c, 1.0f);
+}
+
+void Right(ImDrawList& l, const Frame& f, ImU32 c) {
+    Chevron(l, f, c, -1.0f);
+}
+
 void Lock(ImDrawList& l, const Frame& f, ImU32 c) {
-    Arc(l, f, {0.5f, 0.42f}, 0.2f, PI, 2.0f * PI, c, 0.1f);
-    l.AddRectFilled(f(0.25f, 0.4f), f(0.35f, 0.5f), c);
-    l.AddRectFilled(f(0.65f, 0.4f), f(0.75f, 0.5f), c);
+    l.PathArcTo(f(0.5f, 0.4f), f.Len(0.2f), PI, 2.0f * PI);
+    l.PathLineTo(f(0.7f, 0.5f));
+    l.PathStroke(c, 0, f.Len(0.09f));
+    l.PathArcTo(f(0.5f, 0.4f), f.Len(0.2f), PI, PI);
+    l.PathLineTo(f(0.3f, 0.5f));
+    l.PathStroke(c, 0, f.Len(0.09f));
     l.AddRectFilled(f(0.18f, 0.46f), f(0.82f, 0.92f), c, f.Len(0.08f));
 }
 
@@ -299,7 +318,7 @@ void Bolt(ImDrawList& l, const Frame& f, ImU32 c) {
     Poly<3>(l, {f(0.46f, 0.44f), f(0.82f, 0.44f), f(0.42f, 0.96f)}, c);
 }
 using Draw = void (*)(ImDrawList&, const Frame&, ImU32);
-constexpr std::array<std::pair<std::string_view, Draw>, 34> ICONS{{
+constexpr std::array<std::pair<std::string_view, Draw>, 36> ICONS{{
     {"pause", Pause},     {"play", Play},
     {"sound", Sound},     {"vibration", Vibration},
     {"home", Home},       {"character", Character},
@@ -317,6 +336,7 @@ constexpr std::array<std::pair<std::string_view, Draw>, 34> ICONS{{
     {"racket", Racket},   {"cap", Cap},
     {"bottle", Bottle},   {"band", Band},
     {"chest", Chest},     {"bolt", Bolt},
+    {"left", Left},       {"right", Right},
 }};
 }  // namespace
 
