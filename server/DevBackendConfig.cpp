@@ -12,6 +12,15 @@ namespace {
 
 using nlohmann::json;
 
+// The allowed values of each number in the file, kept here in one place: counts, seconds, versions and
+// ratings are never negative, a share is a percentage.
+struct IntRange {
+    std::int64_t min;
+    std::int64_t max;
+};
+constexpr IntRange NON_NEGATIVE{0, std::numeric_limits<std::int32_t>::max()};
+constexpr IntRange PERCENT{0, 100};
+
 // Reads the members of one JSON object section and complains about any it does not know.
 class Section {
   public:
@@ -35,17 +44,23 @@ class Section {
     void Read(const char* key, bool& field) { ReadAs(key, field, &json::is_boolean, "true or false"); }
     void Read(const char* key, std::string& field) { ReadAs(key, field, &json::is_string, "a text"); }
 
-    void Read(const char* key, std::int32_t& field) {
+    void Read(const char* key, std::int32_t& field, IntRange range) {
         const json* value = Find(key);
         if (value == nullptr) {
             return;
         }
-        if (!value->is_number_integer() ||
-            value->get<std::int64_t>() < std::numeric_limits<std::int32_t>::min() ||
-            value->get<std::int64_t>() > std::numeric_limits<std::int32_t>::max()) {
-            throw TypeError(key, "a 32-bit integer");
+        // An unsigned JSON number is compared as one: read as signed, 2^64 - 1 would pass as -1.
+        const bool inRange =
+            value->is_number_unsigned()
+                ? value->get<std::uint64_t>() <= static_cast<std::uint64_t>(range.max) &&
+                      (range.min <= 0 || value->get<std::uint64_t>() >= static_cast<std::uint64_t>(range.min))
+                : value->is_number_integer() && value->get<std::int64_t>() >= range.min &&
+                      value->get<std::int64_t>() <= range.max;
+        if (!inRange) {
+            throw TypeError(
+                key, "a whole number from " + std::to_string(range.min) + " to " + std::to_string(range.max));
         }
-        field = value->get<std::int32_t>();
+        field = static_cast<std::int32_t>(value->get<std::int64_t>());
     }
 
     [[nodiscard]] const json* Find(const char* key) {
@@ -84,7 +99,7 @@ class Section {
         field = value->get<T>();
     }
 
-    [[nodiscard]] ConfigError TypeError(const char* key, const char* expected) const {
+    [[nodiscard]] ConfigError TypeError(const char* key, const std::string& expected) const {
         return ConfigError("config: \"" + name + "." + key + "\" must be " + expected);
     }
 
@@ -103,7 +118,7 @@ Vantor::AdUnitData ReadUnit(const json& entry) {
     section.Read("reward", unit.reward);
     section.Read("rewardID", unit.rewardID);
     section.Read("enabled", unit.enabled);
-    section.Read("percent", unit.percent);
+    section.Read("percent", unit.percent, PERCENT);
     section.Read("testOnly", unit.testOnly);
     section.RejectUnknownKeys();
     return unit;
@@ -120,7 +135,7 @@ DevBackendConfig ParseDevBackendConfig(std::string_view text) {
 
     Section client = Section::Member(root, "client");
     client.Read("app", config.client.app);
-    client.Read("minVersion", config.client.minVersion);
+    client.Read("minVersion", config.client.minVersion, NON_NEGATIVE);
     client.RejectUnknownKeys();
 
     Section gameInfo = Section::Member(root, "game_info");
@@ -129,13 +144,13 @@ DevBackendConfig ParseDevBackendConfig(std::string_view text) {
     gameInfo.Read("info", config.gameInfo.info);
     gameInfo.Read("download", config.gameInfo.download);
     gameInfo.Read("ad_enabled", config.gameInfo.adEnabled);
-    gameInfo.Read("frequency", config.gameInfo.frequency);
-    gameInfo.Read("elapse", config.gameInfo.elapse);
+    gameInfo.Read("frequency", config.gameInfo.frequency, NON_NEGATIVE);
+    gameInfo.Read("elapse", config.gameInfo.elapse, NON_NEGATIVE);
     gameInfo.RejectUnknownKeys();
 
     Section ads = Section::Member(root, "game_ads");
     ads.Read("enabled", config.ads.enabled);
-    ads.Read("ipRating", config.ads.ipRating);
+    ads.Read("ipRating", config.ads.ipRating, NON_NEGATIVE);
     ads.Read("testMode", config.ads.testMode);
     if (const json* units = ads.Find("units")) {
         if (!units->is_array()) {
@@ -148,9 +163,9 @@ DevBackendConfig ParseDevBackendConfig(std::string_view text) {
     ads.RejectUnknownKeys();
 
     Section verification = Section::Member(root, "verification");
-    verification.Read("frequency", config.verification.frequency);
-    verification.Read("elapse", config.verification.elapse);
-    verification.Read("perDay", config.verification.perDay);
+    verification.Read("frequency", config.verification.frequency, NON_NEGATIVE);
+    verification.Read("elapse", config.verification.elapse, NON_NEGATIVE);
+    verification.Read("perDay", config.verification.perDay, NON_NEGATIVE);
     verification.RejectUnknownKeys();
 
     for (const auto& [key, value] : root.items()) {

@@ -60,8 +60,9 @@ class ConfigError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Sections "client", "game_info", "game_ads", "verification"; unknown keys and wrong types throw ConfigError
-// so that a typo does not silently fall back to a default.
+// Sections "client", "game_info", "game_ads", "verification"; unknown keys, wrong types and numbers out of
+// their range (negative counts, a percentage above 100) throw ConfigError naming the field, so that a typo
+// does not silently fall back to a default or reach clients as a nonsense value.
 [[nodiscard]] DevBackendConfig ParseDevBackendConfig(std::string_view json);
 [[nodiscard]] DevBackendConfig LoadDevBackendConfig(const std::filesystem::path& file);
 

@@ -33,6 +33,37 @@ TEST(DevBackendConfigTest, KeepsNeutralDefaultsForAbsentSectionsAndKeys) {
     EXPECT_EQ(config.verification.perDay, 0);
 }
 
+TEST(DevBackendConfigTest, RefusesNumbersOutOfTheirRangeNamingTheField) {
+    struct Case {
+        const char* json;
+        const char* field;
+    };
+    const Case cases[] = {
+        {R"({"game_info": {"frequency": 18446744073709551615}})", "game_info.frequency"},
+        {R"({"game_info": {"elapse": -1}})", "game_info.elapse"},
+        {R"({"client": {"minVersion": -7}})", "client.minVersion"},
+        {R"({"game_ads": {"ipRating": 4294967296}})", "game_ads.ipRating"},
+        {R"({"game_ads": {"units": [{"percent": 101}]}})", "game_ads.units.percent"},
+        {R"({"verification": {"perDay": -2147483648}})", "verification.perDay"},
+        {R"({"verification": {"frequency": 2147483648}})", "verification.frequency"},
+        {R"({"verification": {"elapse": 30.5}})", "verification.elapse"},
+    };
+    for (const Case& c : cases) {
+        try {
+            (void)ParseDevBackendConfig(c.json);
+            ADD_FAILURE() << "accepted " << c.json;
+        } catch (const ConfigError& error) {
+            EXPECT_NE(std::string(error.what()).find(std::string("\"") + c.field + "\""), std::string::npos)
+                << error.what();
+        }
+    }
+    const DevBackendConfig edges = ParseDevBackendConfig(
+        R"({"game_info": {"frequency": 2147483647, "elapse": 0}, "game_ads": {"units": [{"percent": 100}]}})");
+    EXPECT_EQ(edges.gameInfo.frequency, 2147483647);
+    EXPECT_EQ(edges.gameInfo.elapse, 0);
+    EXPECT_EQ(edges.ads.units.at(0).percent, 100);
+}
+
 TEST(DevBackendConfigTest, RefusesTyposWrongTypesAndOutOfRangeNumbers) {
     const char* const invalid[] = {
         "[]",
