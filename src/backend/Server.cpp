@@ -50,6 +50,7 @@ void Server::Start() {
     options.caFile = settings->CaFile();
     options.connectTimeoutSeconds = connectTimeoutSeconds;
     options.stallSeconds = stallSeconds;
+    options.transferSeconds = transferSeconds;
     try {
         client = std::make_unique<kolibri::net::HttpClient>(options);
     } catch (const std::runtime_error& error) {

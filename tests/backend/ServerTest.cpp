@@ -34,6 +34,8 @@ constexpr const char* CLIENT_SCENE = "Client";
 // The same client with transfer limits short enough for the fault cases, long enough for a loaded machine.
 constexpr const char* SHORT_LIMITS_SCENE = "ShortLimits";
 constexpr int SHORT_LIMIT_SECONDS = 2;
+// Longer than the stall limit, so that a trickling reply can only end on the transfer limit.
+constexpr int SHORT_TRANSFER_SECONDS = 4;
 
 std::string ClientScene(const nlohmann::json& serverFields) {
     nlohmann::json server = {{"type", "Server"}};
@@ -59,7 +61,8 @@ struct ClientAssets {
         dir.Write(std::string("scenes/") + CLIENT_SCENE + ".json", ClientScene(nlohmann::json::object()));
         dir.Write(std::string("scenes/") + SHORT_LIMITS_SCENE + ".json",
                   ClientScene({{"connectTimeoutSeconds", SHORT_LIMIT_SECONDS},
-                               {"stallSeconds", SHORT_LIMIT_SECONDS}}));
+                               {"stallSeconds", SHORT_LIMIT_SECONDS},
+                               {"transferSeconds", SHORT_TRANSFER_SECONDS}}));
     }
     TempDir dir;
 };
@@ -408,6 +411,13 @@ INSTANTIATE_TEST_SUITE_P(
                                           ScriptedServer::Answer::WhenReleased);
                   },
                   "too slow"},
+        FaultCase{"ReplyTricklesBeyondTheTransferLimit",
+                  [](const FaultKit& kit) {
+                      return std::make_unique<RawServer>(
+                          kit.harness.Cert(),
+                          net::testing::RawTlsServer::Trickle(200, std::chrono::milliseconds(500)));
+                  },
+                  "timed out after"},
         FaultCase{
             "Http500",
             [](const FaultKit& kit) { return kit.Replying(HTTP_SERVER_ERROR, kit.Encrypted(GOOD_REPLY)); },
