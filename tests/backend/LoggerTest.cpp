@@ -13,6 +13,7 @@
 #include "backend/Logger.h"
 #include "frontend/GameSetup.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Messages.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Label.h"
 #include "support/CaseName.h"
@@ -140,6 +141,39 @@ TEST_F(LoggerTest, ThePanelKeepsOnlyItsNewestWholeLinesWithinTheLimitWhileTheCon
     }
     EXPECT_EQ(text, expected);
     EXPECT_GT(first, 0);
+}
+
+TEST_F(LoggerTest, ClearEmptiesThePanelTextAndTheNextLineStartsAfresh) {
+    Load();
+    Vantor::Logger::Log("A");
+    Vantor::Logger::Log("B");
+    Send(*engine->GetScene().Find("Logger"), "Clear");
+    EXPECT_EQ(PanelText(), "");
+    Vantor::Logger::Log("C");
+    EXPECT_EQ(PanelText(), "\n>> C");
+    // The console keeps what the panel forgot.
+    EXPECT_THAT(ConsoleLines(), ::testing::ElementsAre("A", "B", "C"));
+}
+
+TEST_F(LoggerTest, ShowLogShowsAndHidesThePanelWhateverItsState) {
+    Load();
+    Object& logger = *engine->GetScene().Find("Logger");
+    for (const bool show : {true, true, false, false, true}) {
+        Send(logger, "ShowLog", show);
+        EXPECT_EQ(PanelShown(), show);
+    }
+}
+
+TEST_F(LoggerTest, WithTestModeOffTapsAreNotCountedButTheCountSoFarIsKept) {
+    Load();
+    TheLogger().SetTestMode(true);
+    Tap(Vantor::Logger::TAPS_TO_TOGGLE - 1);
+    TheLogger().SetTestMode(false);
+    Tap();
+    EXPECT_FALSE(PanelShown());
+    TheLogger().SetTestMode(true);
+    Tap();
+    EXPECT_TRUE(PanelShown());
 }
 
 struct TapCase {
