@@ -1,6 +1,7 @@
 #include "frontend/GameSetup.h"
 
 #include "backend/BackendComponents.h"
+#include "backend/protocol/LogMask.h"
 #include "match/GameComponents.h"
 #include "platform/PlatformComponents.h"
 #include "platform/core/Engine.h"
@@ -12,6 +13,8 @@ void ConfigureGame(Engine& engine) {
     RegisterPlatformComponents(engine.Registry());
     RegisterGameComponents(engine.Registry());
     Vantor::RegisterBackendComponents(engine.Registry());
+    // No console line or trace field shows a player's e-mail address, whoever writes it.
+    engine.GetTrace().SetTextFilter(&Vantor::MaskEmails);
     const auto file = engine.GetResources().Root() / "build.json";
     const nlohmann::json build = Resources::ParseFile(file);
     if (!build.contains("scenes") || !build["scenes"].is_array())

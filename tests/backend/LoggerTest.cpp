@@ -176,6 +176,22 @@ TEST_F(LoggerTest, WithTestModeOffTapsAreNotCountedButTheCountSoFarIsKept) {
     EXPECT_TRUE(PanelShown());
 }
 
+TEST_F(LoggerTest, NoConsoleLinePanelLineOrTraceFieldShowsAnEmailAddress) {
+    Load();
+    std::vector<std::string> console;
+    engine->AddLogListener([&](const std::string& line) { console.push_back(line); });
+    Vantor::Logger::Log("Saved-> o'brien@x.com");
+    engine->Log(R"(Account-> "john doe"@x.com)");
+    engine->GetTrace().Write("store", {{"key", "email"}, {"value", "a/b@x.com"}});
+
+    EXPECT_EQ(PanelText(), "\n>> Saved-> o***@x.com");
+    EXPECT_THAT(console, ::testing::ElementsAre("Saved-> o***@x.com", R"(Account-> "***"@x.com)"));
+    const std::string everything = trace.str();
+    EXPECT_EQ(everything.find("brien"), std::string::npos) << everything;
+    EXPECT_EQ(everything.find("john"), std::string::npos) << everything;
+    EXPECT_NE(everything.find(R"("value":"a***@x.com")"), std::string::npos) << everything;
+}
+
 struct TapCase {
     const char* name;
     int taps;

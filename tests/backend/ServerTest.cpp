@@ -148,10 +148,12 @@ TEST_F(ServerRoundTrip, TheKeyValueFormSendsTheSameRequestAsTheParameterString) 
     ASSERT_TRUE(StepUntilEnded(2, mark));
     const auto sent = Events("http", mark);
     ASSERT_EQ(sent.size(), 2u);
-    // The IV is fixed, so equal JSON gives equal URLs.
-    EXPECT_EQ(sent[0]["url"], sent[1]["url"]);
     EXPECT_EQ(sent[0]["params"], sent[1]["params"]);
     EXPECT_EQ(harness.Backend().Store().AdRequestCount(), 2);
+    // What the backend decoded from each, device included, is the same.
+    const std::vector<std::string> lines = harness.Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], lines[1]);
 }
 
 TEST_F(ServerRoundTrip, TheKeyValueFormKeepsUserTextWholeWhereTheParameterStringSplits) {
@@ -172,8 +174,9 @@ TEST_F(ServerRoundTrip, TheKeyValueFormKeepsUserTextWholeWhereTheParameterString
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_TRUE(Vantor::DecodeAdMgrSSVResult(replies[0]).value().Succeeded());
     EXPECT_EQ(harness.Backend().Store().ConfirmedCount(), 1);
-    // The backend's line shows what it decoded (masked back to the "&").
-    EXPECT_THAT(harness.Lines().back(), HasSubstr(R"("email":"ann&b***@example.com")"));
+    // The backend's line shows what it decoded, the whole local part masked.
+    EXPECT_THAT(harness.Lines().back(), HasSubstr(R"("email":"a***@example.com")"));
+    EXPECT_THAT(harness.Lines().back(), Not(HasSubstr("ann")));
 }
 
 TEST_F(ServerRoundTrip, TwoRequestsStartedInOneFrameBothReachTheirOwnCallbacks) {
@@ -207,6 +210,8 @@ TEST_F(ServerRoundTrip, LogAndTraceLinesMaskTheEmailAndNeverShowTheDeploymentSec
                     .Succeeded());
     EXPECT_THAT(LogTexts(mark), ::testing::Contains(HasSubstr("email=j***@example.com")));
     EXPECT_THAT(Events("http", mark).at(0)["params"].get<std::string>(), HasSubstr("j***@example.com"));
+    // The trace's address carries no query: the encrypted parameters are for the backend alone.
+    EXPECT_EQ(Events("http", mark).at(0)["url"], harness.Settings().ServerUrl() + "ssv_add.php");
 
     const std::string everything = trace.str();
     EXPECT_THAT(everything, Not(HasSubstr("jose@")));
