@@ -9,7 +9,9 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Environment.h"
+#include "platform/render/FollowJoint.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/tween/ValueTween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -32,6 +34,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Add<Particles>("Particles");
     registry.Add<AudioSource>("AudioSource");
     registry.Add<MeshRenderer>("MeshRenderer");
+    registry.Add<FollowJoint>("FollowJoint");
     registry.Add<Camera>("Camera");
     registry.Add<Environment>("Environment");
     registry.Add<Label>("Label");
@@ -45,6 +48,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Add<PictureSlot>("PictureSlot");
     registry.Add<UiAnimation>("UiAnimation");
     registry.Add<UiEventSystem>("UiEventSystem");
+    registry.Add<ValueTween>("ValueTween");
 }
 
 }  // namespace kolibri

@@ -11,16 +11,16 @@
 #include "BackendTestClient.h"
 #include "DevBackend.h"
 #include "RawTlsClient.h"
-#include "TempDir.h"
 #include "TlsHttpServer.h"
 #include "platform/net/SelfSignedCert.h"
+#include "support/TempDir.h"
 
 namespace kolibri::devbackend {
 namespace {
 
+using test::TempDir;
 using testing::BackendTestClient;
 using testing::RawTlsClient;
-using testing::TempDir;
 
 constexpr int CERT_DAYS = 2;
 

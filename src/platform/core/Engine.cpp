@@ -20,7 +20,13 @@ SettingsStore& Engine::Store() {
 
 void Engine::SetListenerVolume(float volume) {
     listenerVolume = volume;
-    if (audio) audio->SetListenerVolume(volume);
+    if (audio) audio->SetListenerVolume(audioMuted ? 0.0f : volume);
+}
+
+void Engine::SetAudioMuted(bool muted) {
+    if (muted == audioMuted) return;
+    audioMuted = muted;
+    if (audio) audio->SetListenerVolume(muted ? 0.0f : listenerVolume);
 }
 
 void Engine::SetTimeScale(float scale) {
@@ -39,6 +45,7 @@ void Engine::Log(const std::string& text) {
 void Engine::Step(double unscaledDt, const std::function<void()>& render) {
     time.BeginFrame(unscaledDt);
     input.BeginFrame();
+    for (auto& source : eventSources) source();
     scene->RunStarts();
     scene->Physics().Step(time.DeltaTime());
     scene->RunUpdate();

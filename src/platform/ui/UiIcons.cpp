@@ -71,11 +71,36 @@ void Diamond(ImDrawList& l, const Frame& f, ImU32 c) {
                                     f(0.06f, 0.4f)};
     l.AddConvexPolyFilled(gem.data(), static_cast<int>(gem.size()), c);
 }
+// A chevron pointing left; Right mirrors it.
+void Chevron(ImDrawList& l, const Frame& f, ImU32 c, float dir) {
+    const float x = 0.5f;
+    const std::array<ImVec2, 3> arm{f(x + 0.16f * dir, 0.16f), f(x - 0.2f * dir, 0.5f),
+                                    f(x + 0.16f * dir, 0.84f)};
+    l.AddPolyline(arm.data(), static_cast<int>(arm.size()), c, 0, f.Len(0.16f));
+}
+
+void Left(ImDrawList& l, const Frame& f, ImU32 c) {
+    Chevron(l, f, c, 1.0f);
+}
+
+void Right(ImDrawList& l, const Frame& f, ImU32 c) {
+    Chevron(l, f, c, -1.0f);
+}
+
+void Lock(ImDrawList& l, const Frame& f, ImU32 c) {
+    l.PathArcTo(f(0.5f, 0.4f), f.Len(0.2f), PI, 2.0f * PI);
+    l.PathLineTo(f(0.7f, 0.5f));
+    l.PathStroke(c, 0, f.Len(0.09f));
+    l.PathArcTo(f(0.5f, 0.4f), f.Len(0.2f), PI, PI);
+    l.PathLineTo(f(0.3f, 0.5f));
+    l.PathStroke(c, 0, f.Len(0.09f));
+    l.AddRectFilled(f(0.18f, 0.46f), f(0.82f, 0.92f), c, f.Len(0.08f));
+}
 }  // namespace
 
 bool DrawIcon(ImDrawList& list, std::string_view name, const UiRect& box, ImU32 color) {
     using Draw = void (*)(ImDrawList&, const Frame&, ImU32);
-    static constexpr std::array<std::pair<std::string_view, Draw>, 7> ICONS{{
+    static constexpr std::array<std::pair<std::string_view, Draw>, 10> ICONS{{
         {"pause", Pause},
         {"play", Play},
         {"sound", Sound},
@@ -83,6 +108,9 @@ bool DrawIcon(ImDrawList& list, std::string_view name, const UiRect& box, ImU32 
         {"home", Home},
         {"character", Character},
         {"diamond", Diamond},
+        {"left", Left},
+        {"right", Right},
+        {"lock", Lock},
     }};
     const auto it =
         std::find_if(ICONS.begin(), ICONS.end(), [&](const auto& icon) { return icon.first == name; });

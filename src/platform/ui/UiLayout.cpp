@@ -1,5 +1,6 @@
 #include "platform/ui/UiLayout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtx/matrix_transform_2d.hpp>
 #include <glm/mat2x2.hpp>
@@ -69,9 +70,18 @@ void UiLayout::Rebuild(Object& canvasRoot, glm::vec2 screen) {
 
 void UiLayout::Rebuild(const Scene& scene, glm::vec2 screen) {
     nodes.clear();
+    roots.clear();
     for (const auto& o : scene.Objects())
         if (!o->IsDestroyed() && !o->Parent() && (o->GetComponent<Canvas>() || o->Name() == "Canvas"))
-            AddCanvas(*o, screen);
+            roots.push_back(o.get());
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Object* a, const Object* b) { return SortOrder(*a) < SortOrder(*b); });
+    for (Object* root : roots) AddCanvas(*root, screen);
+}
+
+int UiLayout::SortOrder(const Object& canvasRoot) {
+    const Canvas* canvas = canvasRoot.GetComponent<Canvas>();
+    return canvas ? canvas->sortOrder : 0;
 }
 
 const UiNode* UiLayout::Find(const Object& object) const {

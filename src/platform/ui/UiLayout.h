@@ -37,7 +37,8 @@ class UiLayout {
   public:
     // Lays out one canvas, whose root covers the whole screen.
     static UiLayout Compute(Object& canvasRoot, glm::vec2 screen);
-    // Every canvas of the scene: root objects with a Canvas component or named "Canvas", in scene order.
+    // Every canvas of the scene: root objects with a Canvas component or named "Canvas", by sort order and
+    // then in scene order.
     static UiLayout Compute(const Scene& scene, glm::vec2 screen);
     // The same passes into this layout, reusing its storage from frame to frame. The nodes point at scene
     // objects: rebuild each frame before use, as objects come and go.
@@ -45,6 +46,7 @@ class UiLayout {
     void Rebuild(const Scene& scene, glm::vec2 screen);
 
     const std::vector<UiNode>& Nodes() const { return nodes; }
+    static int SortOrder(const Object& canvasRoot);
     const UiNode* Find(const Object& object) const;
 
   private:
@@ -52,6 +54,7 @@ class UiLayout {
     void Add(Object& object, int parent, const UiRect& parentRect, float unit, const UiRect& screen);
 
     std::vector<UiNode> nodes;
+    std::vector<Object*> roots;
 };
 
 }  // namespace kolibri

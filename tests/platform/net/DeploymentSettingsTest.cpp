@@ -15,7 +15,7 @@
 #include "platform/net/DeploymentSettings.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/LoopbackHttpsServer.h"
-#include "platform/net/ScratchDir.h"
+#include "support/TempDir.h"
 
 namespace kolibri::net {
 namespace {
@@ -48,7 +48,7 @@ void WriteText(const fs::path& file, const std::string& text) {
 }
 
 TEST(DeploymentSettingsTest, GeneratedSettingsSurviveSaveAndLoad) {
-    testing::ScratchDir dir;
+    test::TempDir dir;
     DeploymentSettings generated = DeploymentSettings::GenerateDevelopment(dir.Path());
     generated.SetServerUrl(URL);
     generated.Save(dir / "deployment.json");
@@ -66,8 +66,8 @@ TEST(DeploymentSettingsTest, GeneratedSettingsSurviveSaveAndLoad) {
 }
 
 TEST(DeploymentSettingsTest, GeneratesFreshSecretsOfTheProtocolShape) {
-    testing::ScratchDir first;
-    testing::ScratchDir second;
+    test::TempDir first;
+    test::TempDir second;
     const DeploymentSettings a = DeploymentSettings::GenerateDevelopment(first.Path());
     const DeploymentSettings b = DeploymentSettings::GenerateDevelopment(second.Path());
 
@@ -81,7 +81,7 @@ TEST(DeploymentSettingsTest, GeneratesFreshSecretsOfTheProtocolShape) {
 }
 
 TEST(DeploymentSettingsTest, GeneratedCertificateLetsTheClientVerifyTheDevelopmentServer) {
-    testing::ScratchDir dir;
+    test::TempDir dir;
     const DeploymentSettings settings = DeploymentSettings::GenerateDevelopment(dir.Path());
     const DevelopmentCertFiles files = DeploymentSettings::DevelopmentCertPaths(dir.Path());
     testing::LoopbackHttpsServer server(files.certFile, files.keyFile, [](httplib::Server& routes) {
@@ -102,7 +102,7 @@ TEST(DeploymentSettingsTest, GeneratedCertificateLetsTheClientVerifyTheDevelopme
 }
 
 TEST(DeploymentSettingsTest, RedactedFormShowsNeitherSecretNorKeyNorIv) {
-    testing::ScratchDir dir;
+    test::TempDir dir;
     DeploymentSettings settings = DeploymentSettings::GenerateDevelopment(dir.Path());
     settings.SetServerUrl(URL);
 
@@ -115,7 +115,7 @@ TEST(DeploymentSettingsTest, RedactedFormShowsNeitherSecretNorKeyNorIv) {
 }
 
 TEST(DeploymentSettingsTest, RelativeCaFileIsTakenFromTheSettingsFolderAndNullMeansNone) {
-    testing::ScratchDir dir;
+    test::TempDir dir;
     const std::string fields = R"("SERVER_URL": "https://a.example/", "SECRET": "abcdefABCDEF12", )"
                                R"("KEY": "0123456789abcdef", "IV": "fedcba9876543210")";
     WriteText(dir / "relative.json", "{" + fields + R"(, "CA_FILE": "pins/ca.pem"})");
@@ -126,7 +126,7 @@ TEST(DeploymentSettingsTest, RelativeCaFileIsTakenFromTheSettingsFolderAndNullMe
 }
 
 TEST(DeploymentSettingsTest, TakesKeyAndIvAsHexAndWritesBinaryOnesBackAsHex) {
-    testing::ScratchDir dir;
+    test::TempDir dir;
     const std::string binaryKey("\x00\x01\xfe\xff\x10\x20\x30\x40\x50\x60\x70\x80\x90\xa0\xb0\xc0", 16);
     WriteText(dir / "hex.json",
               R"({"SERVER_URL": "https://a.example/", "SECRET": "abcdefABCDEF12", )"
@@ -145,7 +145,7 @@ TEST(DeploymentSettingsTest, TakesKeyAndIvAsHexAndWritesBinaryOnesBackAsHex) {
 }
 
 TEST(DeploymentSettingsTest, RefusesAFileOtherUsersMayReadOrWriteAndSaysHowToFixIt) {
-    testing::ScratchDir dir;
+    test::TempDir dir;
     const fs::path file = dir / "deployment.json";
     for (const fs::perms open : {fs::perms::others_read, fs::perms::group_read, fs::perms::group_write}) {
         WriteText(file, ValidFieldsText());
@@ -163,7 +163,7 @@ TEST(DeploymentSettingsTest, RefusesAFileOtherUsersMayReadOrWriteAndSaysHowToFix
 }
 
 TEST(DeploymentSettingsTest, RefusesToSaveOrAcceptAServerUrlThatIsNotHttpsWithTrailingSlash) {
-    testing::ScratchDir dir;
+    test::TempDir dir;
     DeploymentSettings settings = DeploymentSettings::GenerateDevelopment(dir.Path());
 
     EXPECT_THROW(settings.Save(dir / "deployment.json"), DeploymentSettingsError);
@@ -209,7 +209,7 @@ void PrintTo(const MalformedCase& c, std::ostream* out) {
 class MalformedDeploymentSettingsTest : public ::testing::TestWithParam<MalformedCase> {};
 
 TEST_P(MalformedDeploymentSettingsTest, NamesTheFileAndTheFaultButNoValue) {
-    testing::ScratchDir dir;
+    test::TempDir dir;
     const fs::path file = dir / "deployment.json";
     if (GetParam().content != nullptr) {
         WriteText(file, GetParam().content());

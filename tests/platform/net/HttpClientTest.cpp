@@ -303,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A public CA in the system store has issued a certificate for our host. With our own CA pinned, that
 // certificate must be refused; without a pin, the same store accepts it.
 TEST(HttpClientPinningTest, APinnedCertificateIsTheOnlyTrustAndTheSystemStoreIsLeftOut) {
-    testing::ScratchDir dir;
+    test::TempDir dir;
     const testing::TestCa publicCa("Public CA");
     const testing::TestCa ownCa("Own CA");
     publicCa.WriteCertificate(dir / "system-store.pem");
@@ -347,7 +347,7 @@ TEST(HttpClientPinningTest, APinnedCertificateIsTheOnlyTrustAndTheSystemStoreIsL
 }
 
 TEST(HttpClientCaFileTest, RefusesACaFileThatCannotBeUsed) {
-    testing::ScratchDir dir;
+    test::TempDir dir;
     std::ofstream(dir / "not-pem.pem") << "this is no certificate\n";
     for (const std::filesystem::path& file : {dir / "missing.pem", dir / "not-pem.pem"}) {
         HttpClientOptions options;
