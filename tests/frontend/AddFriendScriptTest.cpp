@@ -70,8 +70,8 @@ TEST_F(FriendNotice, ASecondAddWhileTheNoticeIsOutStartsItsThreeSecondsAgain) {
 TEST_F(FriendNotice, TheNoticeSlidesInFromAboveAndBackOut) {
     Get<Button>("Canvas/Card/Add").Click();
     Step();
-    const UiNode& entering = NodeOf(Layout(), "Canvas/Notice");
-    EXPECT_LT(entering.rect.min.y, 20.0f) << "still above its place";
+    const UiLayout entering = Layout();
+    EXPECT_LT(NodeOf(entering, "Canvas/Notice").rect.min.y, 20.0f) << "still above its place";
     Step(60);
     EXPECT_EQ(NodeOf(Layout(), "Canvas/Notice").rect.min.y, 20.0f);
     Step(180);
