@@ -13,10 +13,12 @@
 #include "match/MoveUp.h"
 #include "match/Opponent.h"
 #include "match/Player.h"
+#include "match/PowerupBall.h"
 #include "match/PowerupBallSpawner.h"
 #include "match/RandomForce.h"
 #include "match/RandomPitch.h"
 #include "match/RotateReferee.h"
+#include "match/Target.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/Particles.h"
 #include "platform/audio/AudioSource.h"
@@ -42,6 +44,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<FaceCamera>("FaceCamera");
     registry.Add<RotateReferee>("RotateReferee");
     registry.Add<PowerupBallSpawner>("PowerupBallSpawner");
+    registry.Add<PowerupBall>("PowerupBall");
+    registry.Add<Target>("Target");
     registry.Add<RandomPitch>("RandomPitch");
     registry.Add<Lifetime>("Lifetime");
     registry.Add<EncouragingText>("EncouragingText");

@@ -81,14 +81,18 @@ void GameManager::CourtTriggered(bool net) {
 
 void GameManager::WinPoint() {
     TraceCall(*this, "WinPoint");
+    // The first event of a rally decides its point; later ones (the zone, then the same ball landing as a
+    // fireball) would count a point twice and could carry a score past the target.
+    if (resetting || playerPoints >= pointsToWin) return;
     ++playerPoints;
-    if (!resetting) StartRoutine(CheckAndReset(true));
+    StartRoutine(CheckAndReset(true));
 }
 
 void GameManager::LosePoint() {
     TraceCall(*this, "LosePoint");
+    if (resetting || opponentPoints >= pointsToWin) return;
     ++opponentPoints;
-    if (!resetting) StartRoutine(CheckAndReset(false));
+    StartRoutine(CheckAndReset(false));
 }
 
 void GameManager::FireBall() {
@@ -262,6 +266,8 @@ void GameManager::Home() {
 
 void GameManager::AddBonus() {
     TraceCall(*this, "AddBonus");
+    // A hit after the round has ended (by a point event or by its last target) pays nothing.
+    if (resetting) return;
     ++bonusDiamonds;
     if (scorePointAudio) scorePointAudio->Play();
     if (diamondsLabel && !diamondsLabel->GetObject().ActiveSelf()) diamondsLabel->GetObject().SetActive(true);
@@ -281,6 +287,8 @@ Routine GameManager::UpdateDiamondLabel() {
 }
 
 Routine GameManager::BonusDone() {
+    if (bonusBanked) co_return;
+    bonusBanked = true;
     TraceCall(*this, "BonusDone");
     SettingsStore& store = GetEngine().Store();
     Write(store, KEY_DIAMONDS, Read(store, KEY_DIAMONDS) + bonusDiamonds);

@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Environment.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -34,6 +35,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Add<MeshRenderer>("MeshRenderer");
     registry.Add<Camera>("Camera");
     registry.Add<Environment>("Environment");
+    registry.Add<RenderTexture>("RenderTexture");
     registry.Add<Label>("Label");
     registry.Add<Image>("Image");
     registry.Add<Button>("Button");

@@ -7,6 +7,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/app/InputScript.h"
 #include "progression/SavedKeys.h"
+#include "support/CaseName.h"
 
 namespace kolibri::test {
 
@@ -133,17 +134,62 @@ TEST_F(MatchFixture, PlayerServeOnlyNeverCountsDownForTheOpponent) {
     EXPECT_TRUE(Find("trigger", {{"name", "Countdown"}}).empty());
 }
 
-TEST_F(MatchFixture, TwoPointEventsInOneRallyCountTwiceButWindUpOnce) {
+// The first point event of a rally decides the point: a second one (the zone, then the same ball landing as
+// a fireball, or a late event of either side) neither counts nor winds up again.
+struct SecondEventCase {
+    const char* name;
+    bool firstWins;
+    const char* second;  // manager operation of the second event
+    int playerPoints, opponentPoints;
+};
+
+class SecondPointEvent : public MatchFixture, public ::testing::WithParamInterface<SecondEventCase> {};
+
+TEST_P(SecondPointEvent, InTheSameRallyCountsNothing) {
+    const SecondEventCase& c = GetParam();
     Load();
     GameManager& gm = Manager();
     gm.pointsToWin = 99;
-    gm.WinPoint();
+    if (c.firstWins)
+        gm.WinPoint();
+    else
+        gm.LosePoint();
     Step();
-    gm.FireBall();
+    const std::string second = c.second;
+    if (second == "FireBall") gm.FireBall();
+    if (second == "WinPoint") gm.WinPoint();
+    if (second == "LosePoint") gm.LosePoint();
     RunFor(4.0);
-    EXPECT_EQ(gm.playerPoints, 2);
-    EXPECT_EQ(CountCalls("Switch"), 1u);
-    EXPECT_EQ(CountCalls("Shake"), 1u) << "the fireball still shakes the camera";
+    EXPECT_EQ(gm.playerPoints, c.playerPoints);
+    EXPECT_EQ(gm.opponentPoints, c.opponentPoints);
+    EXPECT_EQ(CountCalls("Switch"), 1u) << "one wind-up";
+    if (second == "FireBall") {
+        EXPECT_EQ(CountCalls("Shake"), 1u) << "the fireball still shakes the camera";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rally, SecondPointEvent,
+                         ::testing::Values(SecondEventCase{"ZoneThenFireball", true, "FireBall", 1, 0},
+                                           SecondEventCase{"LostThenFireball", false, "FireBall", 0, 1},
+                                           SecondEventCase{"WonThenLost", true, "LosePoint", 1, 0},
+                                           SecondEventCase{"LostThenWon", false, "WinPoint", 0, 1}),
+                         CaseName{});
+
+TEST_F(MatchFixture, AScoreNeverPassesThePointTarget) {
+    Load();
+    GameManager& gm = Manager();
+    gm.playerPoints = 2;
+    gm.WinPoint();
+    // Stray events while the match is being closed: the ball still rolling into zones, a fireball landing.
+    for (int i = 0; i < 5; ++i) {
+        Step(3);
+        gm.FireBall();
+        gm.LosePoint();
+    }
+    EXPECT_EQ(gm.playerPoints, 3);
+    EXPECT_EQ(gm.opponentPoints, 0);
+    RunFor(3.0);
+    EXPECT_EQ(Find("text", {{"obj", "Canvas/Score"}, {"value", "3 - 0"}}).size(), 1u);
 }
 
 TEST_F(MatchFixture, PauseStopsTimeAfterAThirdOfASecondAndResumesAtOnce) {

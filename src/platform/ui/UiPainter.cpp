@@ -111,7 +111,8 @@ void UiPainter::PaintImage(const UiNode& node, const Image& image, ImDrawList& l
 
 void UiPainter::PaintSlot(const UiNode& node, const PictureSlot& slot, ImDrawList& list) const {
     const float radius = Radius(node.rect, slot.cornerRadius, node.unit);
-    if (slot.texture == 0) {
+    const int texture = slot.ShownTexture();
+    if (texture == 0) {
         FillShape(list, UiShape::Round, node.rect, radius, Color(slot.placeholderColor, node.alpha));
         const glm::vec4 edge(glm::vec3(slot.placeholderColor), 1.0f);
         list.AddRect(Im(node.rect.min), Im(node.rect.max), Color(edge, node.alpha), radius, 0,
@@ -120,7 +121,7 @@ void UiPainter::PaintSlot(const UiNode& node, const PictureSlot& slot, ImDrawLis
     }
     const ImVec2 uv0(0.0f, slot.flipVertical ? 1.0f : 0.0f);
     const ImVec2 uv1(1.0f, slot.flipVertical ? 0.0f : 1.0f);
-    const auto id = reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(slot.texture));
+    const auto id = reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture));
     list.AddImageRounded(id, Im(node.rect.min), Im(node.rect.max), uv0, uv1, Color(slot.color, node.alpha),
                          radius);
 }
