@@ -24,9 +24,15 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PictureSlot.h"
+#include "progression/Cup.h"
 #include "progression/DanceScene.h"
+#include "progression/DanceSetup.h"
 #include "progression/ModifyOutfit.h"
 #include "progression/OutfitGenerator.h"
 #include "progression/VisitorSpawner.h"
@@ -54,6 +60,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<MoveUp>("MoveUp");
     registry.Add<VisitorSpawner>("VisitorSpawner");
     registry.Add<DanceScene>("DanceScene");
+    registry.Add<DanceSetup>("DanceSetup");
+    registry.Add<Cup>("Cup");
     registry.Add<LoadCharacters>("LoadCharacters");
     registry.Add<ModifyOutfit>("ModifyOutfit");
     registry.Add<OutfitGenerator>("OutfitGenerator");

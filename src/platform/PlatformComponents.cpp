@@ -19,6 +19,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/PictureSlot.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Shadow.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiAnimation.h"
 #include "platform/ui/UiEventSystem.h"
@@ -40,6 +41,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Add<Image>("Image");
     registry.Add<Button>("Button");
     registry.Add<RectTransform>("RectTransform");
+    registry.Add<Shadow>("Shadow");
     registry.Add<Canvas>("Canvas");
     registry.Add<CanvasGroup>("CanvasGroup");
     registry.Add<Slider>("Slider");

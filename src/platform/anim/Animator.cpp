@@ -6,6 +6,16 @@
 namespace kolibri {
 
 void Animator::Awake() {
+    LoadClips();
+}
+
+void Animator::SetController(const std::string& name) {
+    controller = name;
+    LoadClips();
+}
+
+void Animator::LoadClips() {
+    clips.reset();
     if (controller.empty()) return;
     Resources& resources = GetEngine().GetResources();
     const auto file = resources.Root() / "animations" / "controllers" / (controller + ".json");
@@ -33,6 +43,7 @@ void Animator::Notify(const std::string& name, const Value& value) {
     if (clips) {
         if (std::holds_alternative<std::monostate>(value)) clips->OnTrigger(name);
         if (const bool* b = std::get_if<bool>(&value)) clips->OnBool(name, *b);
+        if (const int* i = std::get_if<int>(&value)) clips->OnInt(name, *i);
     }
     for (auto& l : listeners) l(name, value);
 }

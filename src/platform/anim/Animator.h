@@ -38,6 +38,8 @@ class Animator : public Component {
     void SetFloat(const std::string& name, float value);
     float GetFloat(const std::string& name) const;
     void SetSpeed(float s) { speed = s; }
+    // Replaces the controller (a figure that starts to dance); its clips start from their default.
+    void SetController(const std::string& name);
 
     void Awake() override;
     void LateUpdate() override;
@@ -49,6 +51,7 @@ class Animator : public Component {
     void AddListener(Listener l) { listeners.push_back(std::move(l)); }
 
   private:
+    void LoadClips();
     void Notify(const std::string& name, const Value& value);
 
     std::map<std::string, bool> bools;

@@ -21,6 +21,7 @@ ClipControllerData ClipControllerData::FromFile(const std::filesystem::path& fil
     const nlohmann::json none = nlohmann::json::object();
     const nlohmann::json& triggers = j.contains("triggers") ? j["triggers"] : none;
     const nlohmann::json& bools = j.contains("bools") ? j["bools"] : none;
+    const nlohmann::json& ints = j.contains("ints") ? j["ints"] : none;
     for (auto& [name, clip] : triggers.items()) {
         if (!clip.is_string() || !d.library->Find(clip.get<std::string>()))
             fail("trigger '" + name + "': no such clip");
@@ -32,6 +33,22 @@ ClipControllerData ClipControllerData::FromFile(const std::filesystem::path& fil
             const auto clip = states[state].get<std::string>();
             if (!d.library->Find(clip)) fail("bool '" + name + "': no such clip '" + clip + "'");
             d.bools[name][std::string(state) == "true"] = clip;
+        }
+    }
+    for (auto& [name, values] : ints.items()) {
+        if (!values.is_object()) fail("int '" + name + "': expected { \"value\": \"clip\" }");
+        for (auto& [value, clip] : values.items()) {
+            int number = 0;
+            try {
+                std::size_t used = 0;
+                number = std::stoi(value, &used);
+                if (used != value.size()) throw std::invalid_argument(value);
+            } catch (const std::logic_error&) {
+                fail("int '" + name + "': '" + value + "' is not a whole number");
+            }
+            if (!clip.is_string() || !d.library->Find(clip.get<std::string>()))
+                fail("int '" + name + "' = " + value + ": no such clip");
+            d.ints[name][number] = clip.get<std::string>();
         }
     }
     if (!d.library->Find(d.defaultClip)) fail("no default clip '" + d.defaultClip + "'");
@@ -62,6 +79,13 @@ void ClipController::OnTrigger(const std::string& name) {
 void ClipController::OnBool(const std::string& name, bool value) {
     auto it = data->bools.find(name);
     if (it == data->bools.end()) return;
+    auto clip = it->second.find(value);
+    if (clip != it->second.end()) Play(clip->second, true);
+}
+
+void ClipController::OnInt(const std::string& name, int value) {
+    auto it = data->ints.find(name);
+    if (it == data->ints.end()) return;
     auto clip = it->second.find(value);
     if (clip != it->second.end()) Play(clip->second, true);
 }

@@ -1,7 +1,9 @@
 // Turns a figure's animator parameters into clips: triggers start one-shot clips ("Hit right" -> "hit
 // right"), bools choose the looping clip ("Moving" true -> "run"), with cross-fades. The mapping is data:
 //   { "clips": "animations/humanoid.json", "default": "idle", "fade": 0.15,
-//     "triggers": { "Serve": "serve", ... }, "bools": { "Moving": { "true": "run", "false": "idle" } } }
+//     "triggers": { "Serve": "serve", ... }, "bools": { "Moving": { "true": "run", "false": "idle" } },
+//     "ints": { "Type": { "1": "dance 1", ... } } }
+// Integers choose the looping clip like bools do, one clip per value.
 #pragma once
 
 #include <filesystem>
@@ -21,6 +23,7 @@ struct ClipControllerData {
     float fade = 0.15f;
     std::map<std::string, std::string> triggers;
     std::map<std::string, std::map<bool, std::string>> bools;
+    std::map<std::string, std::map<int, std::string>> ints;
 
     // Throws std::runtime_error naming the file for bad data.
     static ClipControllerData FromFile(const std::filesystem::path& file,
@@ -33,6 +36,7 @@ class ClipController {
 
     void OnTrigger(const std::string& name);
     void OnBool(const std::string& name, bool value);
+    void OnInt(const std::string& name, int value);
     void Update(float dt) { player.Update(dt); }
     void Evaluate(Pose& out) const { player.Evaluate(out); }
     void SetSpeed(float speed) { player.SetSpeed(speed); }

@@ -12,6 +12,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PictureSlot.h"
+#include "platform/ui/Shadow.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiIcons.h"
 #include "platform/ui/UiShapes.h"
@@ -65,7 +66,7 @@ void UiPainter::PaintNode(const UiNode& node, ImDrawList& list) const {
     if (const auto* slider = Live<Slider>(o)) PaintSlider(node, *slider, list);
     if (const auto* field = Live<InputField>(o)) PaintField(node, *field, list);
     if (const auto* label = Live<Label>(o))
-        DrawLabel(list, fonts, *label, node.rect, node.unit, node.alpha, style);
+        DrawLabel(list, fonts, *label, node.rect, node.unit, node.alpha, style, Live<Shadow>(o));
     if (!node.transformed) return;
     for (int i = start; i < list.VtxBuffer.Size; ++i) {
         ImVec2& p = list.VtxBuffer[i].pos;
