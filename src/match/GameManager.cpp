@@ -80,17 +80,17 @@ void GameManager::CourtTriggered(bool net) {
 }
 
 void GameManager::WinPoint() {
-    TraceCall(*this, "WinPoint");
     // The first event of a rally decides its point; later ones (the zone, then the same ball landing as a
     // fireball) would count a point twice and could carry a score past the target.
     if (resetting || playerPoints >= pointsToWin) return;
+    TraceCall(*this, "WinPoint");
     ++playerPoints;
     StartRoutine(CheckAndReset(true));
 }
 
 void GameManager::LosePoint() {
-    TraceCall(*this, "LosePoint");
     if (resetting || opponentPoints >= pointsToWin) return;
+    TraceCall(*this, "LosePoint");
     ++opponentPoints;
     StartRoutine(CheckAndReset(false));
 }
@@ -265,9 +265,9 @@ void GameManager::Home() {
 }
 
 void GameManager::AddBonus() {
-    TraceCall(*this, "AddBonus");
     // A hit after the round has ended (by a point event or by its last target) pays nothing.
     if (resetting) return;
+    TraceCall(*this, "AddBonus");
     ++bonusDiamonds;
     if (scorePointAudio) scorePointAudio->Play();
     if (diamondsLabel && !diamondsLabel->GetObject().ActiveSelf()) diamondsLabel->GetObject().SetActive(true);

@@ -85,7 +85,7 @@ TEST_F(MatchFixture, WinningPointEndsTheMatchAndHandsTheScoreToTheResultScene) {
     // Step 8 comes after 0.75 + 0.5 + 4 x 0.15 + 0.1667 + 0.25; the scene changes 0.25 s later.
     EXPECT_NEAR(*loaded, t0 + 0.75 + 0.5 + 0.6 + 0.1666667 + 0.25 + 0.25, FRAME_SLACK);
     EXPECT_EQ(CountCalls("OpponentServe", t0), 0u) << "no serve after the deciding point";
-    EXPECT_EQ(Find("text", {{"obj", "Canvas/Score"}, {"value", "3 - 1"}}).size(), 1u);
+    EXPECT_EQ(Find("text", {{"obj", "Canvas/Main panel/Score"}, {"value", "3 - 1"}}).size(), 1u);
     EXPECT_EQ(engine->GetScene().FindComponent<MatchInfo>(), nullptr)
         << "the result scene removes the record";
 }
@@ -96,8 +96,8 @@ TEST_F(MatchFixture, LosingTheMatchRecordsALoss) {
     gm.opponentPoints = 2;
     gm.LosePoint();
     RunFor(2.5);
-    EXPECT_EQ(Find("text", {{"obj", "Canvas/Result"}, {"value", "You lost"}}).size(), 1u);
-    EXPECT_EQ(Find("text", {{"obj", "Canvas/Score"}, {"value", "0 - 3"}}).size(), 1u);
+    EXPECT_EQ(Find("text", {{"obj", "Canvas/Main panel/Title"}, {"value", "Keep trying!"}}).size(), 1u);
+    EXPECT_EQ(Find("text", {{"obj", "Canvas/Main panel/Score"}, {"value", "0 - 3"}}).size(), 1u);
 }
 
 TEST_F(MatchFixture, ServeAlternatesStrictlyWhoeverWinsThePoint) {
@@ -189,7 +189,7 @@ TEST_F(MatchFixture, AScoreNeverPassesThePointTarget) {
     EXPECT_EQ(gm.playerPoints, 3);
     EXPECT_EQ(gm.opponentPoints, 0);
     RunFor(3.0);
-    EXPECT_EQ(Find("text", {{"obj", "Canvas/Score"}, {"value", "3 - 0"}}).size(), 1u);
+    EXPECT_EQ(Find("text", {{"obj", "Canvas/Main panel/Score"}, {"value", "3 - 0"}}).size(), 1u);
 }
 
 TEST_F(MatchFixture, PauseStopsTimeAfterAThirdOfASecondAndResumesAtOnce) {
