@@ -201,14 +201,15 @@ Routine DanceScene::AssignTextures(int tournamentMatch) {
         indicatorTarget = PlaceOf(*targets[i]);
         if (playerIndicator) MoveTo(*playerIndicator, PlaceOf(*targets[i - 1]));
     }
+    // After a semi-final the semi-finalists are known already: they all show at once.
     const double d = tournamentMatch <= 0 ? revealDelay : 0.0;
-    co_await Wait(2.0 * d);
+    if (d > 0.0) co_await Wait(2.0 * d);
     ShowPicture(0, 0);
-    co_await Wait(d);
+    if (d > 0.0) co_await Wait(d);
     ShowPicture(1, Read(store, KEY_MIDDLE_LAYER_PLAYER_OPPONENT));
-    co_await Wait(d);
+    if (d > 0.0) co_await Wait(d);
     ShowPicture(2, top);
-    co_await Wait(d);
+    if (d > 0.0) co_await Wait(d);
     ShowPicture(3, bottom);
     if (tournamentMatch <= 0) co_return;
     co_await Wait(revealDelay);
