@@ -41,7 +41,7 @@ Session::Session(const CommandLine& options, AppServices* app)
     if (options.autoplay) bot.emplace(options.seed);
     const auto& build = engine.Scenes().BuildList();
     start = options.scene ? *options.scene : (build.empty() ? std::string() : build.front());
-    if (start.empty()) throw DataError("assets/build.json: the build list is empty");
+    if (start.empty()) throw DataError({"assets/build.json", "", "scenes"}, "the build list is empty");
     // The backend is needed from the first scene on; runs that start inside the game skip it.
     if (start == build.front() || options.server) {
         backend.emplace(DataDir(options), AssetDir(options), options.server);

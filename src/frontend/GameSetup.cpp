@@ -15,10 +15,10 @@ void ConfigureGame(Engine& engine) {
     const auto file = engine.GetResources().Root() / "build.json";
     const nlohmann::json build = Resources::ParseFile(file);
     if (!build.contains("scenes") || !build["scenes"].is_array())
-        throw DataError(file.string() + ": expected a \"scenes\" list");
+        throw DataError({file.string(), "", "scenes"}, "expected a list of scene names");
     std::vector<std::string> names;
     for (const auto& n : build["scenes"]) {
-        if (!n.is_string()) throw DataError(file.string() + ": scene names must be text");
+        if (!n.is_string()) throw DataError({file.string(), "", "scenes"}, "scene names must be text");
         names.push_back(n.get<std::string>());
     }
     engine.Scenes().SetBuildList(std::move(names));

@@ -4,19 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
-#include <memory>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "backend/Logger.h"
-#include "frontend/GameSetup.h"
-#include "platform/core/Engine.h"
-#include "platform/input/Input.h"
 #include "platform/ui/Label.h"
 #include "support/CaseName.h"
-#include "support/TempDir.h"
+#include "support/EngineFixture.h"
 
 namespace kolibri::test {
 namespace {
@@ -25,7 +20,6 @@ using ::kolibri::test::PrintTo;
 
 constexpr const char* SCENE = "Log";
 constexpr const char* PANEL = "Logger/Panel";
-constexpr double FRAME_SECONDS = 1.0 / 60.0;
 
 const char* const SCENE_JSON = R"({"objects": [{
   "name": "Logger",
@@ -48,54 +42,26 @@ class CapturedConsole {
     std::streambuf* previous;
 };
 
-class LoggerTest : public ::testing::Test {
+class LoggerTest : public EngineFixture {
   protected:
-    LoggerTest() {
-        assets.Write("build.json", R"({"scenes": ["Log"]})");
-        assets.Write("scenes/Log.json", SCENE_JSON);
-        engine = std::make_unique<Engine>(assets.Path());
-        engine->SetQuiet(true);
-        engine->GetTrace().SetSink(&trace);
-        ConfigureGame(*engine);
-    }
+    LoggerTest() : EngineFixture(LogScene()) {}
 
-    void Load() {
-        engine->Scenes().LoadNow(SCENE);
-        Step();
+    static EngineSetup LogScene() {
+        EngineSetup setup = GameOnScratch();
+        setup.files = {{"build.json", R"({"scenes": ["Log"]})"}, {"scenes/Log.json", SCENE_JSON}};
+        return setup;
     }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine->Step(FRAME_SECONDS);
-    }
-    void Pause(double seconds) { Step(static_cast<int>(seconds / FRAME_SECONDS + 0.5)); }
+    void Load() { EngineFixture::Load(SCENE); }
+    void Pause(double seconds) { RunFor(seconds); }
     // A finger down in one frame and up in the next.
     void Tap(int times = 1) {
-        for (int i = 0; i < times; ++i) {
-            engine->GetInput().Queue({PointerEvent::Kind::Down, {10.0f, 10.0f}});
-            Step();
-            engine->GetInput().Queue({PointerEvent::Kind::Up, {10.0f, 10.0f}});
-            Step();
-        }
+        for (int i = 0; i < times; ++i) EngineFixture::Tap({10.0f, 10.0f});
     }
 
-    Vantor::Logger& TheLogger() { return *engine->GetScene().FindComponent<Vantor::Logger>(); }
-    bool PanelShown() { return engine->GetScene().Find(PANEL)->ActiveSelf(); }
-    std::string PanelText() {
-        return engine->GetScene().Find("Logger/Panel/Text")->GetComponent<Label>()->text;
-    }
-    std::vector<std::string> ConsoleLines() const {
-        std::vector<std::string> out;
-        std::istringstream in(trace.str());
-        std::string line;
-        while (std::getline(in, line)) {
-            const auto e = nlohmann::json::parse(line);
-            if (e["ev"] == "log") out.push_back(e["text"]);
-        }
-        return out;
-    }
-
-    TempDir assets;
-    std::stringstream trace;
-    std::unique_ptr<Engine> engine;
+    Vantor::Logger& TheLogger() { return The<Vantor::Logger>(); }
+    bool PanelShown() { return Find(PANEL).ActiveSelf(); }
+    std::string PanelText() { return Get<Label>("Logger/Panel/Text").text; }
+    std::vector<std::string> ConsoleLines() const { return LogTexts(); }
 };
 
 TEST_F(LoggerTest, BeforeTheLoggerHasStartedALineGoesToTheConsoleOnly) {

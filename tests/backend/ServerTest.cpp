@@ -52,17 +52,18 @@ std::string ClientScene(const nlohmann::json& serverFields) {
     return scene.dump(2);
 }
 
-// Written before the engine reads the build list.
-struct ClientAssets {
-    ClientAssets() {
-        dir.Write("build.json", nlohmann::json{{"scenes", {CLIENT_SCENE, SHORT_LIMITS_SCENE}}}.dump());
-        dir.Write(std::string("scenes/") + CLIENT_SCENE + ".json", ClientScene(nlohmann::json::object()));
-        dir.Write(std::string("scenes/") + SHORT_LIMITS_SCENE + ".json",
-                  ClientScene({{"connectTimeoutSeconds", SHORT_LIMIT_SECONDS},
-                               {"stallSeconds", SHORT_LIMIT_SECONDS}}));
-    }
-    TempDir dir;
-};
+// A scratch asset folder holding the two client scenes.
+EngineSetup ClientAssets() {
+    EngineSetup setup = GameOnScratch();
+    setup.files = {
+        {"build.json", nlohmann::json{{"scenes", {CLIENT_SCENE, SHORT_LIMITS_SCENE}}}.dump()},
+        {std::string("scenes/") + CLIENT_SCENE + ".json", ClientScene(nlohmann::json::object())},
+        {std::string("scenes/") + SHORT_LIMITS_SCENE + ".json",
+         ClientScene(
+             {{"connectTimeoutSeconds", SHORT_LIMIT_SECONDS}, {"stallSeconds", SHORT_LIMIT_SECONDS}})},
+    };
+    return setup;
+}
 
 devbackend::DevBackendConfig TestConfig() {
     devbackend::DevBackendConfig config;
@@ -73,9 +74,9 @@ devbackend::DevBackendConfig TestConfig() {
     return config;
 }
 
-class ServerTest : private ClientAssets, public BackendSceneFixture {
+class ServerTest : public BackendSceneFixture {
   protected:
-    ServerTest() : BackendSceneFixture(ClientAssets::dir.Path()) {}
+    ServerTest() : BackendSceneFixture(ClientAssets()) {}
 
     Vantor::Server& Client() { return *engine->GetScene().FindComponent<Vantor::Server>(); }
 
@@ -143,7 +144,7 @@ TEST_F(ServerRoundTrip, TheKeyValueFormSendsTheSameRequestAsTheParameterString) 
     Client().Get("ad_req_info", "sus=1&ad=admob");
     Client().Get("ad_req_info", Vantor::RequestParams{{"sus", "1"}, {"ad", "admob"}});
     ASSERT_TRUE(StepUntilEnded(2, mark));
-    const auto sent = Events("http", mark);
+    const auto sent = Traced(mark).Of("http");
     ASSERT_EQ(sent.size(), 2u);
     // The IV is fixed, so equal JSON gives equal URLs.
     EXPECT_EQ(sent[0]["url"], sent[1]["url"]);
@@ -158,7 +159,7 @@ TEST_F(ServerRoundTrip, TheKeyValueFormKeepsUserTextWholeWhereTheParameterString
     std::size_t mark = Mark();
     Client().Get("ssv_add", "call=" + firstCall + "&email=" + typed);
     Step();
-    EXPECT_TRUE(Events("http", mark).empty());
+    EXPECT_TRUE(Traced(mark).Of("http").empty());
     EXPECT_THAT(LogTexts(mark), ::testing::ElementsAre(HasSubstr("abandoned")));
 
     std::vector<std::string> replies;
@@ -203,7 +204,7 @@ TEST_F(ServerRoundTrip, LogAndTraceLinesMaskTheEmailAndNeverShowTheDeploymentSec
                     .value()
                     .Succeeded());
     EXPECT_THAT(LogTexts(mark), ::testing::Contains(HasSubstr("email=j***@example.com")));
-    EXPECT_THAT(Events("http", mark).at(0)["params"].get<std::string>(), HasSubstr("j***@example.com"));
+    EXPECT_THAT(Traced(mark).Of("http").at(0)["params"].get<std::string>(), HasSubstr("j***@example.com"));
 
     const std::string everything = trace.str();
     EXPECT_THAT(everything, Not(HasSubstr("jose@")));
@@ -256,7 +257,7 @@ TEST_F(ServerSettings, AnUnusablePinnedCertificateFileIsLoggedAndRequestsAreDrop
     const std::size_t mark = Mark();
     Client().Get("game_info", "");
     Step();
-    EXPECT_TRUE(Events("http", mark).empty());
+    EXPECT_TRUE(Traced(mark).Of("http").empty());
     EXPECT_THAT(LogTexts(mark), ::testing::ElementsAre(HasSubstr("not ready")));
 }
 
@@ -374,7 +375,7 @@ TEST_P(ServerFault, LogsOneLineCallsNothingStoresNothingAndTheNextRequestWorks) 
     Step();
     EXPECT_EQ(calls, 0);
     EXPECT_THAT(LogTexts(mark), ::testing::ElementsAre(HasSubstr(GetParam().logMentions)));
-    EXPECT_TRUE(Events("store", mark).empty());
+    EXPECT_TRUE(Traced(mark).Of("store").empty());
     EXPECT_EQ(Client().InFlight(), 0u);
 
     // The same client, the same address, a working backend there now.

@@ -4,7 +4,10 @@
 
 #include "frontend/Autoplay.h"
 #include "match/Ball.h"
+#include "match/GameManager.h"
 #include "match/MatchFixture.h"
+#include "match/Opponent.h"
+#include "match/Player.h"
 #include "match/PowerupBallSpawner.h"
 #include "match/Target.h"
 #include "platform/ui/Image.h"
@@ -37,7 +40,7 @@ class BonusRound : public MatchFixture {
     }
     int Diamonds() const { return Read(*store, KEY_DIAMONDS); }
     int BonusMax() const { return Read(*store, KEY_BONUS_MAX); }
-    std::size_t SceneLoads(const std::string& name) const { return Find("scene", {{"name", name}}).size(); }
+    std::size_t SceneLoads(const std::string& name) const { return Events("scene", {{"name", name}}).size(); }
 };
 
 TEST_F(BonusRound, IsTheMatchManagerInBonusModeWithATargetOnTheScenesOwnOpponent) {
@@ -55,13 +58,13 @@ TEST_F(BonusRound, EveryReturnHitsTheTargetAndPaysADiamond) {
     LoadBonus(0, 6);
     Return();
     EXPECT_EQ(CountCalls("Hit"), 1u);
-    EXPECT_EQ(Find("trigger", {{"obj", "Opponent/Target"}, {"name", "Hit"}}).size(), 1u);
-    EXPECT_EQ(Find("create", {{"obj", "Broken target"}}).size(), 1u);
+    EXPECT_EQ(Events("trigger", {{"obj", "Opponent/Target"}, {"name", "Hit"}}).size(), 1u);
+    EXPECT_EQ(Events("create", {{"obj", "Broken target"}}).size(), 1u);
     EXPECT_EQ(Manager().bonusDiamonds, 1);
     EXPECT_TRUE(Find("Canvas/Diamonds").ActiveSelf());
     RunFor(0.2);
-    EXPECT_EQ(Find("text", {{"obj", "Canvas/Diamonds"}, {"value", "1"}}).size(), 1u);
-    EXPECT_EQ(Find("trigger", {{"obj", "Canvas/Diamonds"}, {"name", "Play"}}).size(), 1u);
+    EXPECT_EQ(Events("text", {{"obj", "Canvas/Diamonds"}, {"value", "1"}}).size(), 1u);
+    EXPECT_EQ(Events("trigger", {{"obj", "Canvas/Diamonds"}, {"name", "Play"}}).size(), 1u);
 }
 
 struct LengthCase {
@@ -86,7 +89,7 @@ TEST_P(RoundLength, CompletesAtBonusMaxPlusThreeAndGrowsUntilTheLimit) {
     EXPECT_EQ(Diamonds(), c.hits);
     EXPECT_EQ(BonusMax(), c.bonusMaxAfter);
     EXPECT_EQ(
-        Find("text", {{"obj", "Canvas/Bonus popup/Text"}, {"value", "+" + std::to_string(c.hits)}}).size(),
+        Events("text", {{"obj", "Canvas/Bonus popup/Text"}, {"value", "+" + std::to_string(c.hits)}}).size(),
         1u);
 }
 
@@ -103,7 +106,7 @@ TEST_F(BonusRound, LostAtOnceBanksNothingShowsPlusZeroAndStillGrows) {
     EXPECT_EQ(CountCalls("BonusDone"), 1u);
     EXPECT_EQ(Diamonds(), 0);
     EXPECT_EQ(BonusMax(), 1);
-    EXPECT_EQ(Find("text", {{"obj", "Canvas/Bonus popup/Text"}, {"value", "+0"}}).size(), 1u);
+    EXPECT_EQ(Events("text", {{"obj", "Canvas/Bonus popup/Text"}, {"value", "+0"}}).size(), 1u);
 }
 
 TEST_F(BonusRound, PopupThenTransitionThenBackToTheFirstScene) {
@@ -148,8 +151,8 @@ TEST_P(AfterTheEnd, HitsAndPointEventsChangeNothing) {
     EXPECT_EQ(CountCalls("BonusDone"), 1u);
     EXPECT_EQ(Diamonds(), c.diamonds);
     EXPECT_EQ(BonusMax(), 1) << "one step per round";
-    EXPECT_EQ(Find("trigger", {{"obj", "Canvas/Bonus popup"}, {"name", "Play"}}).size(), 1u);
-    EXPECT_EQ(Find("text", {{"obj", "Canvas/Bonus popup/Text"}}).size(), 1u);
+    EXPECT_EQ(Events("trigger", {{"obj", "Canvas/Bonus popup"}, {"name", "Play"}}).size(), 1u);
+    EXPECT_EQ(Events("text", {{"obj", "Canvas/Bonus popup/Text"}}).size(), 1u);
     EXPECT_EQ(SceneLoads("Loader"), 1u);
 }
 
@@ -179,7 +182,7 @@ TEST_P(LastTarget, TheStrikeAimedAtItBreaksTheRacket) {
     Step();
     ASSERT_EQ(CountCalls("ServeHit"), 1u);
     EXPECT_EQ(p.racket->ActiveSelf(), !c.breaks);
-    EXPECT_EQ(Find("create", {{"obj", "Broken racket"}}).size(), c.breaks ? 1u : 0u);
+    EXPECT_EQ(Events("create", {{"obj", "Broken racket"}}).size(), c.breaks ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Strikes, LastTarget,

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "match/Ball.h"
+#include "match/GameManager.h"
 #include "match/MatchFixture.h"
+#include "match/Opponent.h"
+#include "match/Player.h"
 #include "match/PowerupBall.h"
 #include "match/PowerupBallSpawner.h"
 #include "platform/anim/Animator.h"
@@ -121,8 +124,8 @@ TEST_F(FireballRule, PlayersShotThroughItBecomesAFireballAndUsesItUp) {
     EXPECT_TRUE(ball->IsFireball());
     EXPECT_EQ(ball->GetObject().GetComponent<MeshRenderer>()->material.path, ball->flameMat.path);
     EXPECT_FALSE(ball->circle->GetObject().ActiveSelf()) << "the ring goes";
-    EXPECT_EQ(Find("trigger", {{"obj", "Ball"}, {"name", "Grow"}}).size(), 1u);
-    EXPECT_EQ(Find("audio", {{"obj", "Player/Fireball audio"}}).size(), 1u);
+    EXPECT_EQ(Events("trigger", {{"obj", "Ball"}, {"name", "Grow"}}).size(), 1u);
+    EXPECT_EQ(Events("audio", {{"obj", "Player/Fireball audio"}}).size(), 1u);
     Step();
     EXPECT_TRUE(Floating().empty());
 }
@@ -164,7 +167,7 @@ TEST_F(FireballRule, TheFireballsLandingWinsThePointWithACrackAndAShake) {
     RunFor(0.5);
     EXPECT_EQ(Manager().playerPoints, 1);
     EXPECT_EQ(CountCalls("FireBall"), 1u);
-    EXPECT_EQ(Find("create", {{"obj", "Broken floor"}}).size(), 1u);
+    EXPECT_EQ(Events("create", {{"obj", "Broken floor"}}).size(), 1u);
     EXPECT_GE(CountCalls("Shake"), 1u);
 }
 

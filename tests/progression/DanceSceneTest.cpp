@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 
+#include "match/GameManager.h"
 #include "match/MatchFixture.h"
 #include "match/MatchInfo.h"
 #include "platform/anim/Animator.h"
@@ -73,7 +74,7 @@ class ResultScene : public MatchFixture {
                 return o.get();
         return nullptr;
     }
-    std::size_t Loads(const std::string& scene) const { return Find("scene", {{"name", scene}}).size(); }
+    std::size_t Loads(const std::string& scene) const { return Events("scene", {{"name", scene}}).size(); }
 };
 
 // [SECTION] The ladder
@@ -106,14 +107,14 @@ TEST_P(LadderUpdate, AdvancesTheSavedLadderAndMovesOnTheWayItShould) {
     if (!c.won) {
         // A loss goes on at the first touch, with no transition.
         EXPECT_EQ(engine->Scenes().CurrentName(), "Match");
-        EXPECT_TRUE(Find("trigger", {{"name", "transition"}}).empty());
+        EXPECT_TRUE(Events("trigger", {{"name", "transition"}}).empty());
         return;
     }
     DanceScene& r = Result();
     EXPECT_TRUE(r.tournamentInfo->ActiveSelf());
     // After the final the cup and the button come at once; otherwise after the reveal.
     EXPECT_EQ(r.bonusButton->ActiveSelf(), c.reveal == nullptr);
-    EXPECT_EQ(Find("trigger", {{"obj", "Canvas/Main panel"}, {"name", "Fade"}}).size(), 1u);
+    EXPECT_EQ(Events("trigger", {{"obj", "Canvas/Main panel"}, {"name", "Fade"}}).size(), 1u);
     RunFor(5.0 * r.revealDelay + 0.1);
     EXPECT_EQ(CountCalls(c.reveal ? c.reveal : "AssignTextures(0)"), c.reveal ? 1u : 0u);
     EXPECT_EQ(CountCalls("AssignTextures(1)") + CountCalls("AssignTextures(0)"), c.reveal ? 1u : 0u);
@@ -136,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ResultScene, WithoutARecordTheScoreLabelKeepsItsSceneText) {
     Open();
     EXPECT_TRUE(Result().won);
-    EXPECT_TRUE(Find("text", {{"obj", "Canvas/Main panel/Score"}}).empty());
+    EXPECT_TRUE(Events("text", {{"obj", "Canvas/Main panel/Score"}}).empty());
 }
 
 TEST_F(ResultScene, EveryNewBracketLetsThePlayerMeetMatchThenTheNextTwo) {
@@ -278,7 +279,7 @@ TEST_P(Outcome, SetsColoursTitleSoundDancersAndMaterials) {
     EXPECT_EQ(r.title->text, c.title);
     EXPECT_EQ(r.score->text, "2 - 3");
     EXPECT_EQ(r.titleAnim->GetBool("Won"), c.won);
-    EXPECT_EQ(Find("audio", {{"clip", c.clip}}).size(), 1u);
+    EXPECT_EQ(Events("audio", {{"clip", c.clip}}).size(), 1u);
     for (auto& renderer : r.renderers)
         EXPECT_EQ(renderer->material.path, (c.won ? r.winMat : r.loseMat).path);
     // The winner dances one of seven dances; the other figure keeps the dance controller's default.
@@ -422,7 +423,7 @@ TEST_F(BonusButton, ActsOnceWhileTheTransitionRuns) {
     engine->GetScene().FindComponent<DanceScene>()->OnAdClose();
     RunFor(0.5);
     EXPECT_EQ(CountCalls("LoadBonus"), 1u);
-    EXPECT_EQ(Find("trigger", {{"name", "transition"}}).size(), 1u);
+    EXPECT_EQ(Events("trigger", {{"name", "transition"}}).size(), 1u);
     EXPECT_EQ(Loads("Bonus"), 1u);
 }
 
@@ -430,7 +431,7 @@ TEST_F(BonusButton, AClosedAdLeadsToTheBonusRoundWhetherRewardedOrNot) {
     Result().OnAdShow();
     Result().OnAdReward();
     Step();
-    EXPECT_TRUE(Find("trigger", {{"name", "transition"}}).empty()) << "show and reward do nothing";
+    EXPECT_TRUE(Events("trigger", {{"name", "transition"}}).empty()) << "show and reward do nothing";
     Result().OnAdClose();
     Result().OnAdClose();
     RunFor(0.5);
@@ -443,16 +444,13 @@ class BadResultScene : public MatchFixture {
   public:
     using Edit = std::function<void(nlohmann::json& scene, const std::filesystem::path& assets)>;
     void Prepare(const Edit& edit) {
-        assets = std::filesystem::temp_directory_path() / ("kolibri-badresult-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(assets);
-        std::filesystem::copy(KOLIBRI_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+        assets.CopyFrom(KOLIBRI_ASSETS_DIR);
         const auto file = assets / "scenes" / "Dance scene.json";
         nlohmann::json scene = nlohmann::json::parse(std::ifstream(file));
-        edit(scene, assets);
+        edit(scene, assets.Path());
         std::ofstream(file) << scene.dump(1);
-        Init(assets);
+        Restart(GameOnScratch());
     }
-    void TearDown() override { std::filesystem::remove_all(assets); }
     static nlohmann::json& ComponentOf(nlohmann::json& scene, const std::string& object,
                                        const std::string& type) {
         for (auto& o : scene["objects"])
@@ -461,9 +459,6 @@ class BadResultScene : public MatchFixture {
                     if (c["type"] == type) return c;
         throw std::runtime_error("no " + type + " on " + object);
     }
-
-  protected:
-    std::filesystem::path assets;
 };
 
 struct BadCase {
@@ -481,7 +476,7 @@ TEST_P(BrokenResultData, LogsOneWarningAndTheSceneGoesOn) {
     Pointer(PointerEvent::Kind::Down, {270.0f, 480.0f});
     RunFor(4.0);
     std::vector<std::string> warnings;
-    for (const auto& e : Find("log", {}))
+    for (const auto& e : Events("log"))
         if (e["text"].get<std::string>().starts_with(GetParam().warning)) warnings.push_back(e["text"]);
     EXPECT_EQ(warnings.size(), 1u);
     EXPECT_TRUE(Find("Canvas/Bonus").ActiveSelf()) << "the scene went on to its bonus button";

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "BackendSecrets.h"
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 namespace kolibri::devbackend {
 namespace {
 
 TEST(BackendSecretsTest, GeneratesOnceReadableByTheOwnerOnlyAndReadsBackTheSameValues) {
-    const testing::TempDir dir;
+    const test::TempDir dir;
     const std::filesystem::path file = dir / "secrets.json";
     const BackendSecrets created = LoadOrCreateBackendSecrets(file);
     EXPECT_EQ(created.secret.size(), SECRET_LENGTH);

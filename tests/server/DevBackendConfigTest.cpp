@@ -33,24 +33,47 @@ TEST(DevBackendConfigTest, KeepsNeutralDefaultsForAbsentSectionsAndKeys) {
     EXPECT_EQ(config.verification.perDay, 0);
 }
 
-TEST(DevBackendConfigTest, RefusesTyposWrongTypesAndOutOfRangeNumbers) {
-    const char* const invalid[] = {
-        "[]",
-        "not json",
-        R"({"gameinfo": {}})",
-        R"({"game_info": {"maintainance": true}})",
-        R"({"game_info": {"maintenance": "yes"}})",
-        R"({"game_info": []})",
-        R"({"verification": {"perDay": 1.5}})",
-        R"({"verification": {"perDay": 2147483648}})",
-        R"({"game_ads": {"units": {"name": "admob"}}})",
-        R"({"game_ads": {"units": ["admob"]}})",
-        R"({"game_ads": {"units": [{"name": "admob", "weight": 3}]}})",
+struct BadConfig {
+    const char* json;
+    const char* field;  // the field the error names
+    const char* reason;
+};
+
+TEST(DevBackendConfigTest, RefusesTyposWrongTypesAndOutOfRangeNumbersNamingTheField) {
+    const BadConfig invalid[] = {
+        {"[]", "", "expected an object of sections"},
+        {"not json", "", "invalid JSON"},
+        {R"({"gameinfo": {}})", "gameinfo", "unknown field"},
+        {R"({"game_info": {"maintainance": true}})", "game_info.maintainance", "unknown field"},
+        {R"({"game_info": {"maintenance": "yes"}})", "game_info.maintenance", "expected true or false"},
+        {R"({"game_info": []})", "game_info", "expected an object"},
+        {R"({"verification": {"perDay": 1.5}})", "verification.perDay", "expected an integer"},
+        {R"({"verification": {"perDay": 2147483648}})", "verification.perDay", "integer out of 32-bit range"},
+        {R"({"game_ads": {"units": {"name": "admob"}}})", "game_ads.units", "expected a list"},
+        {R"({"game_ads": {"units": ["admob"]}})", "game_ads.units[0]", "expected an object"},
+        {R"({"game_ads": {"units": [{"name": "admob", "weight": 3}]}})", "game_ads.units[0].weight",
+         "unknown field"},
     };
-    for (const char* json : invalid) {
-        EXPECT_THROW((void)ParseDevBackendConfig(json), ConfigError) << json;
+    for (const BadConfig& bad : invalid) {
+        try {
+            (void)ParseDevBackendConfig(bad.json, "dev.json");
+            ADD_FAILURE() << "accepted " << bad.json;
+        } catch (const DataError& e) {
+            EXPECT_EQ(e.File(), "dev.json") << bad.json;
+            EXPECT_EQ(e.Field(), bad.field) << bad.json;
+            EXPECT_NE(e.Reason().find(bad.reason), std::string::npos) << e.what();
+        }
     }
-    EXPECT_THROW((void)LoadDevBackendConfig("/nonexistent/kolibri.json"), ConfigError);
+}
+
+TEST(DevBackendConfigTest, AFileThatCannotBeReadIsNamed) {
+    try {
+        (void)LoadDevBackendConfig("/nonexistent/kolibri.json");
+        FAIL() << "accepted";
+    } catch (const DataError& e) {
+        EXPECT_EQ(e.File(), "/nonexistent/kolibri.json");
+        EXPECT_EQ(e.Reason(), "cannot open");
+    }
 }
 
 }  // namespace

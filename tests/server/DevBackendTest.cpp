@@ -9,14 +9,14 @@
 #include "BackendStore.h"
 #include "BackendTestClient.h"
 #include "DevBackend.h"
-#include "TempDir.h"
 #include "platform/net/SelfSignedCert.h"
+#include "support/TempDir.h"
 
 namespace kolibri::devbackend {
 namespace {
 
+using test::TempDir;
 using testing::BackendTestClient;
-using testing::TempDir;
 
 constexpr int CERT_DAYS = 2;
 

@@ -40,8 +40,8 @@ void UiAnimation::Awake() {
 
     const UiAnimationEntry* first = initial.empty() ? set->Initial() : set->Trigger(initial);
     if (!initial.empty() && !first)
-        throw DataError("object '" + GetObject().Path() + "', UiAnimation.initial: controller '" + name +
-                        "' has no entry '" + initial + "'");
+        throw DataError({"", "object '" + GetObject().Path() + "'", "UiAnimation.initial"},
+                        "controller '" + name + "' has no entry '" + initial + "'");
     if (first) {
         if (auto text = runner.Jump(*first, pose)) ApplyText(*text);
         ApplyToScene();

@@ -14,7 +14,7 @@
 #include "platform/net/DeploymentSettings.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/LoopbackHttpsServer.h"
-#include "platform/net/ScratchDir.h"
+#include "support/TempDir.h"
 
 namespace kolibri::net {
 namespace {
@@ -41,7 +41,7 @@ void WriteText(const fs::path& file, const std::string& text) {
 }
 
 TEST(DeploymentSettingsTest, GeneratedSettingsSurviveSaveAndLoad) {
-    testing::ScratchDir dir;
+    test::TempDir dir;
     DeploymentSettings generated = DeploymentSettings::GenerateDevelopment(dir.Path());
     generated.SetServerUrl(URL);
     generated.Save(dir / "deployment.json");
@@ -59,8 +59,8 @@ TEST(DeploymentSettingsTest, GeneratedSettingsSurviveSaveAndLoad) {
 }
 
 TEST(DeploymentSettingsTest, GeneratesFreshSecretsOfTheProtocolShape) {
-    testing::ScratchDir first;
-    testing::ScratchDir second;
+    test::TempDir first;
+    test::TempDir second;
     const DeploymentSettings a = DeploymentSettings::GenerateDevelopment(first.Path());
     const DeploymentSettings b = DeploymentSettings::GenerateDevelopment(second.Path());
 
@@ -74,7 +74,7 @@ TEST(DeploymentSettingsTest, GeneratesFreshSecretsOfTheProtocolShape) {
 }
 
 TEST(DeploymentSettingsTest, GeneratedCertificateLetsTheClientVerifyTheDevelopmentServer) {
-    testing::ScratchDir dir;
+    test::TempDir dir;
     const DeploymentSettings settings = DeploymentSettings::GenerateDevelopment(dir.Path());
     const DevelopmentCertFiles files = DeploymentSettings::DevelopmentCertPaths(dir.Path());
     testing::LoopbackHttpsServer server(files.certFile, files.keyFile, [](httplib::Server& routes) {
@@ -95,7 +95,7 @@ TEST(DeploymentSettingsTest, GeneratedCertificateLetsTheClientVerifyTheDevelopme
 }
 
 TEST(DeploymentSettingsTest, RedactedFormShowsNeitherSecretNorKeyNorIv) {
-    testing::ScratchDir dir;
+    test::TempDir dir;
     DeploymentSettings settings = DeploymentSettings::GenerateDevelopment(dir.Path());
     settings.SetServerUrl(URL);
 
@@ -108,7 +108,7 @@ TEST(DeploymentSettingsTest, RedactedFormShowsNeitherSecretNorKeyNorIv) {
 }
 
 TEST(DeploymentSettingsTest, RelativeCaFileIsTakenFromTheSettingsFolderAndNullMeansNone) {
-    testing::ScratchDir dir;
+    test::TempDir dir;
     const std::string fields = R"("SERVER_URL": "https://a.example/", "SECRET": "abcdefABCDEF12", )"
                                R"("KEY": "0123456789abcdef", "IV": "fedcba9876543210")";
     WriteText(dir / "relative.json", "{" + fields + R"(, "CA_FILE": "pins/ca.pem"})");
@@ -119,7 +119,7 @@ TEST(DeploymentSettingsTest, RelativeCaFileIsTakenFromTheSettingsFolderAndNullMe
 }
 
 TEST(DeploymentSettingsTest, RefusesToSaveOrAcceptAServerUrlThatIsNotHttpsWithTrailingSlash) {
-    testing::ScratchDir dir;
+    test::TempDir dir;
     DeploymentSettings settings = DeploymentSettings::GenerateDevelopment(dir.Path());
 
     EXPECT_THROW(settings.Save(dir / "deployment.json"), DeploymentSettingsError);
@@ -165,7 +165,7 @@ void PrintTo(const MalformedCase& c, std::ostream* out) {
 class MalformedDeploymentSettingsTest : public ::testing::TestWithParam<MalformedCase> {};
 
 TEST_P(MalformedDeploymentSettingsTest, NamesTheFileAndTheFaultButNoValue) {
-    testing::ScratchDir dir;
+    test::TempDir dir;
     const fs::path file = dir / "deployment.json";
     if (GetParam().content != nullptr) {
         WriteText(file, GetParam().content());

@@ -296,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(HttpClientCaFileTest, RefusesACaFileThatCannotBeUsed) {
-    testing::ScratchDir dir;
+    test::TempDir dir;
     std::ofstream(dir / "not-pem.pem") << "this is no certificate\n";
     for (const std::filesystem::path& file : {dir / "missing.pem", dir / "not-pem.pem"}) {
         HttpClientOptions options;
