@@ -55,6 +55,10 @@ SceneRenderer::SceneRenderer(Renderer& r) : renderer(r), humanoid(r, MakeHumanoi
     meshes["racket"] = renderer.CreateMesh(racket.frame);
 }
 
+SceneRenderer::~SceneRenderer() {
+    for (const Picture& p : pictures) renderer.DestroyRenderTarget(p.target);
+}
+
 void SceneRenderer::SetUpCamera(Scene& scene, const Camera& camera, float aspect, bool screen) {
     const Transform& t = camera.GetTransform();
     const glm::vec3 eye = t.Position();
@@ -192,6 +196,12 @@ void SceneRenderer::RenderPictures(Scene& scene) {
         picture.renderedAt = now;
         ++picturesDrawn;
     }
+}
+
+RenderTargetHandle SceneRenderer::PictureTarget(const RenderTexture& texture) const {
+    for (const Picture& p : pictures)
+        if (p.texture == &texture && !p.life.expired()) return p.target;
+    return {};
 }
 
 RenderTargetHandle SceneRenderer::TargetFor(RenderTexture& texture) {

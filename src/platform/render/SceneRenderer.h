@@ -26,6 +26,9 @@ namespace render {
 class SceneRenderer {
   public:
     explicit SceneRenderer(Renderer& renderer);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     // Renders into the renderer's current backbuffer viewport; `aspect` is the viewport's width/height.
     void Render(Scene& scene, float aspect);
@@ -34,6 +37,8 @@ class SceneRenderer {
 
     // Pictures drawn in the last Render, for figures and tests.
     int PicturesDrawn() const { return picturesDrawn; }
+    // The target a picture is drawn into; empty before its first picture.
+    RenderTargetHandle PictureTarget(const RenderTexture& texture) const;
 
   private:
     struct Picture {
