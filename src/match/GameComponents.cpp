@@ -35,6 +35,8 @@
 #include "progression/DanceSetup.h"
 #include "progression/ModifyOutfit.h"
 #include "progression/OutfitGenerator.h"
+#include "progression/PlayerShop.h"
+#include "progression/Visitor.h"
 #include "progression/VisitorSpawner.h"
 
 namespace kolibri {
@@ -59,12 +61,14 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<RandomForce>("RandomForce");
     registry.Add<MoveUp>("MoveUp");
     registry.Add<VisitorSpawner>("VisitorSpawner");
+    registry.Add<Visitor>("Visitor");
     registry.Add<DanceScene>("DanceScene");
     registry.Add<DanceSetup>("DanceSetup");
     registry.Add<Cup>("Cup");
     registry.Add<LoadCharacters>("LoadCharacters");
     registry.Add<ModifyOutfit>("ModifyOutfit");
     registry.Add<OutfitGenerator>("OutfitGenerator");
+    registry.Add<PlayerShop>("PlayerShop");
 }
 
 }  // namespace kolibri

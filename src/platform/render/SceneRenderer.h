@@ -48,7 +48,7 @@ class SceneRenderer {
     };
 
     void Collect(Scene& scene);
-    void AppendFigure(Object& o, const MeshRenderer& r);
+    void AppendFigure(Object& o, const MeshRenderer& r, const HumanoidModel& model);
     bool InView(const Object& o, const MeshRenderer& r) const;
     void SetUpCamera(Scene& scene, const Camera& camera, float aspect, bool screen);
     void RenderPictures(Scene& scene);
@@ -56,6 +56,8 @@ class SceneRenderer {
 
     Renderer& renderer;
     HumanoidModel humanoid;
+    // Spectators: the same figure with fewer facets and no fixed eyes (theirs are an object that blinks).
+    HumanoidModel crowdHumanoid;
     std::map<std::string, MeshHandle> meshes;
     std::vector<DrawItem> items;
     std::vector<BlobShadow> shadows;
