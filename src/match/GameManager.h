@@ -156,6 +156,8 @@ class GameManager : public Component {
 
   private:
     bool PlayMatchPointAnnouncement() const;
+    // A round banks its diamonds and grows once, however its end was reached.
+    bool bonusBanked = false;
     void ChooseNextServer();
 };
 
