@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "match/ComponentScene.h"
+#include "match/MatchFixture.h"
 #include "match/Lifetime.h"
 #include "match/RandomForce.h"
 #include "platform/physics/Rigidbody.h"
@@ -34,7 +34,7 @@ float MeanSpread(const std::vector<Object*>& pieces) {
 }
 }  // namespace
 
-class Shattered : public ComponentScene, public ::testing::WithParamInterface<ShatteredCase> {
+class Shattered : public MatchFixture, public ::testing::WithParamInterface<ShatteredCase> {
   protected:
     void SetUp() override {
         Make("Floor");  // an empty scene: the pieces fall freely
@@ -76,7 +76,7 @@ TEST_P(Shattered, IsGoneOnceItsPiecesHaveExpired) {
     EXPECT_NE(engine->GetScene().Find(rootPath), nullptr);
     RunFor(longest + 0.3);
     EXPECT_EQ(engine->GetScene().Find(rootPath), nullptr);
-    EXPECT_EQ(Find("destroy", {{"obj", rootPath}}).size(), 1u);
+    EXPECT_EQ(Events("destroy", {{"obj", rootPath}}).size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, Shattered,
