@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "match/MatchFixture.h"
 #include "match/Lifetime.h"
+#include "match/MatchFixture.h"
 #include "match/RandomForce.h"
 #include "platform/physics/Rigidbody.h"
 
