@@ -29,8 +29,8 @@ class Stand : public MatchFixture {
     VisitorSpawner& Build(int rowCount, int seats, glm::vec3 firstRow = {10.0f, 1.0f, -5.0f}) {
         Object& stands = Make("Stands");
         for (int r = 0; r < rowCount; ++r) {
-            Object& row = Make("Row " + std::to_string(r), firstRow + glm::vec3(0.0f, 0.8f, -1.2f) * float(r),
-                               &stands);
+            Object& row =
+                Make("Row " + std::to_string(r), firstRow + glm::vec3(0.0f, 0.8f, -1.2f) * float(r), &stands);
             rowObjects.push_back(&row);
         }
         VisitorSpawner& s = stands.AddComponent<VisitorSpawner>();
@@ -122,7 +122,8 @@ TEST_F(Stand, FillsEverySeatAsTheSeedsDrawsSayInTheirOrder) {
         const Visitor& v = *o.GetComponent<Visitor>();
         const glm::vec3 row = rowObjects[static_cast<std::size_t>(e.row)]->GetTransform().Position();
         SCOPED_TRACE("row " + std::to_string(e.row) + " seat " + std::to_string(e.seat));
-        EXPECT_TRUE(Near(o.GetTransform().Position(), {e.x, row.y + (e.kid ? s.kidOffset : 0.0f), row.z}, EPS));
+        EXPECT_TRUE(
+            Near(o.GetTransform().Position(), {e.x, row.y + (e.kid ? s.kidOffset : 0.0f), row.z}, EPS));
         EXPECT_LT(glm::distance(glm::vec4(o.GetTransform().Rotation().x, o.GetTransform().Rotation().y,
                                           o.GetTransform().Rotation().z, o.GetTransform().Rotation().w),
                                 glm::vec4(facing.x, facing.y, facing.z, facing.w)),
