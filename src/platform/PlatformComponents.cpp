@@ -11,6 +11,7 @@
 #include "platform/render/Environment.h"
 #include "platform/render/FollowJoint.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/tween/ValueTween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PictureSlot.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiAnimation.h"
@@ -45,8 +47,10 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Add<Slider>("Slider");
     registry.Add<InputField>("InputField");
     registry.Add<PictureSlot>("PictureSlot");
+    registry.Add<RectMask>("RectMask");
     registry.Add<UiAnimation>("UiAnimation");
     registry.Add<UiEventSystem>("UiEventSystem");
+    registry.Add<ValueTween>("ValueTween");
 }
 
 }  // namespace kolibri

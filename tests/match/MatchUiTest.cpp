@@ -138,7 +138,8 @@ TEST_P(MatchUiAspects, ControlsAndScoresStayOnScreenAndApart) {
             EXPECT_FALSE(Overlap(r, o)) << n.object->Path() << " and " << other;
         placed.emplace_back(n.object->Path(), r);
     }
-    EXPECT_EQ(placed.size(), 8u) << "pause, character, four pause panel buttons and two scores";
+    EXPECT_EQ(placed.size(), 9u)
+        << "pause, character, four pause panel buttons, two scores and the start panel's account button";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MatchUiAspects,

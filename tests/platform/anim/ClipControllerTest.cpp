@@ -1,171 +1,135 @@
-// Clip sets whose clips are chosen by a parameter: a bool picks one of two, an integer indexes a list, a
-// float spreads over it; a looping choice is made again when its parameter changes; bad choices are refused;
-// and clips that scale their object.
+// Reading a figure's clip controller: a valid file maps triggers and bools to clips that then play on the
+// figure; a bad file is refused with an error naming the file.
 #include <gtest/gtest.h>
 
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 
 #include "platform/anim/ClipController.h"
+#include "support/CaseName.h"
 #include "support/TempDir.h"
 
 namespace kolibri::anim {
 namespace {
 
-using test::TempDir;
+using nlohmann::json;
+using test::CaseName;
+using test::PrintTo;
 
-// Clips that each hold one distinct knee angle, so the pose shows which one plays.
-std::string Clips(const std::vector<std::pair<std::string, bool>>& clips) {
-    std::string out = R"({"clips": {)";
-    int angle = 10;
-    for (std::size_t i = 0; i < clips.size(); ++i) {
-        out += (i ? ", " : "") + std::string("\"") + clips[i].first + "\": {\"length\": 0.5" +
-               (clips[i].second ? ", \"loop\": true" : "") +
-               ", \"joints\": {\"KneeL\": [{\"t\": 0, \"rot\": [" + std::to_string(angle) + ", 0, 0]}]}}";
-        angle += 10;
-    }
-    return out + "}}";
+// Each clip holds the right knee at its own angle, so a pose shows which clip plays.
+json KneeClip(double degrees, bool loop, double length = 1.0) {
+    return {
+        {"length", length}, {"loop", loop}, {"joints", {{"KneeR", {{{"t", 0}, {"rot", {degrees, 0, 0}}}}}}}};
 }
 
-const std::string CONTROLLER = R"({
-  "clips": "clips.json", "default": "standing", "fade": 0,
-  "triggers": {"Hit": "hit", "Cheer": "cheering"},
-  "bools": {"Moving": {"true": "running", "false": "standing"}},
-  "choices": {
-    "standing": {"by": "Type", "clips": ["idle a", "idle b", "idle c"]},
-    "running": {"by": "Right", "clips": {"true": "run right", "false": "run left"}},
-    "cheering": {"by": "CheeringType", "clips": ["clap", "wave", "jump"]}
-  }
-})";
+const json CLIPS = {
+    {"clips",
+     {{"idle", KneeClip(0, true)}, {"run", KneeClip(40, true)}, {"swing", KneeClip(90, false, 0.5)}}}};
 
-class Choices : public ::testing::Test {
+json ValidController() {
+    return {{"clips", "animations/test.json"},
+            {"default", "idle"},
+            {"fade", 0},
+            {"triggers", {{"Hit", "swing"}}},
+            {"bools", {{"Moving", {{"true", "run"}, {"false", "idle"}}}}}};
+}
+
+class ClipControllerFile : public ::testing::Test {
   protected:
-    Choices() {
-        dir.Write("clips.json", Clips({{"idle a", true},
-                                       {"idle b", true},
-                                       {"idle c", true},
-                                       {"run right", true},
-                                       {"run left", true},
-                                       {"hit", false},
-                                       {"clap", false},
-                                       {"wave", false},
-                                       {"jump", false}}));
-        dir.Write("controller.json", CONTROLLER);
-        data = std::make_shared<const ClipControllerData>(
-            ClipControllerData::FromFile(dir / "controller.json", dir.Path()));
-        controller = std::make_unique<ClipController>(data);
-    }
-    std::string Playing() const { return controller->Current() ? controller->Current()->Name() : ""; }
+    ClipControllerFile() { assets.Write("animations/test.json", CLIPS.dump()); }
 
-    TempDir dir;
-    std::shared_ptr<const ClipControllerData> data;
-    std::unique_ptr<ClipController> controller;
+    ClipControllerData Read(const json& controller) {
+        file = assets.Write("animations/controllers/test.json", controller.dump());
+        return ClipControllerData::FromFile(file, assets.Path());
+    }
+
+    test::TempDir assets;
+    std::filesystem::path file;
 };
 
-TEST_F(Choices, ABoolPicksOneOfTwoAndALoopIsChosenAgainWhenItChanges) {
-    controller->OnBool("Moving", true);
-    EXPECT_EQ(Playing(), "run left") << "an unset bool reads false";
-    controller->OnBool("Right", true);
-    EXPECT_EQ(Playing(), "run right");
-    controller->OnBool("Right", false);
-    EXPECT_EQ(Playing(), "run left");
-    controller->OnBool("Moving", false);
-    EXPECT_EQ(Playing(), "idle a");
-    controller->OnBool("Right", true);
-    EXPECT_EQ(Playing(), "idle a") << "the idle does not depend on it";
+float Knee(const ClipController& controller) {
+    Pose pose;
+    controller.Evaluate(pose);
+    return glm::degrees(glm::angle(pose[Joint::KneeR]));
 }
 
-TEST_F(Choices, AStrokeInProgressPlaysOutAndTheNewChoiceFollowsIt) {
-    controller->OnBool("Moving", true);
-    controller->OnTrigger("Hit");
-    controller->OnBool("Right", true);
-    EXPECT_EQ(Playing(), "hit");
-    controller->Update(0.6f);
-    EXPECT_EQ(Playing(), "run right");
+TEST_F(ClipControllerFile, AValidControllerPlaysItsDefaultItsBoolClipsAndItsTriggeredStrokes) {
+    ClipController controller(std::make_shared<const ClipControllerData>(Read(ValidController())));
+    EXPECT_NEAR(Knee(controller), 0.0f, 0.01f) << "the default clip plays first";
+    controller.OnBool("Moving", true);
+    controller.Update(0.1f);
+    EXPECT_NEAR(Knee(controller), 40.0f, 0.01f);
+    controller.OnTrigger("Hit");
+    controller.Update(0.1f);
+    EXPECT_NEAR(Knee(controller), 90.0f, 0.01f);
+    controller.OnTrigger("Not mapped");
+    controller.Update(0.1f);
+    EXPECT_NEAR(Knee(controller), 90.0f, 0.01f) << "an unmapped trigger changes nothing";
+    controller.Update(0.5f);
+    EXPECT_NEAR(Knee(controller), 40.0f, 0.01f) << "after the stroke the bool's clip plays again";
+    controller.OnBool("Moving", false);
+    controller.Update(0.1f);
+    EXPECT_NEAR(Knee(controller), 0.0f, 0.01f);
 }
 
-TEST_F(Choices, AnIntegerIndexesTheListHeldAtItsEnds) {
-    const std::pair<int, const char*> cases[] = {
-        {0, "idle a"}, {1, "idle b"}, {2, "idle c"}, {7, "idle c"}, {-1, "idle a"}};
-    for (const auto& [value, clip] : cases) {
-        controller->OnInteger("Type", value);
-        EXPECT_EQ(Playing(), clip) << value;
+TEST_F(ClipControllerFile, LeftOutFieldsTakeTheIdleDefaultAndNoMappings) {
+    const ClipControllerData data = Read({{"clips", "animations/test.json"}});
+    EXPECT_EQ(data.defaultClip, "idle");
+    EXPECT_TRUE(data.triggers.empty());
+    EXPECT_TRUE(data.bools.empty());
+}
+
+TEST(ClipControllerAssets, TheGamesOwnControllersLoad) {
+    const std::filesystem::path root = KOLIBRI_ASSETS_DIR;
+    int read = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(root / "animations" / "controllers")) {
+        EXPECT_NO_THROW(ClipControllerData::FromFile(entry.path(), root)) << entry.path();
+        ++read;
     }
+    EXPECT_GT(read, 0);
 }
 
-TEST_F(Choices, AFloatFromZeroToOneSpreadsOverTheListWhenTheTriggerFires) {
-    const std::pair<float, const char*> cases[] = {{0.0f, "clap"}, {0.5f, "wave"}, {1.0f, "jump"},
-                                                   {0.2f, "clap"}, {0.3f, "wave"}, {3.0f, "jump"}};
-    for (const auto& [value, clip] : cases) {
-        controller->OnFloat("CheeringType", value);
-        EXPECT_EQ(Playing(), "idle a") << "a one-shot's choice waits for its trigger";
-        controller->OnTrigger("Cheer");
-        EXPECT_EQ(Playing(), clip) << value;
-        controller->Update(0.6f);
-    }
-}
-
-struct BadChoice {
+struct BadController {
     const char* name;
-    const char* controller;
-    const char* expected;
+    json controller;
+    const char* mentions;  // a part of the message besides the file name
 };
 
-class BadChoices : public ::testing::TestWithParam<BadChoice> {};
+class BadClipController : public ClipControllerFile, public ::testing::WithParamInterface<BadController> {};
 
-TEST_P(BadChoices, AreRefusedNamingTheFile) {
-    TempDir dir;
-    dir.Write("clips.json", Clips({{"idle", true}, {"run", true}}));
-    const auto file = dir.Write("bad.json", GetParam().controller);
+TEST_P(BadClipController, IsRefusedNamingTheFile) {
     try {
-        ClipControllerData::FromFile(file, dir.Path());
+        Read(GetParam().controller);
         FAIL() << "accepted";
     } catch (const std::runtime_error& e) {
-        const std::string what = e.what();
-        EXPECT_NE(what.find("bad.json"), std::string::npos) << what;
-        EXPECT_NE(what.find(GetParam().expected), std::string::npos) << what;
+        const std::string message = e.what();
+        EXPECT_NE(message.find(file.string()), std::string::npos) << message;
+        EXPECT_NE(message.find(GetParam().mentions), std::string::npos) << message;
     }
+}
+
+json With(const char* key, json value) {
+    json controller = ValidController();
+    controller[key] = std::move(value);
+    return controller;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, BadChoices,
-    ::testing::Values(
-        BadChoice{"UnknownClip",
-                  R"({"clips": "clips.json", "choices": {"x": {"by": "T", "clips": ["idle", "swim"]}}})",
-                  "no such clip 'swim'"},
-        BadChoice{"HidesAClip",
-                  R"({"clips": "clips.json", "choices": {"run": {"by": "T", "clips": ["idle"]}}})",
-                  "hides the clip"},
-        BadChoice{"NoParameter", R"({"clips": "clips.json", "choices": {"x": {"clips": ["idle"]}}})",
-                  "\"by\""},
-        BadChoice{"HalfABoolPair",
-                  R"({"clips": "clips.json", "choices": {"x": {"by": "B", "clips": {"true": "run"}}}})",
-                  "\"false\""},
-        BadChoice{"TriggerToNothing", R"({"clips": "clips.json", "triggers": {"Go": "nowhere"}})", "Go"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    Files, BadClipController,
+    ::testing::Values(BadController{"NotAnObject", json::array({1, 2}), "clips"},
+                      BadController{"NoClipFile", json{{"default", "idle"}}, "clips"},
+                      BadController{"ClipFileNotText", With("clips", 3), "clips"},
+                      BadController{"TriggerOfAnUnknownClip", With("triggers", {{"Hit", "kick"}}), "Hit"},
+                      BadController{"TriggerNotText", With("triggers", {{"Hit", 2}}), "Hit"},
+                      BadController{"BoolOfAnUnknownClip", With("bools", {{"Moving", {{"true", "walk"}}}}),
+                                    "walk"},
+                      BadController{"UnknownDefault", With("default", "rest"), "rest"}),
+    CaseName());
 
-TEST(ScalingClips, SetTheirObjectsScaleAndFiguresKeepTheirOwn) {
-    TempDir dir;
-    dir.Write("clips.json", R"({"clips": {
-        "blink": {"length": 1, "loop": true, "ease": "linear",
-                  "scale": [{"t": 0, "scale": [1, 1, 1]}, {"t": 0.5, "scale": [1, 0.2, 1]}]},
-        "idle": {"length": 1, "loop": true}}})");
-    dir.Write("eyes.json", R"({"clips": "clips.json", "default": "blink"})");
-    dir.Write("figure.json", R"({"clips": "clips.json", "default": "idle"})");
-    const auto eyes = std::make_shared<const ClipControllerData>(
-        ClipControllerData::FromFile(dir / "eyes.json", dir.Path()));
-    const auto figure = std::make_shared<const ClipControllerData>(
-        ClipControllerData::FromFile(dir / "figure.json", dir.Path()));
-    EXPECT_TRUE(eyes->scalesObject);
-    EXPECT_FALSE(figure->scalesObject) << "its own clips leave the object's scale alone";
-    ClipController blinking(eyes);
-    blinking.Update(0.25f);
-    Pose pose;
-    blinking.Evaluate(pose);
-    EXPECT_NEAR(pose.scale.y, 0.6f, 1e-5f);
-    EXPECT_NEAR(pose.scale.x, 1.0f, 1e-5f);
-    ClipController standing(figure);
-    standing.Evaluate(pose);
-    EXPECT_EQ(pose.scale, glm::vec3(1.0f)) << "a clip without scale keys leaves the scale at one";
+TEST_F(ClipControllerFile, AMissingClipFileIsAnError) {
+    EXPECT_THROW(Read(With("clips", "animations/none.json")), std::runtime_error);
 }
 
 }  // namespace
