@@ -2,6 +2,7 @@
 
 #include "match/Ball.h"
 #include "match/CameraMovement.h"
+#include "match/CameraZoom.h"
 #include "match/CourtTrigger.h"
 #include "match/EncouragingText.h"
 #include "match/FaceCamera.h"
@@ -49,6 +50,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<Player>("Player");
     registry.Add<Opponent>("Opponent");
     registry.Add<CameraMovement>("CameraMovement");
+    registry.Add<CameraZoom>("CameraZoom");
     registry.Add<FaceCamera>("FaceCamera");
     registry.Add<RotateReferee>("RotateReferee");
     registry.Add<PowerupBallSpawner>("PowerupBallSpawner");
