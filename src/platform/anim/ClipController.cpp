@@ -1,40 +1,40 @@
 #include "platform/anim/ClipController.h"
 
-#include <fstream>
-#include <stdexcept>
+#include <nlohmann/json.hpp>
 
-#include "platform/data/Resources.h"
+#include "platform/data/JsonReader.h"
 
 namespace kolibri::anim {
 
 ClipControllerData ClipControllerData::FromFile(const std::filesystem::path& file,
                                                 const std::filesystem::path& assetRoot) {
-    const nlohmann::json j = Resources::ParseFile(file);
-    auto fail = [&](const std::string& what) { throw std::runtime_error(file.string() + ": " + what); };
-    if (!j.is_object() || !j.contains("clips") || !j["clips"].is_string())
-        fail("\"clips\" must name a clip file");
+    const nlohmann::json root = ParseJsonFile(file);
+    JsonReader j(root, {file.string(), "", ""});
+    if (!j.IsObject()) j.Fail("expected an object");
     ClipControllerData d;
-    d.library =
-        std::make_shared<ClipLibrary>(ClipLibrary::FromFile(assetRoot / j["clips"].get<std::string>()));
-    d.defaultClip = j.value("default", std::string("idle"));
-    d.fade = j.value("fade", 0.15f);
-    const nlohmann::json none = nlohmann::json::object();
-    const nlohmann::json& triggers = j.contains("triggers") ? j["triggers"] : none;
-    const nlohmann::json& bools = j.contains("bools") ? j["bools"] : none;
-    for (auto& [name, clip] : triggers.items()) {
-        if (!clip.is_string() || !d.library->Find(clip.get<std::string>()))
-            fail("trigger '" + name + "': no such clip");
-        d.triggers[name] = clip.get<std::string>();
-    }
-    for (auto& [name, states] : bools.items()) {
-        for (const char* state : {"true", "false"}) {
-            if (!states.contains(state)) continue;
-            const auto clip = states[state].get<std::string>();
-            if (!d.library->Find(clip)) fail("bool '" + name + "': no such clip '" + clip + "'");
-            d.bools[name][std::string(state) == "true"] = clip;
-        }
-    }
-    if (!d.library->Find(d.defaultClip)) fail("no default clip '" + d.defaultClip + "'");
+    std::string clips;
+    j.Require("clips", clips);
+    d.library = std::make_shared<ClipLibrary>(ClipLibrary::FromFile(assetRoot / clips));
+    const auto requireClip = [&](const JsonReader& name) {
+        const std::string clip = name.AsText();
+        if (!d.library->Find(clip)) name.Fail("no such clip '" + clip + "'");
+        return clip;
+    };
+    d.defaultClip = "idle";
+    if (const std::optional<JsonReader> name = j.Find("default")) d.defaultClip = requireClip(*name);
+    if (!d.library->Find(d.defaultClip)) j.Fail("default", "no such clip '" + d.defaultClip + "'");
+    j.Read("fade", d.fade, 0.0f);
+    j.Member("triggers").ForEachMember([&](const std::string& trigger, JsonReader clip) {
+        d.triggers[trigger] = requireClip(clip);
+    });
+    j.Member("bools").ForEachMember([&](const std::string& name, JsonReader states) {
+        if (!states.IsObject()) states.Fail("expected { \"true\": clip, \"false\": clip }");
+        for (const bool state : {true, false})
+            if (const std::optional<JsonReader> clip = states.Find(state ? "true" : "false"))
+                d.bools[name][state] = requireClip(*clip);
+        states.RejectUnknown();
+    });
+    j.RejectUnknown();
     return d;
 }
 

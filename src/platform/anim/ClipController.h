@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/anim/ClipLibrary.h"
@@ -22,7 +21,7 @@ struct ClipControllerData {
     std::map<std::string, std::string> triggers;
     std::map<std::string, std::map<bool, std::string>> bools;
 
-    // Throws std::runtime_error naming the file for bad data.
+    // Throws DataError naming the file and the field for bad data, unknown fields included.
     static ClipControllerData FromFile(const std::filesystem::path& file,
                                        const std::filesystem::path& assetRoot);
 };
