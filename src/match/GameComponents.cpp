@@ -20,7 +20,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/Particles.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/data/ComponentRegistry.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"

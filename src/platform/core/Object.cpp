@@ -1,8 +1,10 @@
 #include "platform/core/Object.h"
 
+#include <nlohmann/json.hpp>
+
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
-#include "platform/data/ComponentRegistry.h"
 
 namespace kolibri {
 
@@ -68,11 +70,17 @@ Component* Object::GetComponent(std::string_view typeName) const {
     return nullptr;
 }
 
+Component& Object::AddComponent(TypeId type) {
+    return AddComponent(scene.GetEngine().Registry().Of(type));
+}
+
 Component& Object::AddComponent(const ComponentType& type) {
     components.push_back(type.create());
     Component& c = *components.back();
     c.object = this;
     c.type = &type;
+    c.typeId = type.id;
+    c.derived = !type.bases.empty();
     if (built && ActiveInHierarchy()) scene.Activated(c);
     return c;
 }

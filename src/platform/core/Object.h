@@ -5,14 +5,17 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
+#include "platform/core/TypeId.h"
 
 namespace kolibri {
 
 class Scene;
+struct ComponentType;
 
 class Object {
   public:
@@ -41,10 +44,13 @@ class Object {
     Object* FindChild(std::string_view relativePath);
     Object* Parent() const;
 
+    // The first component that is a T; no RTTI, so cheap enough for every frame.
     template <class T>
     T* GetComponent() const {
-        for (auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        static_assert(std::is_base_of_v<Component, T>);
+        const TypeId id = TypeIdOf<std::remove_cv_t<T>>();
+        for (const auto& c : components)
+            if (c->IsA(id)) return static_cast<T*>(c.get());
         return nullptr;
     }
     template <class T>
@@ -54,10 +60,15 @@ class Object {
             if (auto* t = child->GetObject().GetComponentInChildren<T>()) return t;
         return nullptr;
     }
+    // By the name scene data gives the type.
     Component* GetComponent(std::string_view typeName) const;
+    // Adds a registered component type; lifecycle calls start at once on a built, active object.
     template <class T>
-    T& AddComponent();
-    Component& AddComponent(const struct ComponentType& type);
+    T& AddComponent() {
+        return static_cast<T&>(AddComponent(TypeIdOf<T>()));
+    }
+    Component& AddComponent(TypeId type);
+    Component& AddComponent(const ComponentType& type);
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
-#include "platform/data/ComponentRegistry.h"
 #include "platform/physics/PhysicsScene.h"
 
 namespace kolibri {
