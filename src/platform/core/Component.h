@@ -63,6 +63,8 @@ class Component {
     const ComponentType* type = nullptr;
     TypeId typeId;         // the type's id, kept here so that a lookup reads one field per component
     bool derived = false;  // its type derives from another component type
+    bool updates = false;  // its type has an Update, a LateUpdate of its own
+    bool lateUpdates = false;
     bool enabled = true;
     bool awoken = false;
     bool started = false;

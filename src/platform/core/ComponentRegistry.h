@@ -25,6 +25,9 @@ struct ComponentType {
     // The component types this one derives from, which lookups of those types also find. A component that
     // derives from another one says so with `using BaseComponent = Other;`.
     std::vector<TypeId> bases;
+    // Whether the type has an Update or LateUpdate of its own; the frame loop calls only those that do.
+    bool updates = false;
+    bool lateUpdates = false;
     std::unique_ptr<Component> (*create)() = nullptr;
     void (*load)(Component&, FieldLoader&) = nullptr;
     void (*resolve)(Component&, RefResolver&) = nullptr;
@@ -55,6 +58,8 @@ class ComponentRegistry {
         type->name = std::move(name);
         type->id = TypeIdOf<T>();
         AddBases<T>(type->bases);
+        type->updates = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        type->lateUpdates = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
         type->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
         type->load = [](Component& c, FieldLoader& f) { static_cast<T&>(c).Fields(f); };
         type->resolve = [](Component& c, RefResolver& r) { static_cast<T&>(c).Fields(r); };

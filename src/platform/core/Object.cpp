@@ -17,16 +17,17 @@ Object* Object::Parent() const {
     return p ? &p->GetObject() : nullptr;
 }
 
-bool Object::ActiveInHierarchy() const {
-    for (const Object* o = this; o; o = o->Parent())
-        if (!o->activeSelf) return false;
-    return true;
+void Object::RefreshActive() {
+    const Object* parent = Parent();
+    activeInHierarchy = activeSelf && (!parent || parent->activeInHierarchy);
+    for (Transform* child : transform.Children()) child->GetObject().RefreshActive();
 }
 
 void Object::SetActive(bool value) {
     if (activeSelf == value) return;
     const bool wasActive = ActiveInHierarchy();
     activeSelf = value;
+    RefreshActive();
     scene.GetEngine().GetTrace().Write("active", {{"obj", Path()}, {"value", value}});
     PropagateActive(wasActive);
 }
@@ -81,6 +82,8 @@ Component& Object::AddComponent(const ComponentType& type) {
     c.type = &type;
     c.typeId = type.id;
     c.derived = !type.bases.empty();
+    c.updates = type.updates;
+    c.lateUpdates = type.lateUpdates;
     if (built && ActiveInHierarchy()) scene.Activated(c);
     return c;
 }

@@ -35,7 +35,8 @@ class Object {
     Scene& GetScene() const { return scene; }
 
     bool ActiveSelf() const { return activeSelf; }
-    bool ActiveInHierarchy() const;
+    // Active itself and every parent too; kept up to date on every change, as the frame loop asks often.
+    bool ActiveInHierarchy() const { return activeInHierarchy; }
     void SetActive(bool value);
 
     // Slash-separated names from the scene root, e.g. "Canvas/Score/PlayerPoints".
@@ -83,6 +84,8 @@ class Object {
     friend class Component;
     friend class Transform;
     void PropagateActive(bool wasActive);
+    // Recomputes ActiveInHierarchy for this object and everything under it.
+    void RefreshActive();
 
     Scene& scene;
     std::string name;
@@ -91,6 +94,7 @@ class Object {
     std::vector<std::unique_ptr<Component>> components;
     std::shared_ptr<const int> life = std::make_shared<const int>(0);
     bool activeSelf = true;
+    bool activeInHierarchy = true;
     bool destroyed = false;
     bool persistent = false;
     bool built = false;  // lifecycle calls start once the whole template or scene is built

@@ -38,6 +38,7 @@ void Scene::Build(Object& root) {
 }
 
 void Scene::Activated(Component& c) {
+    if (!c.started) startsPending = true;
     if (!c.awoken) {
         c.awoken = true;
         c.Awake();
@@ -116,6 +117,9 @@ void Scene::ForEachLive(Fn&& fn) {
 }
 
 void Scene::RunStarts() {
+    // Only a component that was just activated can be waiting for its Start.
+    if (!startsPending) return;
+    startsPending = false;
     ForEachLive([](Component& c) {
         if (!c.started) {
             c.started = true;
@@ -126,13 +130,13 @@ void Scene::RunStarts() {
 
 void Scene::RunUpdate() {
     ForEachLive([](Component& c) {
-        if (c.started) c.Update();
+        if (c.started && c.updates) c.Update();
     });
 }
 
 void Scene::RunLateUpdate() {
     ForEachLive([](Component& c) {
-        if (c.started) c.LateUpdate();
+        if (c.started && c.lateUpdates) c.LateUpdate();
     });
 }
 

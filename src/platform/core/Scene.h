@@ -86,7 +86,8 @@ class Scene {
     std::vector<std::unique_ptr<RoutineEntry>> routines;
     RoutineId nextRoutine = 1;
     int routineDepth = 0;
-    bool unloading = false;  // a scene change says it all: no destroy line per object
+    bool unloading = false;      // a scene change says it all: no destroy line per object
+    bool startsPending = false;  // a component was activated that has not started yet
 };
 
 }  // namespace kolibri

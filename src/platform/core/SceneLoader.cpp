@@ -93,7 +93,7 @@ void SceneLoader::ApplyPlacement(Object& o, JsonReader& node) {
     std::string text;
     if (node.Read("name", text)) o.SetName(text);
     if (node.Read("tag", text)) o.SetTag(text);
-    node.Read("active", o.activeSelf);
+    if (node.Read("active", o.activeSelf)) o.RefreshActive();
     Transform& tr = o.GetTransform();
     glm::vec3 v;
     if (node.Read("position", v)) tr.SetLocalPosition(v);
