@@ -84,6 +84,7 @@ Component& Object::AddComponent(const ComponentType& type) {
     c.derived = !type.bases.empty();
     c.updates = type.updates;
     c.lateUpdates = type.lateUpdates;
+    scene.ComponentsChanged();
     if (built && ActiveInHierarchy()) scene.Activated(c);
     return c;
 }
