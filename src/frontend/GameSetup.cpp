@@ -2,7 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/AdComponents.h"
 #include "backend/BackendComponents.h"
+#include "backend/protocol/LogMask.h"
+#include "frontend/FrontendComponents.h"
 #include "match/GameComponents.h"
 #include "platform/PlatformComponents.h"
 #include "platform/core/Engine.h"
@@ -13,7 +16,11 @@ namespace kolibri {
 void ConfigureGame(Engine& engine) {
     RegisterPlatformComponents(engine.Registry());
     RegisterGameComponents(engine.Registry());
+    RegisterFrontendComponents(engine.Registry());
     Vantor::RegisterBackendComponents(engine.Registry());
+    Vantor::RegisterAdComponents(engine.Registry());
+    // No console line or trace field shows a player's e-mail address, whoever writes it.
+    engine.GetTrace().SetTextFilter(&Vantor::MaskEmails);
     const auto file = engine.GetResources().Root() / "build.json";
     const nlohmann::json build = ParseJsonFile(file);
     JsonReader r(build, {file.string(), "", ""});

@@ -59,8 +59,14 @@ std::shared_ptr<const Clip> ReadClip(const std::string& name, JsonReader f) {
         hips = ReadKeys<OffsetKey>(*list, length, "pos", [](float t, const glm::vec3& offset) {
             return OffsetKey{t, offset};
         });
+    std::vector<OffsetKey> scale;
+    if (const std::optional<JsonReader> list = f.Find("scale"))
+        scale = ReadKeys<OffsetKey>(*list, length, "scale", [](float t, const glm::vec3& s) {
+            return OffsetKey{t, s};
+        });
     f.RejectUnknown();
-    return std::make_shared<const Clip>(name, length, loop, ease, std::move(joints), std::move(hips));
+    return std::make_shared<const Clip>(name, length, loop, ease, std::move(joints), std::move(hips),
+                                        std::move(scale));
 }
 
 }  // namespace

@@ -9,8 +9,12 @@ bool ComponentType::Is(TypeId type) const {
 }
 
 void ComponentRegistry::Insert(std::unique_ptr<ComponentType> type) {
-    if (byName.contains(type->name) || byId.contains(type->id))
-        throw std::logic_error("component type registered twice: " + type->name);
+    const ComponentType* sameName = Find(type->name);
+    const ComponentType* sameType = Find(type->id);
+    if (sameName && sameName == sameType) return;
+    if (sameName || sameType)
+        throw std::logic_error("component type registered under two names or two types under one: " +
+                               type->name);
     byName[type->name] = type.get();
     byId[type->id] = type.get();
     types.push_back(std::move(type));

@@ -23,7 +23,8 @@ struct ComponentType {
     std::string name;
     TypeId id;
     // The component types this one derives from, which lookups of those types also find. A component that
-    // derives from another one says so with `using BaseComponent = Other;`.
+    // derives from another one says so with `using BaseComponent = Other;`; a base class that is looked up
+    // for its subclasses may say it once for all of them with `using BaseComponent = Itself;`.
     std::vector<TypeId> bases;
     // Whether the type has an Update or LateUpdate of its own; the frame loop calls only those that do.
     bool updates = false;
@@ -91,10 +92,13 @@ class ComponentRegistry {
         if constexpr (DeclaresBase<T>) {
             using Base = typename T::BaseComponent;
             static_assert(std::is_base_of_v<Base, T>, "BaseComponent names a base class of the component");
-            bases.push_back(TypeIdOf<Base>());
-            AddBases<Base>(bases);
+            if constexpr (!std::is_same_v<Base, T>) {
+                bases.push_back(TypeIdOf<Base>());
+                AddBases<Base>(bases);
+            }
         }
     }
+    // Registering the same type under the same name again changes nothing.
     void Insert(std::unique_ptr<ComponentType> type);
 
     std::vector<std::unique_ptr<ComponentType>> types;

@@ -24,7 +24,19 @@ class Dot : public Circle {
   public:
     using BaseComponent = Circle;
 };
-class Unregistered : public Component {};
+class Unregistered : public Component {
+  public:
+    template <class F>
+    void Fields(F&) {}
+};
+// A base class that is looked up for its subclasses says so once, for all of them.
+class Adapter : public Component {
+  public:
+    using BaseComponent = Adapter;
+    template <class F>
+    void Fields(F&) {}
+};
+class OneAdapter : public Adapter {};
 // Derives from a registered type without saying so: lookups of Shape would miss it.
 class Blob : public Shape {};
 
@@ -48,6 +60,7 @@ class ComponentLookup : public EngineFixture {
         engine->Registry().Add<Shape>("Shape");
         engine->Registry().Add<Circle>("Circle");
         engine->Registry().Add<Dot>("Dot");
+        engine->Registry().Add<OneAdapter>("OneAdapter");
     }
 };
 
@@ -74,12 +87,23 @@ TEST_F(ComponentLookup, ALookupOfADeclaredBaseFindsTheDerivedComponentButNotTheO
     EXPECT_EQ(TheScene().FindComponent<Circle>(), &dot);
 }
 
+TEST_F(ComponentLookup, ABaseThatDeclaresItselfIsFoundThroughItsSubclasses) {
+    Object& o = TheScene().CreateObject("Network");
+    OneAdapter& one = o.AddComponent<OneAdapter>();
+    EXPECT_EQ(o.GetComponent<Adapter>(), &one);
+    EXPECT_EQ(o.GetComponent<OneAdapter>(), &one);
+}
+
 TEST_F(ComponentLookup, AddingATypeNobodyRegisteredIsAProgrammingError) {
     EXPECT_THROW(TheScene().CreateObject("Odd").AddComponent<Unregistered>(), std::logic_error);
 }
 
-TEST_F(ComponentLookup, RegisteringATypeTwiceIsAProgrammingError) {
-    EXPECT_THROW(engine->Registry().Add<Shape>("Shape"), std::logic_error);
+TEST_F(ComponentLookup, RegisteringATypeAgainUnderItsNameChangesNothingButUnderAnotherNameIsAnError) {
+    const ComponentType* shape = engine->Registry().Find("Shape");
+    engine->Registry().Add<Shape>("Shape");
+    EXPECT_EQ(engine->Registry().Find("Shape"), shape);
+    EXPECT_THROW(engine->Registry().Add<Shape>("Form"), std::logic_error);
+    EXPECT_THROW(engine->Registry().Add<Unregistered>("Shape"), std::logic_error);
 }
 
 TEST_F(ComponentLookup, AnUndeclaredDerivationBetweenRegisteredTypesIsFound) {
