@@ -23,7 +23,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/Particles.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/data/ComponentRegistry.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTexture.h"

@@ -4,7 +4,7 @@
 #include "platform/anim/BoolVisibility.h"
 #include "platform/anim/Particles.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/data/ComponentRegistry.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"

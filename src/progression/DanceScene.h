@@ -10,7 +10,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Messages.h"
-#include "platform/data/Ref.h"
+#include "platform/core/Ref.h"
 #include "progression/TournamentTitle.h"
 
 namespace kolibri {

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "backend/Server.h"
-#include "platform/data/ComponentRegistry.h"
+#include "platform/core/ComponentRegistry.h"
 
 namespace kolibri::test {
 

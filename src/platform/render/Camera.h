@@ -7,7 +7,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Scene.h"
-#include "platform/data/Ref.h"
+#include "platform/core/Ref.h"
 #include "platform/render/RenderTexture.h"
 
 namespace kolibri {
