@@ -19,6 +19,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PictureSlot.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiAnimation.h"
@@ -46,6 +47,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Add<Slider>("Slider");
     registry.Add<InputField>("InputField");
     registry.Add<PictureSlot>("PictureSlot");
+    registry.Add<RectMask>("RectMask");
     registry.Add<UiAnimation>("UiAnimation");
     registry.Add<UiEventSystem>("UiEventSystem");
     registry.Add<ValueTween>("ValueTween");

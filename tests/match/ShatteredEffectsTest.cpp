@@ -76,7 +76,7 @@ TEST_P(Shattered, IsGoneOnceItsPiecesHaveExpired) {
     EXPECT_NE(engine->GetScene().Find(rootPath), nullptr);
     RunFor(longest + 0.3);
     EXPECT_EQ(engine->GetScene().Find(rootPath), nullptr);
-    EXPECT_EQ(Traced().Of("destroy", {{"obj", rootPath}}).size(), 1u);
+    EXPECT_EQ(Events("destroy", {{"obj", rootPath}}).size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, Shattered,
