@@ -219,7 +219,7 @@ def splash_background():
         node("Court", at(0, 0, 540, 260, (0, 1), (0, 1)), image(GRASS, sprite="", gradient=GRASS_DARK, catch=False),
              children=[
                  node("Line", at(0, 26, 540, 6), image(hexc("ffffff", 0.85), sprite="", catch=False)),
-                 node("Service line", at(60, 120, 420, 5), image(hexc("ffffff", 0.5), sprite="", catch=False)),
+                 node("Service line", at(60, 160, 420, 5), image(hexc("ffffff", 0.5), sprite="", catch=False)),
              ]),
     ]
 
