@@ -105,27 +105,23 @@ void PaintUi(const Scene& scene, UiLayout& layout, const UiPainter& painter, con
     layout.Rebuild(scene, GAME_SIZE);
     painter.Paint(layout, list);
     ads.Paint(sandbox, GAME_SIZE, list);
-    const glm::vec2 toPoints = glm::vec2(window.Size()) / glm::vec2(window.DrawableSize());
-    const render::Viewport v = window.GameViewport(GAME_SIZE.x / GAME_SIZE.y);
-    const float scale = static_cast<float>(v.width) / GAME_SIZE.x * toPoints.x;
-    const ImVec2 offset(static_cast<float>(v.x) * toPoints.x, static_cast<float>(v.y) * toPoints.y);
+    const render::Letterbox box = render::FitLetterbox(window.Size(), window.DrawableSize(), GAME_SIZE);
     for (int i = firstVertex; i < list.VtxBuffer.Size; ++i) {
         ImVec2& p = list.VtxBuffer[i].pos;
-        p = ImVec2(p.x * scale + offset.x, p.y * scale + offset.y);
+        const glm::vec2 q = box.ToWindow({p.x, p.y});
+        p = ImVec2(q.x, q.y);
     }
     for (int i = std::max(0, firstCommand - 1); i < list.CmdBuffer.Size; ++i) {
         ImVec4& r = list.CmdBuffer[i].ClipRect;
-        r = ImVec4(r.x * scale + offset.x, r.y * scale + offset.y, r.z * scale + offset.x,
-                   r.w * scale + offset.y);
+        const glm::vec2 low = box.ToWindow({r.x, r.y});
+        const glm::vec2 high = box.ToWindow({r.z, r.w});
+        r = ImVec4(low.x, low.y, high.x, high.y);
     }
 }
 
 // Window coordinates to the game's portrait pixels, through the letterboxed viewport.
 glm::vec2 ToGame(const app::Window& window, glm::vec2 at) {
-    const glm::vec2 scale = glm::vec2(window.DrawableSize()) / glm::vec2(window.Size());
-    const render::Viewport v = window.GameViewport(GAME_SIZE.x / GAME_SIZE.y);
-    const glm::vec2 inViewport = at * scale - glm::vec2(v.x, v.y);
-    return inViewport * (GAME_SIZE.x / static_cast<float>(std::max(1, v.width)));
+    return render::FitLetterbox(window.Size(), window.DrawableSize(), GAME_SIZE).ToGame(at);
 }
 
 void Translate(const SDL_Event& e, const app::Window& window, Engine& engine, DevOverlay& overlay,

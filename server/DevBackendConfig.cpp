@@ -8,6 +8,12 @@
 namespace kolibri::devbackend {
 namespace {
 
+// The allowed values of each number in the file, in one place: counts, seconds, versions and ratings are
+// never negative, a share is a percentage.
+constexpr std::int32_t NONE = 0;
+constexpr std::int32_t MOST = INT32_MAX;
+constexpr std::int32_t FULL_SHARE = 100;
+
 Vantor::AdUnitData ReadUnit(JsonReader entry) {
     if (!entry.IsObject()) entry.Fail("expected an object");
     Vantor::AdUnitData unit;
@@ -18,7 +24,7 @@ Vantor::AdUnitData ReadUnit(JsonReader entry) {
     entry.Read("reward", unit.reward);
     entry.Read("rewardID", unit.rewardID);
     entry.Read("enabled", unit.enabled);
-    entry.Read("percent", unit.percent);
+    entry.Read("percent", unit.percent, NONE, FULL_SHARE);
     entry.Read("testOnly", unit.testOnly);
     entry.RejectUnknown();
     return unit;
@@ -30,7 +36,7 @@ DevBackendConfig ReadConfig(JsonReader root) {
 
     JsonReader client = root.Member("client");
     client.Read("app", config.client.app);
-    client.Read("minVersion", config.client.minVersion);
+    client.Read("minVersion", config.client.minVersion, NONE, MOST);
     client.RejectUnknown();
 
     JsonReader gameInfo = root.Member("game_info");
@@ -39,22 +45,22 @@ DevBackendConfig ReadConfig(JsonReader root) {
     gameInfo.Read("info", config.gameInfo.info);
     gameInfo.Read("download", config.gameInfo.download);
     gameInfo.Read("ad_enabled", config.gameInfo.adEnabled);
-    gameInfo.Read("frequency", config.gameInfo.frequency);
-    gameInfo.Read("elapse", config.gameInfo.elapse);
+    gameInfo.Read("frequency", config.gameInfo.frequency, NONE, MOST);
+    gameInfo.Read("elapse", config.gameInfo.elapse, NONE, MOST);
     gameInfo.RejectUnknown();
 
     JsonReader ads = root.Member("game_ads");
     ads.Read("enabled", config.ads.enabled);
-    ads.Read("ipRating", config.ads.ipRating);
+    ads.Read("ipRating", config.ads.ipRating, NONE, MOST);
     ads.Read("testMode", config.ads.testMode);
     if (const std::optional<JsonReader> units = ads.Find("units"))
         for (std::size_t i = 0; i < units->Size(); ++i) config.ads.units.push_back(ReadUnit((*units)[i]));
     ads.RejectUnknown();
 
     JsonReader verification = root.Member("verification");
-    verification.Read("frequency", config.verification.frequency);
-    verification.Read("elapse", config.verification.elapse);
-    verification.Read("perDay", config.verification.perDay);
+    verification.Read("frequency", config.verification.frequency, NONE, MOST);
+    verification.Read("elapse", config.verification.elapse, NONE, MOST);
+    verification.Read("perDay", config.verification.perDay, NONE, MOST);
     verification.RejectUnknown();
 
     root.RejectUnknown();

@@ -55,8 +55,9 @@ struct DevBackendConfig {
     VerificationPolicy verification;
 };
 
-// Sections "client", "game_info", "game_ads", "verification"; unknown keys and wrong types throw DataError
-// (naming the file and the field) so that a typo does not silently fall back to a default. `source` names
+// Sections "client", "game_info", "game_ads", "verification"; unknown keys, wrong types and numbers out of
+// their range (a negative count, a percentage above 100) throw DataError (naming the file and the field) so
+// that a typo does not silently fall back to a default or reach clients as a nonsense value. `source` names
 // text that does not come from a file.
 [[nodiscard]] DevBackendConfig ParseDevBackendConfig(std::string_view json,
                                                      const std::string& source = "config");

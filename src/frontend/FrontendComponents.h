@@ -1,4 +1,5 @@
-// Registers the front end's component types: the persistent helpers.
+// Registers the front end's component types that scene data may name: the menu shell, its widgets and
+// the persistent helpers.
 #pragma once
 
 namespace kolibri {

@@ -2,6 +2,7 @@
 
 #include "ads/AdComponents.h"
 #include "backend/BackendComponents.h"
+#include "backend/protocol/LogMask.h"
 #include "frontend/FrontendComponents.h"
 #include "match/GameComponents.h"
 #include "platform/PlatformComponents.h"
@@ -16,6 +17,8 @@ void ConfigureGame(Engine& engine) {
     RegisterFrontendComponents(engine.Registry());
     Vantor::RegisterBackendComponents(engine.Registry());
     Vantor::RegisterAdComponents(engine.Registry());
+    // No console line or trace field shows a player's e-mail address, whoever writes it.
+    engine.GetTrace().SetTextFilter(&Vantor::MaskEmails);
     const auto file = engine.GetResources().Root() / "build.json";
     const nlohmann::json build = Resources::ParseFile(file);
     if (!build.contains("scenes") || !build["scenes"].is_array())

@@ -208,6 +208,32 @@ TEST_F(LoaderTest, DownloadOpensExactlyTheDownloadAddressAsOftenAsPressed) {
     EXPECT_FALSE(engine->QuitRequested());
 }
 
+TEST_F(LoaderTest, DownloadOpensTheAddressOfTheLastUpdateReplyAndNeverOneOfAnotherScheme) {
+    const std::string first = "https://example.org/kolibri/8";
+    const std::string second = "market://details?id=org.kolibri.game";
+    Serve(NeedsUpdate("Please update", first));
+    Start();
+    AwaitReply();
+    // The same address answers differently now; each new reply replaces the address.
+    const std::uint16_t port = harness.Backend().Port();
+    harness.Start(NeedsUpdate("Please update", second), port);
+    TheLoader().CheckServer();
+    AwaitReply(2);
+    Click(DOWNLOAD);
+    EXPECT_THAT(app.opened, ::testing::ElementsAre(second));
+
+    harness.Start(NeedsUpdate("Please update", "javascript:alert(1)"), port);
+    TheLoader().CheckServer();
+    AwaitReply(3);
+    const std::size_t mark = Mark();
+    Click(DOWNLOAD);
+    // Refused, and the earlier address is not opened in its place.
+    EXPECT_THAT(app.opened, ::testing::ElementsAre(second));
+    EXPECT_THAT(LogTexts(mark),
+                ::testing::ElementsAre("Update address refused, not https or market-> javascript"));
+    ExpectScreen(Screen::Update, "Please update");
+}
+
 TEST_F(LoaderTest, CheckAgainShowsLoadingHidesTheButtonsAndAsksAgain) {
     Serve(InMaintenance("Back at noon"));
     Start();

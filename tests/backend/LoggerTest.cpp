@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "backend/Logger.h"
+#include "platform/core/Messages.h"
 #include "platform/ui/Label.h"
 #include "support/CaseName.h"
 #include "support/EngineFixture.h"
@@ -106,6 +107,55 @@ TEST_F(LoggerTest, ThePanelKeepsOnlyItsNewestWholeLinesWithinTheLimitWhileTheCon
     }
     EXPECT_EQ(text, expected);
     EXPECT_GT(first, 0);
+}
+
+TEST_F(LoggerTest, ClearEmptiesThePanelTextAndTheNextLineStartsAfresh) {
+    Load();
+    Vantor::Logger::Log("A");
+    Vantor::Logger::Log("B");
+    Send(*engine->GetScene().Find("Logger"), "Clear");
+    EXPECT_EQ(PanelText(), "");
+    Vantor::Logger::Log("C");
+    EXPECT_EQ(PanelText(), "\n>> C");
+    // The console keeps what the panel forgot.
+    EXPECT_THAT(ConsoleLines(), ::testing::ElementsAre("A", "B", "C"));
+}
+
+TEST_F(LoggerTest, ShowLogShowsAndHidesThePanelWhateverItsState) {
+    Load();
+    Object& logger = *engine->GetScene().Find("Logger");
+    for (const bool show : {true, true, false, false, true}) {
+        Send(logger, "ShowLog", show);
+        EXPECT_EQ(PanelShown(), show);
+    }
+}
+
+TEST_F(LoggerTest, WithTestModeOffTapsAreNotCountedButTheCountSoFarIsKept) {
+    Load();
+    TheLogger().SetTestMode(true);
+    Tap(Vantor::Logger::TAPS_TO_TOGGLE - 1);
+    TheLogger().SetTestMode(false);
+    Tap();
+    EXPECT_FALSE(PanelShown());
+    TheLogger().SetTestMode(true);
+    Tap();
+    EXPECT_TRUE(PanelShown());
+}
+
+TEST_F(LoggerTest, NoConsoleLinePanelLineOrTraceFieldShowsAnEmailAddress) {
+    Load();
+    std::vector<std::string> console;
+    engine->AddLogListener([&](const std::string& line) { console.push_back(line); });
+    Vantor::Logger::Log("Saved-> o'brien@x.com");
+    engine->Log(R"(Account-> "john doe"@x.com)");
+    engine->GetTrace().Write("store", {{"key", "email"}, {"value", "a/b@x.com"}});
+
+    EXPECT_EQ(PanelText(), "\n>> Saved-> o***@x.com");
+    EXPECT_THAT(console, ::testing::ElementsAre("Saved-> o***@x.com", R"(Account-> "***"@x.com)"));
+    const std::string everything = trace.str();
+    EXPECT_EQ(everything.find("brien"), std::string::npos) << everything;
+    EXPECT_EQ(everything.find("john"), std::string::npos) << everything;
+    EXPECT_NE(everything.find(R"("value":"a***@x.com")"), std::string::npos) << everything;
 }
 
 struct TapCase {

@@ -34,6 +34,8 @@ constexpr const char* CLIENT_SCENE = "Client";
 // The same client with transfer limits short enough for the fault cases, long enough for a loaded machine.
 constexpr const char* SHORT_LIMITS_SCENE = "ShortLimits";
 constexpr int SHORT_LIMIT_SECONDS = 2;
+// Longer than the stall limit, so that a trickling reply can only end on the transfer limit.
+constexpr int SHORT_TRANSFER_SECONDS = 4;
 
 std::string ClientScene(const nlohmann::json& serverFields) {
     nlohmann::json server = {{"type", "Server"}};
@@ -59,8 +61,9 @@ EngineSetup ClientAssets() {
         {"build.json", nlohmann::json{{"scenes", {CLIENT_SCENE, SHORT_LIMITS_SCENE}}}.dump()},
         {std::string("scenes/") + CLIENT_SCENE + ".json", ClientScene(nlohmann::json::object())},
         {std::string("scenes/") + SHORT_LIMITS_SCENE + ".json",
-         ClientScene(
-             {{"connectTimeoutSeconds", SHORT_LIMIT_SECONDS}, {"stallSeconds", SHORT_LIMIT_SECONDS}})},
+         ClientScene({{"connectTimeoutSeconds", SHORT_LIMIT_SECONDS},
+                      {"stallSeconds", SHORT_LIMIT_SECONDS},
+                      {"transferSeconds", SHORT_TRANSFER_SECONDS}})},
     };
     return setup;
 }
@@ -146,10 +149,12 @@ TEST_F(ServerRoundTrip, TheKeyValueFormSendsTheSameRequestAsTheParameterString) 
     ASSERT_TRUE(StepUntilEnded(2, mark));
     const auto sent = Traced(mark).Of("http");
     ASSERT_EQ(sent.size(), 2u);
-    // The IV is fixed, so equal JSON gives equal URLs.
-    EXPECT_EQ(sent[0]["url"], sent[1]["url"]);
     EXPECT_EQ(sent[0]["params"], sent[1]["params"]);
     EXPECT_EQ(harness.Backend().Store().AdRequestCount(), 2);
+    // What the backend decoded from each, device included, is the same.
+    const std::vector<std::string> lines = harness.Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], lines[1]);
 }
 
 TEST_F(ServerRoundTrip, TheKeyValueFormKeepsUserTextWholeWhereTheParameterStringSplits) {
@@ -170,8 +175,9 @@ TEST_F(ServerRoundTrip, TheKeyValueFormKeepsUserTextWholeWhereTheParameterString
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_TRUE(Vantor::DecodeAdMgrSSVResult(replies[0]).value().Succeeded());
     EXPECT_EQ(harness.Backend().Store().ConfirmedCount(), 1);
-    // The backend's line shows what it decoded (masked back to the "&").
-    EXPECT_THAT(harness.Lines().back(), HasSubstr(R"("email":"ann&b***@example.com")"));
+    // The backend's line shows what it decoded, the whole local part masked.
+    EXPECT_THAT(harness.Lines().back(), HasSubstr(R"("email":"a***@example.com")"));
+    EXPECT_THAT(harness.Lines().back(), Not(HasSubstr("ann")));
 }
 
 TEST_F(ServerRoundTrip, TwoRequestsStartedInOneFrameBothReachTheirOwnCallbacks) {
@@ -205,6 +211,8 @@ TEST_F(ServerRoundTrip, LogAndTraceLinesMaskTheEmailAndNeverShowTheDeploymentSec
                     .Succeeded());
     EXPECT_THAT(LogTexts(mark), ::testing::Contains(HasSubstr("email=j***@example.com")));
     EXPECT_THAT(Traced(mark).Of("http").at(0)["params"].get<std::string>(), HasSubstr("j***@example.com"));
+    // The trace's address carries no query: the encrypted parameters are for the backend alone.
+    EXPECT_EQ(Traced(mark).Of("http").at(0)["url"], harness.Settings().ServerUrl() + "ssv_add.php");
 
     const std::string everything = trace.str();
     EXPECT_THAT(everything, Not(HasSubstr("jose@")));
@@ -409,6 +417,13 @@ INSTANTIATE_TEST_SUITE_P(
                                           ScriptedServer::Answer::WhenReleased);
                   },
                   "too slow"},
+        FaultCase{"ReplyTricklesBeyondTheTransferLimit",
+                  [](const FaultKit& kit) {
+                      return std::make_unique<RawServer>(
+                          kit.harness.Cert(),
+                          net::testing::RawTlsServer::Trickle(200, std::chrono::milliseconds(500)));
+                  },
+                  "timed out after"},
         FaultCase{
             "Http500",
             [](const FaultKit& kit) { return kit.Replying(HTTP_SERVER_ERROR, kit.Encrypted(GOOD_REPLY)); },

@@ -34,7 +34,7 @@ struct WindUpCase {
 
 class WindUp : public MatchFixture, public ::testing::WithParamInterface<WindUpCase> {};
 
-TEST_P(WindUp, AnnouncesTheNextServeAfterTheDocumentedDelay) {
+TEST_P(WindUp, AnnouncesTheNextServeWhenTheWindUpEnds) {
     const WindUpCase& c = GetParam();
     Load();
     GameManager& gm = Manager();

@@ -58,6 +58,16 @@ TEST(DevBackendConfigTest, RefusesTyposWrongTypesAndOutOfRangeNumbersNamingTheFi
         {R"({"game_ads": {"units": ["admob"]}})", "game_ads.units[0]", "expected an object"},
         {R"({"game_ads": {"units": [{"name": "admob", "weight": 3}]}})", "game_ads.units[0].weight",
          "unknown field"},
+        // Read as signed, 2^64 - 1 would pass as -1.
+        {R"({"game_info": {"frequency": 18446744073709551615}})", "game_info.frequency",
+         "integer out of 32-bit range"},
+        {R"({"game_info": {"elapse": -1}})", "game_info.elapse", "outside 0 to 2147483647"},
+        {R"({"client": {"minVersion": -7}})", "client.minVersion", "outside 0 to"},
+        {R"({"game_ads": {"ipRating": -5}})", "game_ads.ipRating", "outside 0 to"},
+        {R"({"game_ads": {"units": [{"percent": 101}]}})", "game_ads.units[0].percent", "outside 0 to 100"},
+        {R"({"verification": {"perDay": -2147483648}})", "verification.perDay", "outside 0 to"},
+        {R"({"verification": {"frequency": -1}})", "verification.frequency", "outside 0 to"},
+        {R"({"verification": {"elapse": -30}})", "verification.elapse", "outside 0 to"},
     };
     for (const BadConfig& bad : invalid) {
         try {
@@ -69,6 +79,14 @@ TEST(DevBackendConfigTest, RefusesTyposWrongTypesAndOutOfRangeNumbersNamingTheFi
             EXPECT_NE(e.Reason().find(bad.reason), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(DevBackendConfigTest, AcceptsTheEdgesOfEachRange) {
+    const DevBackendConfig edges = ParseDevBackendConfig(
+        R"({"game_info": {"frequency": 2147483647, "elapse": 0}, "game_ads": {"units": [{"percent": 100}]}})");
+    EXPECT_EQ(edges.gameInfo.frequency, 2147483647);
+    EXPECT_EQ(edges.gameInfo.elapse, 0);
+    EXPECT_EQ(edges.ads.units.at(0).percent, 100);
 }
 
 TEST(DevBackendConfigTest, AFileThatCannotBeReadIsNamed) {

@@ -36,9 +36,10 @@ void Engine::SetTimeScale(float scale) {
 }
 
 void Engine::Log(const std::string& text) {
-    if (!quiet) std::cerr << text << '\n';
-    trace.Write("log", {{"text", text}});
-    for (auto& listener : logListeners) listener(text);
+    const std::string line = trace.FilterText(text);
+    if (!quiet) std::cerr << line << '\n';
+    trace.Write("log", {{"text", line}});
+    for (auto& listener : logListeners) listener(line);
 }
 
 void Engine::Step(double unscaledDt, const std::function<void()>& render) {

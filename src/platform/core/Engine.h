@@ -74,7 +74,8 @@ class Engine {
     void RequestQuit() { quitRequested = true; }
     bool QuitRequested() const { return quitRequested; }
 
-    // Console log: stderr (unless quiet), the trace, and any listener such as the on-screen log panel.
+    // Console log: stderr (unless quiet), the trace, and any listener such as the on-screen log panel, all
+    // through the trace's text filter.
     void Log(const std::string& text);
     void SetQuiet(bool q) { quiet = q; }
     using LogListener = std::function<void(const std::string&)>;

@@ -48,6 +48,16 @@ void UiAnimation::Awake() {
     }
 }
 
+void UiAnimation::OnEnable() {
+    if (onEnable.empty() || !set) return;
+    if (!Play(onEnable))
+        throw DataError({"", "object '" + GetObject().Path() + "'", "UiAnimation.onEnable"},
+                        "controller has no entry '" + onEnable + "'");
+    // The element is drawn this frame, before its first LateUpdate: it starts from where the entry starts.
+    if (auto text = runner.Advance(0.0, pose).text) ApplyText(*text);
+    ApplyToScene();
+}
+
 void UiAnimation::OnParameter(const std::string& name, const Animator::Value& value) {
     if (std::holds_alternative<std::monostate>(value)) {
         if (Play(name) && animator) animator->ConsumeTrigger(name);

@@ -6,6 +6,7 @@
 
 #include <glm/mat3x3.hpp>
 #include <glm/vec2.hpp>
+#include <optional>
 #include <vector>
 
 #include "platform/ui/UiRect.h"
@@ -25,12 +26,17 @@ struct UiNode {
     float alpha = 1.0f;
     bool interactable = true;
     bool raycasts = true;
-    UiRect screen;  // the whole canvas
+    UiRect screen;               // the whole canvas
+    std::optional<UiRect> clip;  // the screen rectangle a mask above cuts this element to
+    bool masks = false;          // a RectMask cuts this element's descendants
 
     glm::vec2 ToScreen(glm::vec2 local) const;
     // False for an element scaled to nothing.
     bool ToLocal(glm::vec2 screenPoint, glm::vec2& local) const;
+    // Inside the element and inside its clip.
     bool Contains(glm::vec2 screenPoint) const;
+    // The element's rectangle on screen, through its transform: the bounds of its corners.
+    UiRect ScreenBounds() const;
 };
 
 class UiLayout {
