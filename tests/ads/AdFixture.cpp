@@ -72,6 +72,7 @@ void AdFixture::UsePolicy(const std::string& policy) {
 }
 
 AdFixture::~AdFixture() {
+    sandbox.reset();  // it hands the pointer and the sound back to the engine it serves
     StopEngine();
 }
 
