@@ -1,5 +1,6 @@
 #include "progression/DanceScene.h"
 
+#include "ads/AdManager.h"
 #include "match/MatchInfo.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Label.h"
@@ -7,8 +8,10 @@
 namespace kolibri {
 
 void DanceScene::Start() {
+    if (bonusButton) bonusButton->SetActive(false);
     MatchInfo* info = GetScene().FindComponent<MatchInfo>();
     if (!info) return;
+    if (bonusButton) bonusButton->SetActive(info->won);
     if (resultLabel) resultLabel->SetText(info->won ? "You won!" : "You lost");
     if (scoreLabel) scoreLabel->SetText(info->scoreText);
     GetScene().Destroy(info->GetObject());
@@ -19,7 +22,30 @@ void DanceScene::Start() {
 namespace kolibri {
 
 void DanceScene::Continue() {
-    GetEngine().Scenes().LoadScene(nextScene);
+    Leave(nextScene);
+}
+
+void DanceScene::LoadBonus() {
+    // Once: a second press while the ad runs changes nothing.
+    if (bonusRequested || leaving) return;
+    bonusRequested = true;
+    Vantor::AdManager* ads = Vantor::AdManager::instance;
+    if (ads && ads->rewardAvailable()) {
+        ads->Owner(&GetObject());
+        ads->ShowRewardAd();
+        return;
+    }
+    Leave(bonusScene);
+}
+
+void DanceScene::OnAdClose() {
+    Leave(bonusScene);
+}
+
+void DanceScene::Leave(const std::string& scene) {
+    if (leaving) return;
+    leaving = true;
+    GetEngine().Scenes().LoadScene(scene);
 }
 
 }  // namespace kolibri
