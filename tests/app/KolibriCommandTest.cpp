@@ -63,8 +63,9 @@ INSTANTIATE_TEST_SUITE_P(Arguments, KolibriBadArguments,
 TEST_F(KolibriCommand, HelpSaysWhatAnAdPolicyHolds) {
     const auto result = RunProcess(KOLIBRI_EXE, {"--help"});
     EXPECT_EQ(result.exitCode, 0);
-    for (const char* word : {"--ads POLICY", "\"fill all\"", "\"no fill\"", "\"slow\"", "\"chaos\"", "fillRate",
-                             "loadSeconds", "showFailRate", "viewSeconds", "earlyCloseRate", "duplicateRate"})
+    for (const char* word :
+         {"--ads POLICY", "\"fill all\"", "\"no fill\"", "\"slow\"", "\"chaos\"", "fillRate", "loadSeconds",
+          "showFailRate", "viewSeconds", "earlyCloseRate", "duplicateRate"})
         EXPECT_NE(result.out.find(word), std::string::npos) << word;
 }
 
