@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads/AdManager.h"
 #include "match/MatchInfo.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -281,8 +282,11 @@ void DanceScene::LoadBonus() {
 }
 
 bool DanceScene::OfferRewardedAd() {
-    // No ad manager in this build: the bonus round follows at once.
-    return false;
+    Vantor::AdManager* ads = Vantor::AdManager::instance;
+    if (!ads || !ads->rewardAvailable()) return false;
+    ads->Owner(&GetObject());
+    ads->ShowRewardAd();
+    return true;
 }
 
 void DanceScene::OnAdClose() {
