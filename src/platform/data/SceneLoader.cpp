@@ -70,6 +70,14 @@ Object* SceneLoader::BuildObject(const nlohmann::json& node, Object* parent, Obj
     const std::string where = node.is_object() && node.contains("name") && node["name"].is_string()
                                   ? node["name"].get<std::string>()
                                   : std::string("?");
+    // Nesting is bounded, so that no file can exhaust the stack of this walk or of the scene's own.
+    if (nesting >= MAX_NESTING)
+        Fail(file, where, "objects nested deeper than " + std::to_string(MAX_NESTING) + " levels");
+    ++nesting;
+    const struct Leave {
+        int& nesting;
+        ~Leave() { --nesting; }
+    } leave{nesting};
     if (!node.is_object()) Fail(file, where, "expected an object");
     for (auto it = node.begin(); it != node.end(); ++it)
         if (std::find(OBJECT_KEYS.begin(), OBJECT_KEYS.end(), it.key()) == OBJECT_KEYS.end())
