@@ -219,7 +219,7 @@ def splash_background():
         node("Court", at(0, 0, 540, 260, (0, 1), (0, 1)), image(GRASS, sprite="", gradient=GRASS_DARK, catch=False),
              children=[
                  node("Line", at(0, 26, 540, 6), image(hexc("ffffff", 0.85), sprite="", catch=False)),
-                 node("Service line", at(60, 120, 420, 5), image(hexc("ffffff", 0.5), sprite="", catch=False)),
+                 node("Service line", at(60, 160, 420, 5), image(hexc("ffffff", 0.5), sprite="", catch=False)),
              ]),
     ]
 
@@ -813,10 +813,10 @@ def progress_row(theme, name, y, title, done, total, reward, color):
         node("Icon", at(16, 18, 60, 60), image(hexc(color), sprite="circle", gradient=shade(hexc(color), 0.8),
                                                catch=False, icon="check" if finished else "flag")),
         text_node("Title", title, 92, 12, 250, 36, 22, t["text"]),
-        node("Bar", at(92, 54, 220, 18), image(t["track"], radius=9, catch=False), children=[
-            node("Fill", inset(0, 0, 0, 0), image(hexc(color), radius=9, catch=False, fill="horizontal",
+        node("Bar", at(92, 56, 170, 16), image(t["track"], radius=8, catch=False), children=[
+            node("Fill", inset(0, 0, 0, 0), image(hexc(color), radius=8, catch=False, fill="horizontal",
                                                   amount=round(done / total, 3)))]),
-        node("Count", at(318, 46, 60, 34), label("%d/%d" % (done, total), 18, t["soft"], align="left")),
+        node("Count", at(266, 46, 66, 36), label("%d/%d" % (done, total), 18, t["soft"], align="left")),
     ]
     if finished:
         kids.append(node("Claim", at(-14, 25, 96, 46, (1, 0), (1, 0)),
