@@ -51,7 +51,8 @@ TEST_F(Autoplayed, MatchIsPlayedToThePointTargetAndEndsInTheResultScene) {
         EXPECT_TRUE(run.wins >= 3 || run.losses >= 3) << "seed " << seed;
         EXPECT_EQ(CountCalls(run.wins >= 3 ? "Done(true)" : "Done(false)"), 1u);
         const std::string score = std::to_string(run.wins) + " - " + std::to_string(run.losses);
-        EXPECT_EQ(Events("text", {{"obj", "Canvas/Score"}, {"value", score}}).size(), 1u) << "seed " << seed;
+        EXPECT_EQ(Events("text", {{"obj", "Canvas/Main panel/Score"}, {"value", score}}).size(), 1u)
+            << "seed " << seed;
         // Real rallies: both figures strike the ball.
         EXPECT_GT(Events("call", {{"obj", "Player"}, {"op", "HitBall"}}).size(), 0u);
         EXPECT_GT(Events("call", {{"obj", "Opponent"}, {"op", "HitBall"}}).size(), 0u);

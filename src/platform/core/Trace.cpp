@@ -1,10 +1,15 @@
 #include "platform/core/Trace.h"
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Time.h"
 
 namespace kolibri {
+
+void Trace::Write(std::string_view ev) {
+    Write(ev, nlohmann::ordered_json::object());
+}
 
 void Trace::Write(std::string_view ev, const nlohmann::ordered_json& fields) {
     if (!sink) return;
