@@ -50,7 +50,14 @@ struct Ladder {
 
 class AutoplaySession : public ::testing::TestWithParam<std::uint64_t> {
   protected:
-    void SetUp() override { events = PlaySession(GetParam(), dir); }
+    void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+        // An hour of play under the sanitizers takes far longer than CI allows; the shorter autoplay tests
+        // cover the same code there.
+        GTEST_SKIP() << "an hour of play is checked in the optimised build";
+#endif
+        events = PlaySession(GetParam(), dir);
+    }
     TempDir dir;
     std::vector<nlohmann::json> events;
 };
