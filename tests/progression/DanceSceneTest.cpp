@@ -29,7 +29,6 @@ namespace kolibri::test {
 
 namespace {
 const glm::vec2 CENTRE{270.0f, 480.0f};
-}
 
 class ResultScene : public MatchFixture {
   protected:
@@ -511,4 +510,5 @@ INSTANTIATE_TEST_SUITE_P(Scenes, BrokenResultData,
                                                    "Dance scene: no outfit for bracket figures"}),
                          CaseName{});
 
+}  // namespace
 }  // namespace kolibri::test

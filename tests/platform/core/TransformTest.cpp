@@ -28,7 +28,6 @@ void ExpectNear(glm::vec3 actual, glm::vec3 expected, const char* what) {
     EXPECT_NEAR(actual.y, expected.y, TOLERANCE) << what;
     EXPECT_NEAR(actual.z, expected.z, TOLERANCE) << what;
 }
-}  // namespace
 
 class Transforms : public EngineFixture {
   protected:
@@ -158,4 +157,5 @@ TEST_F(Transforms, LookingAtItsOwnPositionLeavesTheRotationAlone) {
     EXPECT_NEAR(std::abs(glm::dot(eye.Rotation(), Yaw(45))), 1.0f, TOLERANCE);
 }
 
+}  // namespace
 }  // namespace kolibri::test
