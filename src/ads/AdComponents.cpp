@@ -5,6 +5,7 @@
 #include "ads/AdUI.h"
 #include "ads/CommonController.h"
 #include "ads/adapters/AdMobUnit.h"
+#include "ads/adapters/AppLovUnit.h"
 #include "platform/core/ComponentRegistry.h"
 
 namespace Vantor {
@@ -16,6 +17,7 @@ void RegisterAdComponents(kolibri::ComponentRegistry& registry) {
     registry.Add<AdCtrlUI>("AdCtrlUI");
     registry.Add<AdTestButton>("AdTestButton");
     registry.Add<AdMobUnit>("AdMobUnit");
+    registry.Add<AppLovUnit>("AppLovUnit");
 }
 
 }  // namespace Vantor

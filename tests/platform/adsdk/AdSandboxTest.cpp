@@ -89,7 +89,8 @@ class Sandbox : public EngineFixture {
             [this, who] { heard.push_back(who + " opened"); },
             [this, who](const adsdk::SdkError& e) { heard.push_back(who + " show failed: " + e.message); },
             [this, who](const adsdk::RewardItem&) { heard.push_back(who + " rewarded"); },
-            [this, who] { heard.push_back(who + " closed"); }};
+            [this, who] { heard.push_back(who + " closed"); },
+            {}};
     }
     adsdk::SandboxAd LoadedRewarded() {
         adsdk::SandboxAd ad = sandbox->CreateAd("Net", AdFormat::Rewarded, "unit");
