@@ -13,6 +13,7 @@
 #include "CommandLine.h"
 #include "frontend/Autoplay.h"
 #include "platform/adsdk/AdSandbox.h"
+#include "platform/app/AppPause.h"
 #include "platform/app/AppServices.h"
 #include "platform/app/FieldOverride.h"
 #include "platform/app/InputScript.h"
@@ -41,6 +42,7 @@ class Session {
     bool WaitingForBackend() const;
     Engine& GetEngine() { return engine; }
     adsdk::AdSandbox& Ads() { return *ads; }
+    AppPause& Pause() { return pause; }
 
   private:
     class HeadlessApp : public AppServices {
@@ -61,6 +63,7 @@ class Session {
     SettingsStore store;
     StoreTracer tracer;
     HeadlessApp headlessApp;
+    AppPause pause;
     std::ofstream traceFile;
     std::vector<FieldOverride> overrides;
     InputScript script;

@@ -139,6 +139,17 @@ void Translate(const SDL_Event& e, const app::Window& window, Engine& engine, De
         case SDL_QUIT:
             quit = true;
             break;
+        case SDL_WINDOWEVENT:
+            if (AppPause* pause = engine.Service<AppPause>()) {
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) pause->Set(true);
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED) pause->Set(false);
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERFOREGROUND:
+            if (AppPause* pause = engine.Service<AppPause>())
+                pause->Set(e.type == SDL_APP_WILLENTERBACKGROUND);
+            break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT)
                 input.Queue({PointerEvent::Kind::Down, ToGame(window, {e.button.x, e.button.y})});

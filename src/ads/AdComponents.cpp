@@ -6,6 +6,7 @@
 #include "ads/CommonController.h"
 #include "ads/adapters/AdMobUnit.h"
 #include "ads/adapters/AppLovUnit.h"
+#include "ads/adapters/IronSourceUnit.h"
 #include "platform/core/ComponentRegistry.h"
 
 namespace Vantor {
@@ -18,6 +19,7 @@ void RegisterAdComponents(kolibri::ComponentRegistry& registry) {
     registry.Add<AdTestButton>("AdTestButton");
     registry.Add<AdMobUnit>("AdMobUnit");
     registry.Add<AppLovUnit>("AppLovUnit");
+    registry.Add<IronSourceUnit>("IronSourceUnit");
 }
 
 }  // namespace Vantor
