@@ -11,6 +11,9 @@
 
 namespace kolibri::test {
 
+// Float error that is no visible change in a UI value (a position in points, an opacity).
+inline constexpr float UI_TOLERANCE = 1e-3f;
+
 class UiFixture : public EngineFixture {
   protected:
     UiFixture() { RegisterPlatformComponents(engine->Registry()); }
