@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/adsdk/AdPolicy.h"
+
 namespace kolibri {
 
 namespace {
@@ -18,8 +20,8 @@ T Number(std::string_view option, const std::string& text) {
 }
 }  // namespace
 
-const char* CommandLine::Usage() {
-    return "usage: kolibri [options]\n"
+std::string CommandLine::Usage() {
+    return std::string("usage: kolibri [options]\n") +
            "       kolibri bench\n"
            "  --headless              run without a window, exactly 1/60 s per frame\n"
            "  --scene NAME            start in this scene instead of build index 0\n"
@@ -28,14 +30,15 @@ const char* CommandLine::Usage() {
            "  --seed N                seed of the game's random generator (default 1)\n"
            "  --data DIR              settings and deployment files (default: the user's data folder)\n"
            "  --server URL            backend base URL instead of the deployment setting\n"
-           "  --ads POLICY            ad sandbox policy\n"
+           "  --ads POLICY            what the sandbox ad networks do (see below)\n"
            "  --input FILE            timed pointer, back, click and send events\n"
            "  --autoplay              a bot plays the player's side through pointer events\n"
            "  --set O.Comp.field=V    override a component field (O is a path or @Type)\n"
            "  --screenshot FILE       write a PNG of the last frame\n"
            "  --trace FILE|-          write the trace as JSON lines (- for standard output)\n"
            "  --assets DIR            asset folder (default: the built-in one)\n"
-           "Headless runs without --frames or --seconds stop once the first scene hands over to another.\n";
+           "Headless runs without --frames or --seconds stop once the first scene hands over to another.\n" +
+           adsdk::AdPolicyHelp();
 }
 
 CommandLine CommandLine::Parse(int argc, char** argv) {
@@ -70,6 +73,7 @@ CommandLine CommandLine::Parse(int argc, char** argv) {
             c.server = value();
         } else if (arg == "--ads") {
             c.ads = value();
+            (void)adsdk::ParseAdPolicy(*c.ads);  // a bad policy is an error before anything starts
         } else if (arg == "--input") {
             c.input = value();
         } else if (arg == "--set") {

@@ -28,7 +28,7 @@ struct CommandLine {
 
     // Throws std::invalid_argument with a message for anything it cannot read.
     static CommandLine Parse(int argc, char** argv);
-    static const char* Usage();
+    static std::string Usage();
 };
 
 }  // namespace kolibri

@@ -11,6 +11,10 @@
 
 namespace kolibri {
 
+namespace {
+constexpr std::uint64_t AD_SEED_SALT = 0x5eed'ad5;
+}
+
 std::filesystem::path DataDir(const CommandLine& options) {
     if (options.dataDir) return *options.dataDir;
     std::unique_ptr<char, decltype(&SDL_free)> pref(SDL_GetPrefPath("Kolibri", "kolibri"), SDL_free);
@@ -38,10 +42,13 @@ Session::Session(const CommandLine& options, AppServices* app)
         for (const auto& o : overrides) o.Apply(engine);
     });
     if (options.input) script = InputScript::Load(*options.input);
+    // Its own stream of the seed: the game's generator never serves an ad decision.
+    ads.emplace(engine, adsdk::ParseAdPolicy(options.ads.value_or("fill all")), options.seed ^ AD_SEED_SALT);
+    engine.Provide<adsdk::AdSandbox>(&*ads);
     if (options.autoplay) bot.emplace(options.seed);
     const auto& build = engine.Scenes().BuildList();
     start = options.scene ? *options.scene : (build.empty() ? std::string() : build.front());
-    if (start.empty()) throw DataError("assets/build.json: the build list is empty");
+    if (start.empty()) throw DataError({"assets/build.json", "", "scenes"}, "the build list is empty");
     // The backend is needed from the first scene on; runs that start inside the game skip it.
     if (start == build.front() || options.server) {
         backend.emplace(DataDir(options), AssetDir(options), options.server);

@@ -12,6 +12,7 @@
 #include "BackendBootstrap.h"
 #include "CommandLine.h"
 #include "frontend/Autoplay.h"
+#include "platform/adsdk/AdSandbox.h"
 #include "platform/app/AppServices.h"
 #include "platform/app/FieldOverride.h"
 #include "platform/app/InputScript.h"
@@ -39,6 +40,7 @@ class Session {
     bool Quit() const { return engine.QuitRequested(); }
     bool WaitingForBackend() const;
     Engine& GetEngine() { return engine; }
+    adsdk::AdSandbox& Ads() { return *ads; }
 
   private:
     class HeadlessApp : public AppServices {
@@ -62,6 +64,7 @@ class Session {
     std::ofstream traceFile;
     std::vector<FieldOverride> overrides;
     InputScript script;
+    std::optional<adsdk::AdSandbox> ads;
     std::optional<Autoplay> bot;
     std::string start;
 };

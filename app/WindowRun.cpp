@@ -11,6 +11,7 @@
 #include <ctime>
 #include <iostream>
 
+#include "AdScreenPainter.h"
 #include "CommandLine.h"
 #include "DevOverlay.h"
 #include "Session.h"
@@ -95,33 +96,32 @@ class ImGuiLayer {
 
 // The UI is laid out in game pixels; its vertices are then moved into the letterboxed viewport, in the
 // window points ImGui draws in.
-void PaintUi(const Scene& scene, UiLayout& layout, const UiPainter& painter, const app::Window& window) {
+// The ad sandbox's screen goes over the game's UI, as another app's screen would.
+void PaintUi(const Scene& scene, UiLayout& layout, const UiPainter& painter, const AdScreenPainter& ads,
+             const adsdk::AdSandbox& sandbox, const app::Window& window) {
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
     const int firstVertex = list.VtxBuffer.Size;
     const int firstCommand = list.CmdBuffer.Size;
     layout.Rebuild(scene, GAME_SIZE);
     painter.Paint(layout, list);
-    const glm::vec2 toPoints = glm::vec2(window.Size()) / glm::vec2(window.DrawableSize());
-    const render::Viewport v = window.GameViewport(GAME_SIZE.x / GAME_SIZE.y);
-    const float scale = static_cast<float>(v.width) / GAME_SIZE.x * toPoints.x;
-    const ImVec2 offset(static_cast<float>(v.x) * toPoints.x, static_cast<float>(v.y) * toPoints.y);
+    ads.Paint(sandbox, GAME_SIZE, list);
+    const render::Letterbox box = render::FitLetterbox(window.Size(), window.DrawableSize(), GAME_SIZE);
     for (int i = firstVertex; i < list.VtxBuffer.Size; ++i) {
         ImVec2& p = list.VtxBuffer[i].pos;
-        p = ImVec2(p.x * scale + offset.x, p.y * scale + offset.y);
+        const glm::vec2 q = box.ToWindow({p.x, p.y});
+        p = ImVec2(q.x, q.y);
     }
     for (int i = std::max(0, firstCommand - 1); i < list.CmdBuffer.Size; ++i) {
         ImVec4& r = list.CmdBuffer[i].ClipRect;
-        r = ImVec4(r.x * scale + offset.x, r.y * scale + offset.y, r.z * scale + offset.x,
-                   r.w * scale + offset.y);
+        const glm::vec2 low = box.ToWindow({r.x, r.y});
+        const glm::vec2 high = box.ToWindow({r.z, r.w});
+        r = ImVec4(low.x, low.y, high.x, high.y);
     }
 }
 
 // Window coordinates to the game's portrait pixels, through the letterboxed viewport.
 glm::vec2 ToGame(const app::Window& window, glm::vec2 at) {
-    const glm::vec2 scale = glm::vec2(window.DrawableSize()) / glm::vec2(window.Size());
-    const render::Viewport v = window.GameViewport(GAME_SIZE.x / GAME_SIZE.y);
-    const glm::vec2 inViewport = at * scale - glm::vec2(v.x, v.y);
-    return inViewport * (GAME_SIZE.x / static_cast<float>(std::max(1, v.width)));
+    return render::FitLetterbox(window.Size(), window.DrawableSize(), GAME_SIZE).ToGame(at);
 }
 
 void Translate(const SDL_Event& e, const app::Window& window, Engine& engine, DevOverlay& overlay,
@@ -188,11 +188,14 @@ int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point 
     UiFonts fonts;
     const ImGuiLayer imgui(*window, fonts);
     const UiPainter painter(fonts);
+    const AdScreenPainter adPainter(fonts);
     UiLayout layout;
     DevOverlay overlay;
 
     // Scripted runs (a frame count, a duration, a screenshot) step fixed 1/60 s frames like headless ones.
     const bool fixedStep = options.frames || options.seconds || options.screenshot;
+    // A player closes full-screen ads; scripted runs leave it to the ad policy, as headless ones do.
+    session.Ads().SetInteractive(!fixedStep);
     const long frames = options.frames    ? *options.frames
                         : options.seconds ? static_cast<long>(*options.seconds / FRAME_TIME + 0.5)
                                           : -1;
@@ -225,7 +228,7 @@ int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point 
             ImGui_ImplOpenGL3_NewFrame();
             ImGui_ImplSDL2_NewFrame();
             ImGui::NewFrame();
-            PaintUi(engine.GetScene(), layout, painter, *window);
+            PaintUi(engine.GetScene(), layout, painter, adPainter, session.Ads(), *window);
             overlay.Draw(engine, frameMs, renderer.Stats().drawCalls);
             ImGui::Render();
             ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -90,10 +90,10 @@ Options:
   --key FILE        TLS private key, PEM (default kolibri-backend-key.pem). When neither file exists, a self-signed
                     certificate for 127.0.0.1 and localhost is generated into both; clients pin that certificate.
   --generate-cert   Write a fresh self-signed certificate and key to --cert and --key, then exit.
-  --secrets FILE    JSON {"SECRET": "<14 letters and digits>", "KEY": "<16 characters>", "IV": "<16 characters>"}
+  --secrets FILE    JSON {"SECRET": "<14 letters and digits>", "KEY": "<16 characters or 32 hex digits>", "IV": ...}
                     shared with the client (default kolibri-backend-secrets.json); the game's deployment settings
                     file has these keys and can be given as is. Generated with random values, readable by its owner
-                    only, when it does not exist.
+                    only, when it does not exist; refused when other users may read it (as is the --key file).
   --help            Show this text.
 
 Stop it with Ctrl-C or SIGTERM.

@@ -7,8 +7,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/crypto/KeyText.h"
 #include "platform/crypto/Random.h"
 #include "platform/net/AtomicFileWriter.h"
+#include "platform/net/PrivateFile.h"
 
 namespace kolibri::devbackend {
 namespace {
@@ -20,10 +22,6 @@ constexpr const char* IV_FIELD = "IV";
 bool IsLettersAndDigits(std::string_view text) {
     return std::all_of(text.begin(), text.end(),
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
-}
-
-bool IsPrintableAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
 }
 
 // A field's text; the message names the field and never its value.
@@ -40,7 +38,22 @@ std::string Field(const nlohmann::json& object, const char* name, std::size_t le
 
 template <typename Bytes>
 std::string AsText(const Bytes& value) {
-    return {reinterpret_cast<const char*>(value.bytes.data()), value.bytes.size()};
+    return crypto::KeyBytesToText({reinterpret_cast<const char*>(value.bytes.data()), value.bytes.size()});
+}
+
+// KEY or IV: 16 printable characters or 32 hex digits; the message names the field and never its value.
+std::string CipherBytes(const nlohmann::json& object, const char* name) {
+    const auto it = object.find(name);
+    const std::optional<std::string> bytes =
+        it != object.end() && it->is_string()
+            ? crypto::KeyBytesFromText(it->get_ref<const std::string&>(), crypto::AES128_KEY_BYTES)
+            : std::nullopt;
+    if (!bytes) {
+        throw SecretsError(std::string("secrets: \"") + name + "\" must be " +
+                           std::to_string(crypto::AES128_KEY_BYTES) + " printable ASCII characters or " +
+                           std::to_string(2 * crypto::AES128_KEY_BYTES) + " hexadecimal digits");
+    }
+    return *bytes;
 }
 
 }  // namespace
@@ -58,10 +71,8 @@ BackendSecrets ParseBackendSecrets(std::string_view json) {
     }
     const std::string secret =
         Field(object, SECRET_FIELD, SECRET_LENGTH, IsLettersAndDigits, "ASCII letters and digits");
-    const std::string key =
-        Field(object, KEY_FIELD, crypto::AES128_KEY_BYTES, IsPrintableAscii, "printable ASCII characters");
-    const std::string iv =
-        Field(object, IV_FIELD, crypto::AES_BLOCK_BYTES, IsPrintableAscii, "printable ASCII characters");
+    const std::string key = CipherBytes(object, KEY_FIELD);
+    const std::string iv = CipherBytes(object, IV_FIELD);
     return {secret, crypto::AesKey::FromBytes(key).value(), crypto::AesIv::FromBytes(iv).value()};
 }
 
@@ -76,6 +87,11 @@ BackendSecrets LoadOrCreateBackendSecrets(const std::filesystem::path& file) {
         const BackendSecrets secrets = GenerateBackendSecrets();
         net::WriteFileAtomically(file, BackendSecretsToJson(secrets), net::FileAccess::OWNER_ONLY);
         return secrets;
+    }
+    try {
+        net::RequirePrivateFile(file, "secrets");
+    } catch (const net::PrivateFileError& error) {
+        throw SecretsError(std::string("secrets: ") + error.what());
     }
     std::ifstream in(file, std::ios::binary);
     if (!in) {

@@ -29,14 +29,14 @@ inline constexpr std::size_t SECRET_LENGTH = 14;
 // digits.
 [[nodiscard]] BackendSecrets GenerateBackendSecrets();
 
-// {"SECRET": "<14 letters and digits>", "KEY": "<16 printable ASCII>", "IV": "<16 printable ASCII>"}, the
-// text of KEY and IV being the raw key bytes; other keys (SERVER_URL, CA_FILE) are ignored. Throws
+// {"SECRET": "<14 letters and digits>", "KEY": "<16 bytes>", "IV": "<16 bytes>"}, KEY and IV each as their
+// 16 printable ASCII characters or as 32 hex digits; other keys (SERVER_URL, CA_FILE) are ignored. Throws
 // SecretsError.
 [[nodiscard]] BackendSecrets ParseBackendSecrets(std::string_view json);
 [[nodiscard]] std::string BackendSecretsToJson(const BackendSecrets& secrets);
 
-// Reads the file; when it does not exist, generates secrets and writes them there, readable by the owner
-// only.
+// Reads the file, refusing one that other users may read or write; when it does not exist, generates
+// secrets and writes them there, readable by the owner only.
 [[nodiscard]] BackendSecrets LoadOrCreateBackendSecrets(const std::filesystem::path& file);
 
 }  // namespace kolibri::devbackend

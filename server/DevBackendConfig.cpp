@@ -1,174 +1,82 @@
 // Strict reading of the backend's JSON configuration.
 #include "DevBackendConfig.h"
 
-#include <fstream>
-#include <limits>
 #include <nlohmann/json.hpp>
-#include <set>
-#include <sstream>
+
+#include "platform/data/JsonReader.h"
 
 namespace kolibri::devbackend {
 namespace {
 
-using nlohmann::json;
+// The allowed values of each number in the file, in one place: counts, seconds, versions and ratings are
+// never negative, a share is a percentage.
+constexpr std::int32_t NONE = 0;
+constexpr std::int32_t MOST = INT32_MAX;
+constexpr std::int32_t FULL_SHARE = 100;
 
-// Reads the members of one JSON object section and complains about any it does not know.
-class Section {
-  public:
-    // The object member name of parent; a missing member reads as an empty section.
-    static Section Member(const json& parent, const std::string& name) {
-        const auto it = parent.find(name);
-        if (it != parent.end() && !it->is_object()) {
-            throw ConfigError("config: \"" + name + "\" must be an object");
-        }
-        return Section(it == parent.end() ? nullptr : &*it, name);
-    }
-
-    // One entry of a list of objects.
-    static Section Entry(const json& entry, const std::string& listName) {
-        if (!entry.is_object()) {
-            throw ConfigError("config: every entry of \"" + listName + "\" must be an object");
-        }
-        return Section(&entry, listName);
-    }
-
-    void Read(const char* key, bool& field) { ReadAs(key, field, &json::is_boolean, "true or false"); }
-    void Read(const char* key, std::string& field) { ReadAs(key, field, &json::is_string, "a text"); }
-
-    void Read(const char* key, std::int32_t& field) {
-        const json* value = Find(key);
-        if (value == nullptr) {
-            return;
-        }
-        if (!value->is_number_integer() ||
-            value->get<std::int64_t>() < std::numeric_limits<std::int32_t>::min() ||
-            value->get<std::int64_t>() > std::numeric_limits<std::int32_t>::max()) {
-            throw TypeError(key, "a 32-bit integer");
-        }
-        field = value->get<std::int32_t>();
-    }
-
-    [[nodiscard]] const json* Find(const char* key) {
-        known.insert(key);
-        if (object == nullptr) {
-            return nullptr;
-        }
-        const auto it = object->find(key);
-        return it == object->end() ? nullptr : &*it;
-    }
-
-    // Call after all reads.
-    void RejectUnknownKeys() const {
-        if (object == nullptr) {
-            return;
-        }
-        for (const auto& [key, value] : object->items()) {
-            if (known.count(key) == 0) {
-                throw ConfigError("config: unknown key \"" + key + "\" in \"" + name + "\"");
-            }
-        }
-    }
-
-  private:
-    Section(const json* object, std::string name) : object(object), name(std::move(name)) {}
-
-    template <typename T>
-    void ReadAs(const char* key, T& field, bool (json::*isType)() const noexcept, const char* expected) {
-        const json* value = Find(key);
-        if (value == nullptr) {
-            return;
-        }
-        if (!(value->*isType)()) {
-            throw TypeError(key, expected);
-        }
-        field = value->get<T>();
-    }
-
-    [[nodiscard]] ConfigError TypeError(const char* key, const char* expected) const {
-        return ConfigError("config: \"" + name + "." + key + "\" must be " + expected);
-    }
-
-    const json* object = nullptr;
-    std::string name;
-    std::set<std::string> known;
-};
-
-Vantor::AdUnitData ReadUnit(const json& entry) {
-    Section section = Section::Entry(entry, "game_ads.units");
+Vantor::AdUnitData ReadUnit(JsonReader entry) {
+    if (!entry.IsObject()) entry.Fail("expected an object");
     Vantor::AdUnitData unit;
-    section.Read("app", unit.app);
-    section.Read("name", unit.name);
-    section.Read("banner", unit.banner);
-    section.Read("interstitial", unit.interstitial);
-    section.Read("reward", unit.reward);
-    section.Read("rewardID", unit.rewardID);
-    section.Read("enabled", unit.enabled);
-    section.Read("percent", unit.percent);
-    section.Read("testOnly", unit.testOnly);
-    section.RejectUnknownKeys();
+    entry.Read("app", unit.app);
+    entry.Read("name", unit.name);
+    entry.Read("banner", unit.banner);
+    entry.Read("interstitial", unit.interstitial);
+    entry.Read("reward", unit.reward);
+    entry.Read("rewardID", unit.rewardID);
+    entry.Read("enabled", unit.enabled);
+    entry.Read("percent", unit.percent, NONE, FULL_SHARE);
+    entry.Read("testOnly", unit.testOnly);
+    entry.RejectUnknown();
     return unit;
 }
 
-}  // namespace
-
-DevBackendConfig ParseDevBackendConfig(std::string_view text) {
-    const json root = json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        throw ConfigError("config: not a JSON object");
-    }
+DevBackendConfig ReadConfig(JsonReader root) {
+    if (!root.IsObject()) root.Fail("expected an object of sections");
     DevBackendConfig config;
 
-    Section client = Section::Member(root, "client");
+    JsonReader client = root.Member("client");
     client.Read("app", config.client.app);
-    client.Read("minVersion", config.client.minVersion);
-    client.RejectUnknownKeys();
+    client.Read("minVersion", config.client.minVersion, NONE, MOST);
+    client.RejectUnknown();
 
-    Section gameInfo = Section::Member(root, "game_info");
+    JsonReader gameInfo = root.Member("game_info");
     gameInfo.Read("maintenance", config.gameInfo.maintenance);
     gameInfo.Read("update", config.gameInfo.update);
     gameInfo.Read("info", config.gameInfo.info);
     gameInfo.Read("download", config.gameInfo.download);
     gameInfo.Read("ad_enabled", config.gameInfo.adEnabled);
-    gameInfo.Read("frequency", config.gameInfo.frequency);
-    gameInfo.Read("elapse", config.gameInfo.elapse);
-    gameInfo.RejectUnknownKeys();
+    gameInfo.Read("frequency", config.gameInfo.frequency, NONE, MOST);
+    gameInfo.Read("elapse", config.gameInfo.elapse, NONE, MOST);
+    gameInfo.RejectUnknown();
 
-    Section ads = Section::Member(root, "game_ads");
+    JsonReader ads = root.Member("game_ads");
     ads.Read("enabled", config.ads.enabled);
-    ads.Read("ipRating", config.ads.ipRating);
+    ads.Read("ipRating", config.ads.ipRating, NONE, MOST);
     ads.Read("testMode", config.ads.testMode);
-    if (const json* units = ads.Find("units")) {
-        if (!units->is_array()) {
-            throw ConfigError("config: \"game_ads.units\" must be a list");
-        }
-        for (const json& entry : *units) {
-            config.ads.units.push_back(ReadUnit(entry));
-        }
-    }
-    ads.RejectUnknownKeys();
+    if (const std::optional<JsonReader> units = ads.Find("units"))
+        for (std::size_t i = 0; i < units->Size(); ++i) config.ads.units.push_back(ReadUnit((*units)[i]));
+    ads.RejectUnknown();
 
-    Section verification = Section::Member(root, "verification");
-    verification.Read("frequency", config.verification.frequency);
-    verification.Read("elapse", config.verification.elapse);
-    verification.Read("perDay", config.verification.perDay);
-    verification.RejectUnknownKeys();
+    JsonReader verification = root.Member("verification");
+    verification.Read("frequency", config.verification.frequency, NONE, MOST);
+    verification.Read("elapse", config.verification.elapse, NONE, MOST);
+    verification.Read("perDay", config.verification.perDay, NONE, MOST);
+    verification.RejectUnknown();
 
-    for (const auto& [key, value] : root.items()) {
-        if (key != "client" && key != "game_info" && key != "game_ads" && key != "verification") {
-            throw ConfigError("config: unknown section \"" + key + "\"");
-        }
-    }
+    root.RejectUnknown();
     return config;
 }
 
+}  // namespace
+
+DevBackendConfig ParseDevBackendConfig(std::string_view text, const std::string& source) {
+    const nlohmann::json root = ParseJsonText(text, source);
+    return ReadConfig(JsonReader(root, {source, "", ""}));
+}
+
 DevBackendConfig LoadDevBackendConfig(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw ConfigError("config: cannot read " + file.string());
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseDevBackendConfig(text.str());
+    const nlohmann::json root = ParseJsonFile(file);
+    return ReadConfig(JsonReader(root, {file.string(), "", ""}));
 }
 
 }  // namespace kolibri::devbackend

@@ -5,12 +5,12 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "backend/protocol/ServerReply.h"
+#include "platform/data/DataError.h"
 
 namespace kolibri::devbackend {
 
@@ -55,14 +55,12 @@ struct DevBackendConfig {
     VerificationPolicy verification;
 };
 
-class ConfigError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
-// Sections "client", "game_info", "game_ads", "verification"; unknown keys and wrong types throw ConfigError
-// so that a typo does not silently fall back to a default.
-[[nodiscard]] DevBackendConfig ParseDevBackendConfig(std::string_view json);
+// Sections "client", "game_info", "game_ads", "verification"; unknown keys, wrong types and numbers out of
+// their range (a negative count, a percentage above 100) throw DataError (naming the file and the field) so
+// that a typo does not silently fall back to a default or reach clients as a nonsense value. `source` names
+// text that does not come from a file.
+[[nodiscard]] DevBackendConfig ParseDevBackendConfig(std::string_view json,
+                                                     const std::string& source = "config");
 [[nodiscard]] DevBackendConfig LoadDevBackendConfig(const std::filesystem::path& file);
 
 }  // namespace kolibri::devbackend

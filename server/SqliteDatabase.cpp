@@ -3,9 +3,12 @@
 
 #include <climits>
 
+#include "platform/net/PrivateFile.h"
+
 namespace kolibri::devbackend {
 namespace {
 
+constexpr std::string_view IN_MEMORY = ":memory:";
 // How long a statement waits for another connection's lock before failing.
 constexpr int BUSY_TIMEOUT_MS = 2000;
 
@@ -68,6 +71,14 @@ bool SqliteStatement::ColumnIsNull(int column) const {
 }
 
 SqliteDatabase::SqliteDatabase(const std::string& path) {
+    if (path != IN_MEMORY) {
+        // The state holds players' e-mail addresses; SQLite gives its journal the database file's mode.
+        try {
+            net::MakePrivateFile(path);
+        } catch (const net::PrivateFileError& error) {
+            throw SqliteError(error.what());
+        }
+    }
     sqlite3* raw = nullptr;
     const int result = sqlite3_open_v2(
         path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);

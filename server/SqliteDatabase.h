@@ -43,7 +43,8 @@ class SqliteStatement {
 
 class SqliteDatabase {
   public:
-    // path ":memory:" opens a private in-memory database.
+    // path ":memory:" opens a private in-memory database; a file is created owner-only (0600), and an
+    // existing one is narrowed to that.
     explicit SqliteDatabase(const std::string& path);
 
     void Execute(std::string_view sql);

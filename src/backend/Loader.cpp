@@ -2,6 +2,7 @@
 
 #include "backend/Logger.h"
 #include "backend/Server.h"
+#include "backend/UpdateLink.h"
 #include "backend/protocol/ReplyDecoder.h"
 #include "platform/app/AppServices.h"
 #include "platform/core/Engine.h"
@@ -78,6 +79,10 @@ void Loader::OnCheck() {
 }
 
 void Loader::OnDownload() {
+    if (!IsOpenableUpdateUrl(updateURL)) {
+        Logger::Log("Update address refused, not https or market-> " + UrlSchemeForLog(updateURL));
+        return;
+    }
     if (auto* app = GetEngine().Service<kolibri::AppServices>()) app->OpenUrl(updateURL);
 }
 

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "backend/protocol/LogMask.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Label.h"
@@ -11,12 +12,14 @@ namespace Vantor {
 Logger* Logger::instance = nullptr;
 
 void Logger::Log(const std::string& error) {
+    // Every line of the ad and backend layer, wherever it goes: no player's e-mail address in clear.
+    const std::string line = MaskEmails(error);
     if (!instance) {
-        std::cerr << error << '\n';
+        std::cerr << line << '\n';
         return;
     }
-    instance->GetEngine().Log(error);
-    instance->Append(error);
+    instance->GetEngine().Log(line);
+    instance->Append(line);
 }
 
 void Logger::Awake() {

@@ -50,6 +50,7 @@ void Server::Start() {
     options.caFile = settings->CaFile();
     options.connectTimeoutSeconds = connectTimeoutSeconds;
     options.stallSeconds = stallSeconds;
+    options.transferSeconds = transferSeconds;
     try {
         client = std::make_unique<kolibri::net::HttpClient>(options);
     } catch (const std::runtime_error& error) {
@@ -88,9 +89,10 @@ void Server::Send(const std::string& api, const std::optional<BackendRequest>& r
                   const std::string& plainJson, Callback cb) {
     if (!request) return Logger::Log("Request abandoned, bad parameters-> " + api);
     kolibri::Engine& engine = GetEngine();
+    // The encrypted query stays out of the trace: anyone with the deployment key could read it back.
     engine.GetTrace().Write("http",
                             {{"api", api},
-                             {"url", request->url},
+                             {"url", request->url.substr(0, request->url.find('?'))},
                              {"params", plainJson.empty() ? nlohmann::ordered_json(nullptr)
                                                           : nlohmann::ordered_json(MaskEmails(plainJson))}});
     if (debug) Logger::Log(request->debugLine);
@@ -115,7 +117,7 @@ kolibri::Routine Server::RequestGet(std::string api, kolibri::net::TransferId id
         Logger::Log("Reply does not decrypt-> " + api);
         co_return;
     }
-    if (debug) Logger::Log("Return-> " + MaskEmails(*reply));
+    if (debug) Logger::Log("Return-> " + *reply);
     if (cb) cb(*reply);
 }
 

@@ -28,12 +28,14 @@ class Server : public kolibri::Component {
     // Transfer limits, read at start: the platform's generous defaults; a scene (or a test) may shorten them.
     int connectTimeoutSeconds = static_cast<int>(kolibri::net::HttpClientOptions{}.connectTimeoutSeconds);
     int stallSeconds = static_cast<int>(kolibri::net::HttpClientOptions{}.stallSeconds);
+    int transferSeconds = static_cast<int>(kolibri::net::HttpClientOptions{}.transferSeconds);
 
     template <class F>
     void Fields(F& f) {
         f("debug", debug);
         f("connectTimeoutSeconds", connectTimeoutSeconds);
         f("stallSeconds", stallSeconds);
+        f("transferSeconds", transferSeconds);
     }
 
     using Callback = std::function<void(const std::string& reply)>;

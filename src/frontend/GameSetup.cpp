@@ -1,6 +1,9 @@
 #include "frontend/GameSetup.h"
 
+#include "ads/AdComponents.h"
 #include "backend/BackendComponents.h"
+#include "backend/protocol/LogMask.h"
+#include "frontend/FrontendComponents.h"
 #include "match/GameComponents.h"
 #include "platform/PlatformComponents.h"
 #include "platform/core/Engine.h"
@@ -11,14 +14,18 @@ namespace kolibri {
 void ConfigureGame(Engine& engine) {
     RegisterPlatformComponents(engine.Registry());
     RegisterGameComponents(engine.Registry());
+    RegisterFrontendComponents(engine.Registry());
     Vantor::RegisterBackendComponents(engine.Registry());
+    Vantor::RegisterAdComponents(engine.Registry());
+    // No console line or trace field shows a player's e-mail address, whoever writes it.
+    engine.GetTrace().SetTextFilter(&Vantor::MaskEmails);
     const auto file = engine.GetResources().Root() / "build.json";
     const nlohmann::json build = Resources::ParseFile(file);
     if (!build.contains("scenes") || !build["scenes"].is_array())
-        throw DataError(file.string() + ": expected a \"scenes\" list");
+        throw DataError({file.string(), "", "scenes"}, "expected a list of scene names");
     std::vector<std::string> names;
     for (const auto& n : build["scenes"]) {
-        if (!n.is_string()) throw DataError(file.string() + ": scene names must be text");
+        if (!n.is_string()) throw DataError({file.string(), "", "scenes"}, "scene names must be text");
         names.push_back(n.get<std::string>());
     }
     engine.Scenes().SetBuildList(std::move(names));

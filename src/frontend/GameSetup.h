@@ -3,6 +3,7 @@
 
 namespace kolibri {
 class Engine;
-// Registers every component type and reads the build list (assets/build.json). Throws DataError.
+// Registers every component type, masks e-mail addresses in the console and the trace, and reads the build
+// list (assets/build.json). Throws DataError.
 void ConfigureGame(Engine& engine);
 }  // namespace kolibri

@@ -27,6 +27,8 @@
 #include "progression/DanceScene.h"
 #include "progression/ModifyOutfit.h"
 #include "progression/OutfitGenerator.h"
+#include "progression/PlayerShop.h"
+#include "progression/Visitor.h"
 #include "progression/VisitorSpawner.h"
 
 namespace kolibri {
@@ -49,10 +51,12 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<RandomForce>("RandomForce");
     registry.Add<MoveUp>("MoveUp");
     registry.Add<VisitorSpawner>("VisitorSpawner");
+    registry.Add<Visitor>("Visitor");
     registry.Add<DanceScene>("DanceScene");
     registry.Add<LoadCharacters>("LoadCharacters");
     registry.Add<ModifyOutfit>("ModifyOutfit");
     registry.Add<OutfitGenerator>("OutfitGenerator");
+    registry.Add<PlayerShop>("PlayerShop");
 }
 
 }  // namespace kolibri

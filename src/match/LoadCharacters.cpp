@@ -14,7 +14,8 @@ namespace {
 template <class T>
 T& Require(Object& figure, const Prefab& prefab, const char* typeName) {
     if (T* c = figure.GetComponent<T>()) return *c;
-    throw DataError("template '" + prefab.path + "': no " + typeName + " component on its root");
+    throw DataError({"", "template '" + prefab.path + "'", ""},
+                    std::string("no ") + typeName + " component on its root");
 }
 }  // namespace
 

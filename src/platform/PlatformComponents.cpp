@@ -9,7 +9,9 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Environment.h"
+#include "platform/render/FollowJoint.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/tween/ValueTween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PictureSlot.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiAnimation.h"
@@ -32,6 +35,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Add<Particles>("Particles");
     registry.Add<AudioSource>("AudioSource");
     registry.Add<MeshRenderer>("MeshRenderer");
+    registry.Add<FollowJoint>("FollowJoint");
     registry.Add<Camera>("Camera");
     registry.Add<Environment>("Environment");
     registry.Add<Label>("Label");
@@ -43,8 +47,10 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Add<Slider>("Slider");
     registry.Add<InputField>("InputField");
     registry.Add<PictureSlot>("PictureSlot");
+    registry.Add<RectMask>("RectMask");
     registry.Add<UiAnimation>("UiAnimation");
     registry.Add<UiEventSystem>("UiEventSystem");
+    registry.Add<ValueTween>("ValueTween");
 }
 
 }  // namespace kolibri

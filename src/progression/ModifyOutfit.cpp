@@ -42,6 +42,9 @@ void ModifyOutfit::SetOutfit(bool editor) {
         if (auto* renderer = hair[i]->GetComponent<MeshRenderer>()) renderer->SetMaterial(outfit->hair);
         hair[i]->SetActive(static_cast<int>(i) == outfit->hairType);
     }
+    // A skirt is cut from the outfit's trousers.
+    if (skirt)
+        if (auto* renderer = skirt->GetComponent<MeshRenderer>()) renderer->SetMaterial(outfit->pants);
     Show(skirt, outfit->female);
     DressHats(editor);
     Show(glasses, outfit->glasses);

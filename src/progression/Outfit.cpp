@@ -62,7 +62,7 @@ std::optional<Outfit> LoadOutfit(Resources& resources, const std::string& name) 
     const nlohmann::json* data = resources.LoadJson(name);
     if (!data) return std::nullopt;
     const std::string file = resources.ResourceFile(name).string();
-    if (!data->is_object()) throw DataError(file + ": expected an outfit record");
+    if (!data->is_object()) throw DataError({file, "", ""}, "expected an outfit record");
     FieldLoader loader{*data, {file, name, "Outfit"}, &resources, {}};
     Outfit outfit;
     OutfitChoices choices{outfit};

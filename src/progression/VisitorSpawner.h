@@ -1,17 +1,75 @@
-// The stands: spectators who cheer or despair after each point.
+// The stands: fills the rows with spectators when the match scene starts (the further the player has come
+// in the tournament, the fuller), and makes them cheer or despair after each point.
 #pragma once
 
+#include <glm/vec3.hpp>
+#include <vector>
+
 #include "platform/core/Component.h"
+#include "platform/data/Ref.h"
 
 namespace kolibri {
 
+class Animator;
+
 class VisitorSpawner : public Component {
   public:
+    static constexpr const char* MISSING_VISITOR_WARNING = "No visitor template for the stands";
+    // Idle variants, animation speeds and the share of hats.
+    static constexpr int IDLE_TYPES = 5;
+    static constexpr float MIN_BODY_SPEED = 0.75f;
+    static constexpr float MAX_BODY_SPEED = 1.2f;
+    static constexpr float MIN_EYES_SPEED = 0.85f;
+    static constexpr float MAX_EYES_SPEED = 1.15f;
+    static constexpr int HAT_ONE_IN = 3;
+    // "CheeringType" and "SadType" are 0, 0.5 or 1.
+    static constexpr int REACTION_TYPES = 3;
+    static constexpr float REACTION_STEP = 0.5f;
+
+    Prefab visitor;
+    std::vector<Ref<Object>> rows;
+    int numRow = 0;
+    float space = 0.6f;
+    float randomPos = 0.0f;
+    glm::vec3 rotation{0.0f};
+    float kidSize = 0.7f;
+    float kidOffset = 0.0f;
+    std::vector<MaterialRef> pants;
+    std::vector<MaterialRef> shirts;
+    std::vector<MaterialRef> skinTones;
+    std::vector<MaterialRef> shoes;
+    std::vector<MaterialRef> hats;
+
+    // Run-time state: one seat in visitorChance stays empty; the body controllers in creation order.
+    int visitorChance = 2;
+    std::vector<Ref<Animator>> anims;
+
     template <class F>
-    void Fields(F&) {}
+    void Fields(F& f) {
+        f("visitor", visitor);
+        f("rows", rows);
+        f("numRow", numRow);
+        f("space", space);
+        f("randomPos", randomPos);
+        f("rotation", rotation);
+        f("kidSize", kidSize);
+        f("kidOffset", kidOffset);
+        f("pants", pants);
+        f("shirts", shirts);
+        f("skinTones", skinTones);
+        f("shoes", shoes);
+        f("hats", hats);
+    }
+
+    void Awake() override;
+    void Start() override;
 
     void Cheer();
     void Disbelief();
+
+  private:
+    void Seat(glm::vec3 rowStart, int seat);
+    void React(const char* parameter, const char* trigger);
 };
 
 }  // namespace kolibri

@@ -2,11 +2,14 @@
 // and --frames.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "support/CaseName.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
+#include "support/TraceLog.h"
 
 namespace kolibri::test {
 
@@ -102,19 +105,11 @@ TEST_P(KolibriFrames, StopsAfterTheGivenNumberOfFrames) {
         Run({"--frames", std::to_string(GetParam().frames), "--input", input.string(), "--trace", "-"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
 
-    std::istringstream lines(result.out);
-    std::string line;
-    std::size_t messages = 0, scenes = 0;
-    long lastFrame = 0;
-    while (std::getline(lines, line)) {
-        const auto e = nlohmann::json::parse(line);
-        messages += e["ev"] == "msg";
-        scenes += e["ev"] == "scene";
-        lastFrame = e["frame"].get<long>();
-    }
-    EXPECT_EQ(scenes, 1u);
-    EXPECT_EQ(messages, GetParam().messages);
-    EXPECT_LT(lastFrame, std::max(GetParam().frames, 1));
+    const TraceLog traced(result.out);
+    EXPECT_EQ(traced.Of("scene").size(), 1u);
+    EXPECT_EQ(traced.Of("msg").size(), GetParam().messages);
+    ASSERT_FALSE(traced.All().empty());
+    EXPECT_LT(traced.All().back()["frame"].get<long>(), std::max(GetParam().frames, 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, KolibriFrames,

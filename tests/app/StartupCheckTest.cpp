@@ -6,13 +6,13 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/CaseName.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
+#include "support/TraceLog.h"
 
 namespace kolibri::test {
 namespace {
@@ -23,30 +23,6 @@ using ::testing::Not;
 
 // Enough frames for the reply on a loaded machine: while a request is in flight frames follow the clock.
 constexpr int HELD_RUN_FRAMES = 600;
-
-std::vector<nlohmann::json> TraceEvents(const std::string& out) {
-    std::vector<nlohmann::json> events;
-    std::istringstream lines(out);
-    std::string line;
-    while (std::getline(lines, line)) events.push_back(nlohmann::json::parse(line));
-    return events;
-}
-
-std::vector<nlohmann::json> OfKind(const std::vector<nlohmann::json>& events, const std::string& ev) {
-    std::vector<nlohmann::json> out;
-    for (const auto& e : events)
-        if (e["ev"] == ev) out.push_back(e);
-    return out;
-}
-
-// The last traced value of an object's activity or label text; null when never traced.
-nlohmann::json LastValue(const std::vector<nlohmann::json>& events, const std::string& ev,
-                         const std::string& obj) {
-    nlohmann::json value;
-    for (const auto& e : OfKind(events, ev))
-        if (e["obj"] == obj) value = e["value"];
-    return value;
-}
 
 class StartupCheck : public ::testing::Test {
   protected:
@@ -67,23 +43,23 @@ class StartupCheck : public ::testing::Test {
 TEST_F(StartupCheck, AFreshRunAsksTheEmbeddedBackendStoresTheAdSettingsAndLoadsTheMatch) {
     const auto result = Run();
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    const auto events = TraceEvents(result.out);
+    const TraceLog events(result.out);
 
-    const auto requests = OfKind(events, "http");
+    const auto requests = events.Of("http");
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0]["api"], "game_info");
     EXPECT_THAT(requests[0]["url"].get<std::string>(), ::testing::StartsWith("https://127.0.0.1:"));
 
     std::vector<std::string> stored;
-    for (const auto& e : OfKind(events, "store")) stored.push_back(e["key"]);
+    for (const auto& e : events.Of("store")) stored.push_back(e["key"]);
     EXPECT_THAT(stored, ::testing::IsSupersetOf({"ad_enable", "ad_tfq", "ad_tel"}));
-    for (const auto& e : OfKind(events, "store")) {
+    for (const auto& e : events.Of("store")) {
         if (e["key"] == "ad_tel") {
             EXPECT_TRUE(e["value"].is_number_float()) << e;
         }
     }
 
-    const auto scenes = OfKind(events, "scene");
+    const auto scenes = events.Of("scene");
     ASSERT_FALSE(scenes.empty());
     EXPECT_EQ(scenes.back()["name"], "Match");
 
@@ -106,15 +82,15 @@ TEST_P(StartupCheckHeld, ShowsTheBackendsTextWithItsButtons) {
     data.Write("dev-backend.json", GetParam().config);
     const auto result = Run({"--frames", std::to_string(HELD_RUN_FRAMES)});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    const auto events = TraceEvents(result.out);
+    const TraceLog events(result.out);
 
-    ASSERT_EQ(OfKind(events, "http_done").size(), 1u) << "no reply within the run";
-    EXPECT_EQ(LastValue(events, "active", "Canvas/Check"), GetParam().check);
-    EXPECT_EQ(LastValue(events, "active", "Canvas/Download"), GetParam().download);
-    EXPECT_EQ(LastValue(events, "active", "Canvas/Quit"), true);
-    EXPECT_EQ(LastValue(events, "text", "Canvas/Info"), GetParam().info);
-    EXPECT_EQ(OfKind(events, "scene").size(), 1u);
-    for (const auto& e : OfKind(events, "store"))
+    ASSERT_EQ(events.Of("http_done").size(), 1u) << "no reply within the run";
+    EXPECT_EQ(events.LastValue("active", "Canvas/Check"), GetParam().check);
+    EXPECT_EQ(events.LastValue("active", "Canvas/Download"), GetParam().download);
+    EXPECT_EQ(events.LastValue("active", "Canvas/Quit"), true);
+    EXPECT_EQ(events.LastValue("text", "Canvas/Info"), GetParam().info);
+    EXPECT_EQ(events.Of("scene").size(), 1u);
+    for (const auto& e : events.Of("store"))
         EXPECT_THAT(e["key"].get<std::string>(), Not(::testing::StartsWith("ad_"))) << "stored while held";
 }
 

@@ -66,7 +66,7 @@ devbackend::DevBackendConfig NeedsUpdate(const std::string& info, const std::str
 
 class LoaderTest : public BackendSceneFixture {
   protected:
-    LoaderTest() : BackendSceneFixture(KOLIBRI_ASSETS_DIR) { engine->Provide<AppServices>(&app); }
+    LoaderTest() : BackendSceneFixture(GameAssets()) { engine->Provide<AppServices>(&app); }
 
     // The backend's reply to "game_info" comes from the development backend ...
     void Serve(const devbackend::DevBackendConfig& config) { harness.Start(config); }
@@ -138,11 +138,11 @@ TEST_P(LoaderReply, LeadsToItsScreenAndStoresTheAdSettingsOnlyWhenPassed) {
 
     ExpectScreen(c.screen, c.label);
     const bool passed = c.screen == Screen::NextScene;
-    EXPECT_EQ(store.GetString("ad_enable", "absent"), passed ? "yes" : "absent");
-    EXPECT_EQ(store.GetInt("ad_tfq", ABSENT), passed ? 5 : ABSENT);
+    EXPECT_EQ(store->GetString("ad_enable", "absent"), passed ? "yes" : "absent");
+    EXPECT_EQ(store->GetInt("ad_tfq", ABSENT), passed ? 5 : ABSENT);
     // A real number: read as an integer it is not there.
-    EXPECT_EQ(store.GetFloat("ad_tel", ABSENT), passed ? 30.0f : ABSENT);
-    EXPECT_EQ(store.GetInt("ad_tel", ABSENT), ABSENT);
+    EXPECT_EQ(store->GetFloat("ad_tel", ABSENT), passed ? 30.0f : ABSENT);
+    EXPECT_EQ(store->GetInt("ad_tel", ABSENT), ABSENT);
     EXPECT_EQ(Events("flush").size(), passed ? 1u : 0u);
 }
 
@@ -205,6 +205,32 @@ TEST_F(LoaderTest, DownloadOpensExactlyTheDownloadAddressAsOftenAsPressed) {
     EXPECT_THAT(app.opened, ::testing::ElementsAre(address, address));
     EXPECT_EQ(app.quits, 0);
     EXPECT_FALSE(engine->QuitRequested());
+}
+
+TEST_F(LoaderTest, DownloadOpensTheAddressOfTheLastUpdateReplyAndNeverOneOfAnotherScheme) {
+    const std::string first = "https://example.org/kolibri/8";
+    const std::string second = "market://details?id=org.kolibri.game";
+    Serve(NeedsUpdate("Please update", first));
+    Start();
+    AwaitReply();
+    // The same address answers differently now; each new reply replaces the address.
+    const std::uint16_t port = harness.Backend().Port();
+    harness.Start(NeedsUpdate("Please update", second), port);
+    TheLoader().CheckServer();
+    AwaitReply(2);
+    Click(DOWNLOAD);
+    EXPECT_THAT(app.opened, ::testing::ElementsAre(second));
+
+    harness.Start(NeedsUpdate("Please update", "javascript:alert(1)"), port);
+    TheLoader().CheckServer();
+    AwaitReply(3);
+    const std::size_t mark = Mark();
+    Click(DOWNLOAD);
+    // Refused, and the earlier address is not opened in its place.
+    EXPECT_THAT(app.opened, ::testing::ElementsAre(second));
+    EXPECT_THAT(LogTexts(mark),
+                ::testing::ElementsAre("Update address refused, not https or market-> javascript"));
+    ExpectScreen(Screen::Update, "Please update");
 }
 
 TEST_F(LoaderTest, CheckAgainShowsLoadingHidesTheButtonsAndAsksAgain) {

@@ -4,19 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
-#include <memory>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "backend/Logger.h"
-#include "frontend/GameSetup.h"
-#include "platform/core/Engine.h"
-#include "platform/input/Input.h"
+#include "platform/core/Messages.h"
 #include "platform/ui/Label.h"
 #include "support/CaseName.h"
-#include "support/TempDir.h"
+#include "support/EngineFixture.h"
 
 namespace kolibri::test {
 namespace {
@@ -25,7 +21,6 @@ using ::kolibri::test::PrintTo;
 
 constexpr const char* SCENE = "Log";
 constexpr const char* PANEL = "Logger/Panel";
-constexpr double FRAME_SECONDS = 1.0 / 60.0;
 
 const char* const SCENE_JSON = R"({"objects": [{
   "name": "Logger",
@@ -48,54 +43,26 @@ class CapturedConsole {
     std::streambuf* previous;
 };
 
-class LoggerTest : public ::testing::Test {
+class LoggerTest : public EngineFixture {
   protected:
-    LoggerTest() {
-        assets.Write("build.json", R"({"scenes": ["Log"]})");
-        assets.Write("scenes/Log.json", SCENE_JSON);
-        engine = std::make_unique<Engine>(assets.Path());
-        engine->SetQuiet(true);
-        engine->GetTrace().SetSink(&trace);
-        ConfigureGame(*engine);
-    }
+    LoggerTest() : EngineFixture(LogScene()) {}
 
-    void Load() {
-        engine->Scenes().LoadNow(SCENE);
-        Step();
+    static EngineSetup LogScene() {
+        EngineSetup setup = GameOnScratch();
+        setup.files = {{"build.json", R"({"scenes": ["Log"]})"}, {"scenes/Log.json", SCENE_JSON}};
+        return setup;
     }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine->Step(FRAME_SECONDS);
-    }
-    void Pause(double seconds) { Step(static_cast<int>(seconds / FRAME_SECONDS + 0.5)); }
+    void Load() { EngineFixture::Load(SCENE); }
+    void Pause(double seconds) { RunFor(seconds); }
     // A finger down in one frame and up in the next.
     void Tap(int times = 1) {
-        for (int i = 0; i < times; ++i) {
-            engine->GetInput().Queue({PointerEvent::Kind::Down, {10.0f, 10.0f}});
-            Step();
-            engine->GetInput().Queue({PointerEvent::Kind::Up, {10.0f, 10.0f}});
-            Step();
-        }
+        for (int i = 0; i < times; ++i) EngineFixture::Tap({10.0f, 10.0f});
     }
 
-    Vantor::Logger& TheLogger() { return *engine->GetScene().FindComponent<Vantor::Logger>(); }
-    bool PanelShown() { return engine->GetScene().Find(PANEL)->ActiveSelf(); }
-    std::string PanelText() {
-        return engine->GetScene().Find("Logger/Panel/Text")->GetComponent<Label>()->text;
-    }
-    std::vector<std::string> ConsoleLines() const {
-        std::vector<std::string> out;
-        std::istringstream in(trace.str());
-        std::string line;
-        while (std::getline(in, line)) {
-            const auto e = nlohmann::json::parse(line);
-            if (e["ev"] == "log") out.push_back(e["text"]);
-        }
-        return out;
-    }
-
-    TempDir assets;
-    std::stringstream trace;
-    std::unique_ptr<Engine> engine;
+    Vantor::Logger& TheLogger() { return The<Vantor::Logger>(); }
+    bool PanelShown() { return Find(PANEL).ActiveSelf(); }
+    std::string PanelText() { return Get<Label>("Logger/Panel/Text").text; }
+    std::vector<std::string> ConsoleLines() const { return LogTexts(); }
 };
 
 TEST_F(LoggerTest, BeforeTheLoggerHasStartedALineGoesToTheConsoleOnly) {
@@ -140,6 +107,55 @@ TEST_F(LoggerTest, ThePanelKeepsOnlyItsNewestWholeLinesWithinTheLimitWhileTheCon
     }
     EXPECT_EQ(text, expected);
     EXPECT_GT(first, 0);
+}
+
+TEST_F(LoggerTest, ClearEmptiesThePanelTextAndTheNextLineStartsAfresh) {
+    Load();
+    Vantor::Logger::Log("A");
+    Vantor::Logger::Log("B");
+    Send(*engine->GetScene().Find("Logger"), "Clear");
+    EXPECT_EQ(PanelText(), "");
+    Vantor::Logger::Log("C");
+    EXPECT_EQ(PanelText(), "\n>> C");
+    // The console keeps what the panel forgot.
+    EXPECT_THAT(ConsoleLines(), ::testing::ElementsAre("A", "B", "C"));
+}
+
+TEST_F(LoggerTest, ShowLogShowsAndHidesThePanelWhateverItsState) {
+    Load();
+    Object& logger = *engine->GetScene().Find("Logger");
+    for (const bool show : {true, true, false, false, true}) {
+        Send(logger, "ShowLog", show);
+        EXPECT_EQ(PanelShown(), show);
+    }
+}
+
+TEST_F(LoggerTest, WithTestModeOffTapsAreNotCountedButTheCountSoFarIsKept) {
+    Load();
+    TheLogger().SetTestMode(true);
+    Tap(Vantor::Logger::TAPS_TO_TOGGLE - 1);
+    TheLogger().SetTestMode(false);
+    Tap();
+    EXPECT_FALSE(PanelShown());
+    TheLogger().SetTestMode(true);
+    Tap();
+    EXPECT_TRUE(PanelShown());
+}
+
+TEST_F(LoggerTest, NoConsoleLinePanelLineOrTraceFieldShowsAnEmailAddress) {
+    Load();
+    std::vector<std::string> console;
+    engine->AddLogListener([&](const std::string& line) { console.push_back(line); });
+    Vantor::Logger::Log("Saved-> o'brien@x.com");
+    engine->Log(R"(Account-> "john doe"@x.com)");
+    engine->GetTrace().Write("store", {{"key", "email"}, {"value", "a/b@x.com"}});
+
+    EXPECT_EQ(PanelText(), "\n>> Saved-> o***@x.com");
+    EXPECT_THAT(console, ::testing::ElementsAre("Saved-> o***@x.com", R"(Account-> "***"@x.com)"));
+    const std::string everything = trace.str();
+    EXPECT_EQ(everything.find("brien"), std::string::npos) << everything;
+    EXPECT_EQ(everything.find("john"), std::string::npos) << everything;
+    EXPECT_NE(everything.find(R"("value":"a***@x.com")"), std::string::npos) << everything;
 }
 
 struct TapCase {

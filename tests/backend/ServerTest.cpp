@@ -34,6 +34,8 @@ constexpr const char* CLIENT_SCENE = "Client";
 // The same client with transfer limits short enough for the fault cases, long enough for a loaded machine.
 constexpr const char* SHORT_LIMITS_SCENE = "ShortLimits";
 constexpr int SHORT_LIMIT_SECONDS = 2;
+// Longer than the stall limit, so that a trickling reply can only end on the transfer limit.
+constexpr int SHORT_TRANSFER_SECONDS = 4;
 
 std::string ClientScene(const nlohmann::json& serverFields) {
     nlohmann::json server = {{"type", "Server"}};
@@ -52,17 +54,19 @@ std::string ClientScene(const nlohmann::json& serverFields) {
     return scene.dump(2);
 }
 
-// Written before the engine reads the build list.
-struct ClientAssets {
-    ClientAssets() {
-        dir.Write("build.json", nlohmann::json{{"scenes", {CLIENT_SCENE, SHORT_LIMITS_SCENE}}}.dump());
-        dir.Write(std::string("scenes/") + CLIENT_SCENE + ".json", ClientScene(nlohmann::json::object()));
-        dir.Write(std::string("scenes/") + SHORT_LIMITS_SCENE + ".json",
-                  ClientScene({{"connectTimeoutSeconds", SHORT_LIMIT_SECONDS},
-                               {"stallSeconds", SHORT_LIMIT_SECONDS}}));
-    }
-    TempDir dir;
-};
+// A scratch asset folder holding the two client scenes.
+EngineSetup ClientAssets() {
+    EngineSetup setup = GameOnScratch();
+    setup.files = {
+        {"build.json", nlohmann::json{{"scenes", {CLIENT_SCENE, SHORT_LIMITS_SCENE}}}.dump()},
+        {std::string("scenes/") + CLIENT_SCENE + ".json", ClientScene(nlohmann::json::object())},
+        {std::string("scenes/") + SHORT_LIMITS_SCENE + ".json",
+         ClientScene({{"connectTimeoutSeconds", SHORT_LIMIT_SECONDS},
+                      {"stallSeconds", SHORT_LIMIT_SECONDS},
+                      {"transferSeconds", SHORT_TRANSFER_SECONDS}})},
+    };
+    return setup;
+}
 
 devbackend::DevBackendConfig TestConfig() {
     devbackend::DevBackendConfig config;
@@ -73,9 +77,9 @@ devbackend::DevBackendConfig TestConfig() {
     return config;
 }
 
-class ServerTest : private ClientAssets, public BackendSceneFixture {
+class ServerTest : public BackendSceneFixture {
   protected:
-    ServerTest() : BackendSceneFixture(ClientAssets::dir.Path()) {}
+    ServerTest() : BackendSceneFixture(ClientAssets()) {}
 
     Vantor::Server& Client() { return *engine->GetScene().FindComponent<Vantor::Server>(); }
 
@@ -143,12 +147,14 @@ TEST_F(ServerRoundTrip, TheKeyValueFormSendsTheSameRequestAsTheParameterString) 
     Client().Get("ad_req_info", "sus=1&ad=admob");
     Client().Get("ad_req_info", Vantor::RequestParams{{"sus", "1"}, {"ad", "admob"}});
     ASSERT_TRUE(StepUntilEnded(2, mark));
-    const auto sent = Events("http", mark);
+    const auto sent = Traced(mark).Of("http");
     ASSERT_EQ(sent.size(), 2u);
-    // The IV is fixed, so equal JSON gives equal URLs.
-    EXPECT_EQ(sent[0]["url"], sent[1]["url"]);
     EXPECT_EQ(sent[0]["params"], sent[1]["params"]);
     EXPECT_EQ(harness.Backend().Store().AdRequestCount(), 2);
+    // What the backend decoded from each, device included, is the same.
+    const std::vector<std::string> lines = harness.Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], lines[1]);
 }
 
 TEST_F(ServerRoundTrip, TheKeyValueFormKeepsUserTextWholeWhereTheParameterStringSplits) {
@@ -158,7 +164,7 @@ TEST_F(ServerRoundTrip, TheKeyValueFormKeepsUserTextWholeWhereTheParameterString
     std::size_t mark = Mark();
     Client().Get("ssv_add", "call=" + firstCall + "&email=" + typed);
     Step();
-    EXPECT_TRUE(Events("http", mark).empty());
+    EXPECT_TRUE(Traced(mark).Of("http").empty());
     EXPECT_THAT(LogTexts(mark), ::testing::ElementsAre(HasSubstr("abandoned")));
 
     std::vector<std::string> replies;
@@ -169,8 +175,9 @@ TEST_F(ServerRoundTrip, TheKeyValueFormKeepsUserTextWholeWhereTheParameterString
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_TRUE(Vantor::DecodeAdMgrSSVResult(replies[0]).value().Succeeded());
     EXPECT_EQ(harness.Backend().Store().ConfirmedCount(), 1);
-    // The backend's line shows what it decoded (masked back to the "&").
-    EXPECT_THAT(harness.Lines().back(), HasSubstr(R"("email":"ann&b***@example.com")"));
+    // The backend's line shows what it decoded, the whole local part masked.
+    EXPECT_THAT(harness.Lines().back(), HasSubstr(R"("email":"a***@example.com")"));
+    EXPECT_THAT(harness.Lines().back(), Not(HasSubstr("ann")));
 }
 
 TEST_F(ServerRoundTrip, TwoRequestsStartedInOneFrameBothReachTheirOwnCallbacks) {
@@ -203,7 +210,9 @@ TEST_F(ServerRoundTrip, LogAndTraceLinesMaskTheEmailAndNeverShowTheDeploymentSec
                     .value()
                     .Succeeded());
     EXPECT_THAT(LogTexts(mark), ::testing::Contains(HasSubstr("email=j***@example.com")));
-    EXPECT_THAT(Events("http", mark).at(0)["params"].get<std::string>(), HasSubstr("j***@example.com"));
+    EXPECT_THAT(Traced(mark).Of("http").at(0)["params"].get<std::string>(), HasSubstr("j***@example.com"));
+    // The trace's address carries no query: the encrypted parameters are for the backend alone.
+    EXPECT_EQ(Traced(mark).Of("http").at(0)["url"], harness.Settings().ServerUrl() + "ssv_add.php");
 
     const std::string everything = trace.str();
     EXPECT_THAT(everything, Not(HasSubstr("jose@")));
@@ -256,7 +265,7 @@ TEST_F(ServerSettings, AnUnusablePinnedCertificateFileIsLoggedAndRequestsAreDrop
     const std::size_t mark = Mark();
     Client().Get("game_info", "");
     Step();
-    EXPECT_TRUE(Events("http", mark).empty());
+    EXPECT_TRUE(Traced(mark).Of("http").empty());
     EXPECT_THAT(LogTexts(mark), ::testing::ElementsAre(HasSubstr("not ready")));
 }
 
@@ -373,7 +382,7 @@ TEST_P(ServerFault, LogsOneLineCallsNothingStoresNothingAndTheNextRequestWorks) 
     Step();
     EXPECT_EQ(calls, 0);
     EXPECT_THAT(LogTexts(mark), ::testing::ElementsAre(HasSubstr(GetParam().logMentions)));
-    EXPECT_TRUE(Events("store", mark).empty());
+    EXPECT_TRUE(Traced(mark).Of("store").empty());
     EXPECT_EQ(Client().InFlight(), 0u);
 
     // The same client, the same address, a working backend there now.
@@ -407,6 +416,13 @@ INSTANTIATE_TEST_SUITE_P(
                                           ScriptedServer::Answer::WhenReleased);
                   },
                   "too slow"},
+        FaultCase{"ReplyTricklesBeyondTheTransferLimit",
+                  [](const FaultKit& kit) {
+                      return std::make_unique<RawServer>(
+                          kit.harness.Cert(),
+                          net::testing::RawTlsServer::Trickle(200, std::chrono::milliseconds(500)));
+                  },
+                  "timed out after"},
         FaultCase{
             "Http500",
             [](const FaultKit& kit) { return kit.Replying(HTTP_SERVER_ERROR, kit.Encrypted(GOOD_REPLY)); },

@@ -1,12 +1,16 @@
 // Whole matches played by the bot through the touch path, decided by physics and the court rules.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <memory>
+#include <filesystem>
 #include <set>
+#include <string>
 
 #include "frontend/Autoplay.h"
+#include "match/GameManager.h"
 #include "match/MatchFixture.h"
+#include "match/Opponent.h"
+#include "match/Player.h"
+#include "support/Process.h"
 
 namespace kolibri::test {
 
@@ -22,8 +26,7 @@ struct MatchRun {
 class Autoplayed : public MatchFixture {
   protected:
     MatchRun Play(std::uint64_t seed) {
-        trace.str({});
-        Init(KOLIBRI_ASSETS_DIR, seed);
+        Restart(GameAssets(seed));
         Autoplay bot(seed);
         engine->Scenes().LoadNow("Match");
         for (int i = 0; i < MAX_FRAMES && engine->Scenes().CurrentName() == "Match"; ++i) {
@@ -48,10 +51,10 @@ TEST_F(Autoplayed, MatchIsPlayedToThePointTargetAndEndsInTheResultScene) {
         EXPECT_TRUE(run.wins >= 3 || run.losses >= 3) << "seed " << seed;
         EXPECT_EQ(CountCalls(run.wins >= 3 ? "Done(true)" : "Done(false)"), 1u);
         const std::string score = std::to_string(run.wins) + " - " + std::to_string(run.losses);
-        EXPECT_EQ(Find("text", {{"obj", "Canvas/Score"}, {"value", score}}).size(), 1u) << "seed " << seed;
+        EXPECT_EQ(Events("text", {{"obj", "Canvas/Score"}, {"value", score}}).size(), 1u) << "seed " << seed;
         // Real rallies: both figures strike the ball.
-        EXPECT_GT(Find("call", {{"obj", "Player"}, {"op", "HitBall"}}).size(), 0u);
-        EXPECT_GT(Find("call", {{"obj", "Opponent"}, {"op", "HitBall"}}).size(), 0u);
+        EXPECT_GT(Events("call", {{"obj", "Player"}, {"op", "HitBall"}}).size(), 0u);
+        EXPECT_GT(Events("call", {{"obj", "Opponent"}, {"op", "HitBall"}}).size(), 0u);
     }
 }
 
@@ -64,28 +67,17 @@ TEST_F(Autoplayed, SameSeedGivesTheSameTraceAndOtherSeedsOtherMatches) {
     EXPECT_EQ(traces.size(), 3u);
 }
 
-namespace {
-std::string RunKolibri(const std::string& args) {
-    const std::string command = std::string(KOLIBRI_EXE) + " " + args + " 2>/dev/null";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::string out;
-    char buffer[65536];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) out.append(buffer, n);
-    return out;
-}
-}  // namespace
-
 TEST(KolibriHeadless, AutoplayTraceIsByteIdenticalForASeed) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("kolibri-autoplay-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    const TempDir data;
     auto run = [&](const char* sub) {
-        return RunKolibri("--headless --scene Match --autoplay --seed 5 --data '" + (dir / sub).string() +
-                          "' --trace -");
+        const ProcessResult result =
+            RunProcess(KOLIBRI_EXE, {"--headless", "--scene", "Match", "--autoplay", "--seed", "5", "--data",
+                                     (data / sub).string(), "--trace", "-"});
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        return result.out;
     };
     const std::string a = run("a");
     const std::string b = run("b");
-    std::filesystem::remove_all(dir);
     ASSERT_NE(a.find("\"name\":\"Dance scene\""), std::string::npos);
     EXPECT_EQ(a, b);
 }
@@ -93,19 +85,15 @@ TEST(KolibriHeadless, AutoplayTraceIsByteIdenticalForASeed) {
 class MissingFigures : public MatchFixture {
   protected:
     void SetUp() override {
-        assets = std::filesystem::temp_directory_path() / ("kolibri-nofigures-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(assets);
-        std::filesystem::copy(KOLIBRI_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+        assets.CopyFrom(KOLIBRI_ASSETS_DIR);
         std::filesystem::remove_all(assets / "resources" / "Character prefabs");
-        Init(assets);
+        Restart(GameOnScratch());
     }
-    void TearDown() override { std::filesystem::remove_all(assets); }
-    std::filesystem::path assets;
 };
 
 TEST_F(MissingFigures, MatchGoesOnWithoutTheFigures) {
     Load();
-    EXPECT_FALSE(Find("log", {}).empty()) << "the missing templates are reported";
+    EXPECT_FALSE(Events("log").empty()) << "the missing templates are reported";
     GameManager& gm = Manager();
     EXPECT_EQ(gm.player.Get(), nullptr);
     gm.LosePoint();

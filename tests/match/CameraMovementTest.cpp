@@ -8,14 +8,17 @@
 
 #include "match/Ball.h"
 #include "match/CameraMovement.h"
-#include "match/ComponentScene.h"
 #include "match/FaceCamera.h"
+#include "match/MatchFixture.h"
+#include "match/Opponent.h"
+#include "match/Player.h"
 #include "match/RotateReferee.h"
 #include "platform/render/Camera.h"
+#include "support/Near.h"
 
 namespace kolibri::test {
 
-class CameraRig : public ComponentScene {
+class CameraRig : public MatchFixture {
   protected:
     void SetUp() override {
         target = &Make("Target");
@@ -294,7 +297,7 @@ struct FacingCase {
     glm::vec3 camera;
 };
 
-class Facing : public ComponentScene {};
+class Facing : public MatchFixture {};
 class FacingCamera : public Facing, public ::testing::WithParamInterface<FacingCase> {};
 
 TEST_P(FacingCamera, TurnsItsForwardAxisTowardTheMainCamera) {
@@ -330,7 +333,7 @@ TEST_F(Facing, KeepsItsFacingWhenThereIsNoCamera) {
     EXPECT_TRUE(Near(sign.GetTransform().Forward(), glm::vec3(1.0f, 0.0f, 0.0f), 1e-5f));
 }
 
-class Referee : public ComponentScene {
+class Referee : public MatchFixture {
   protected:
     void SetUp() override {
         referee = &Make("Referee", {0.0f, 2.0f, 0.0f});

@@ -3,7 +3,10 @@
 
 #include "match/Ball.h"
 #include "match/CourtTrigger.h"
+#include "match/GameManager.h"
 #include "match/MatchFixture.h"
+#include "match/Opponent.h"
+#include "match/Player.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -74,7 +77,7 @@ TEST_P(GroundRule, OnlyThePlayersOwnHalfBeyondTheLineIsOut) {
     Land(c.z);
     EXPECT_EQ(Opponent(), c.out ? 1 : 0);
     EXPECT_EQ(ball->GetObject().IsDestroyed(), c.out);
-    EXPECT_EQ(Find("create", {{"obj", c.out ? "Wrong side" : "Bounce mark"}}).size(), 1u);
+    EXPECT_EQ(Events("create", {{"obj", c.out ? "Wrong side" : "Bounce mark"}}).size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, GroundRule,
@@ -89,7 +92,7 @@ TEST_F(CourtRules, ContactsWithAnythingButTheGroundAreIgnored) {
     ball->GetTransform().SetPosition({0.0f, 0.5f, 6.0f});
     ball->OnCollisionEnter(Find("Net"));
     EXPECT_EQ(Opponent(), 0);
-    EXPECT_TRUE(Find("create", {{"obj", "Bounce mark"}}).empty());
+    EXPECT_TRUE(Events("create", {{"obj", "Bounce mark"}}).empty());
 }
 
 TEST_F(CourtRules, FireballLandingShortOnThePlayersSideStillWinsThePoint) {
@@ -100,7 +103,7 @@ TEST_F(CourtRules, FireballLandingShortOnThePlayersSideStillWinsThePoint) {
     EXPECT_EQ(Player(), 1);
     EXPECT_EQ(Opponent(), 0) << "the fireball's landing is not also out";
     EXPECT_TRUE(ball->GetObject().IsDestroyed());
-    EXPECT_EQ(Find("create", {{"obj", "Broken floor"}}).size(), 1u);
+    EXPECT_EQ(Events("create", {{"obj", "Broken floor"}}).size(), 1u);
     EXPECT_EQ(CountCalls("Shake"), 1u);
 }
 
@@ -116,7 +119,7 @@ TEST_F(CourtRules, InactiveBallBouncesWithoutEffect) {
     ball->inactive = true;
     Land(8.0f);
     EXPECT_EQ(Opponent(), 0);
-    EXPECT_TRUE(Find("create", {{"obj", "Bounce mark"}}).empty());
+    EXPECT_TRUE(Events("create", {{"obj", "Bounce mark"}}).empty());
 }
 
 TEST_F(CourtRules, FirstPointEventMarksTheBallInactive) {
@@ -135,10 +138,10 @@ TEST_F(CourtRules, RingPausesWhileTheBallIsFrozen) {
     Rigidbody* rb = ball->GetObject().GetComponent<Rigidbody>();
     rb->SetKinematic(true);
     Step();
-    EXPECT_EQ(Find("bool", {{"obj", "Ball/Circle"}, {"name", "Paused"}, {"value", true}}).size(), 1u);
+    EXPECT_EQ(Events("bool", {{"obj", "Ball/Circle"}, {"name", "Paused"}, {"value", true}}).size(), 1u);
     rb->SetKinematic(false);
     Step();
-    EXPECT_EQ(Find("bool", {{"obj", "Ball/Circle"}, {"name", "Paused"}, {"value", false}}).size(), 1u);
+    EXPECT_EQ(Events("bool", {{"obj", "Ball/Circle"}, {"name", "Paused"}, {"value", false}}).size(), 1u);
 }
 
 TEST_F(CourtRules, FastBallNeverTunnelsThroughTheCourt) {
@@ -147,7 +150,7 @@ TEST_F(CourtRules, FastBallNeverTunnelsThroughTheCourt) {
     ball->GetObject().GetComponent<Rigidbody>()->SetVelocity({0.0f, -60.0f, 0.0f});
     Step(10);
     EXPECT_GT(ball->GetTransform().Position().y, 0.0f);
-    EXPECT_EQ(Find("create", {{"obj", "Bounce mark"}}).size(), 1u);
+    EXPECT_EQ(Events("create", {{"obj", "Bounce mark"}}).size(), 1u);
 }
 
 }  // namespace kolibri::test

@@ -5,10 +5,10 @@
 #include <set>
 #include <string>
 
-#include "match/ComponentScene.h"
 #include "match/EncouragingText.h"
 #include "match/FingerTrail.h"
 #include "match/Lifetime.h"
+#include "match/MatchFixture.h"
 #include "match/MoveUp.h"
 #include "match/RandomForce.h"
 #include "match/RandomPitch.h"
@@ -18,6 +18,7 @@
 #include "platform/physics/PhysicsScene.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Label.h"
+#include "support/Near.h"
 
 namespace kolibri::test {
 
@@ -27,7 +28,7 @@ const glm::vec4 MID_COLOR{0.0f, 1.0f, 0.0f, 1.0f};
 const glm::vec4 HIGH_COLOR{0.0f, 0.0f, 1.0f, 1.0f};
 }  // namespace
 
-class Praise : public ComponentScene {
+class Praise : public MatchFixture {
   protected:
     void SetUp() override {
         Object& o = Make("Praise");
@@ -43,7 +44,7 @@ class Praise : public ComponentScene {
     }
     std::vector<double> ShowTimes(bool value) const {
         std::vector<double> out;
-        for (auto& e : Find("bool", {{"obj", "Praise"}, {"name", "Show"}, {"value", value}}))
+        for (auto& e : Events("bool", {{"obj", "Praise"}, {"name", "Show"}, {"value", value}}))
             out.push_back(e["time"]);
         return out;
     }
@@ -118,7 +119,7 @@ TEST_F(Praise, PicksAmongTheBandsTextsAtRandom) {
     EXPECT_EQ(seen, (std::set<std::string>{"one", "two", "three"}));
 }
 
-class Trail : public ComponentScene {
+class Trail : public MatchFixture {
   protected:
     static constexpr int SPRITES = 4;
 
@@ -180,7 +181,7 @@ TEST_F(Trail, VanishesOnReleaseAndStartsOverOnTheNextTouch) {
     EXPECT_EQ(At(0), glm::vec3(PointerAt(9), 0.0f));
 }
 
-class Pitch : public ComponentScene {
+class Pitch : public MatchFixture {
   protected:
     void SetUp() override {
         Object& racket = Make("Racket");
@@ -217,7 +218,7 @@ TEST_F(Pitch, PitchVariesWithinTheRange) {
     EXPECT_GT(seen.size(), 40u);
 }
 
-class EffectPiece : public ComponentScene {};
+class EffectPiece : public MatchFixture {};
 
 TEST_F(EffectPiece, LifetimeRemovesItsObjectThatLongAfterItStarts) {
     Make("Mark").AddComponent<Lifetime>().lifetime = 0.5f;

@@ -2,11 +2,19 @@
 // pause, the sound and vibration toggles and the character hint.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
+#include "match/GameManager.h"
 #include "match/MatchFixture.h"
 #include "match/MatchInfo.h"
+#include "match/Player.h"
 #include "platform/anim/Animator.h"
 #include "platform/app/InputScript.h"
+#include "platform/render/MeshRenderer.h"
 #include "progression/SavedKeys.h"
+#include "support/Near.h"
 
 namespace kolibri::test {
 
@@ -26,7 +34,7 @@ struct WindUpCase {
 
 class WindUp : public MatchFixture, public ::testing::WithParamInterface<WindUpCase> {};
 
-TEST_P(WindUp, AnnouncesTheNextServeAfterTheDocumentedDelay) {
+TEST_P(WindUp, AnnouncesTheNextServeWhenTheWindUpEnds) {
     const WindUpCase& c = GetParam();
     Load();
     GameManager& gm = Manager();
@@ -53,9 +61,9 @@ TEST_P(WindUp, AnnouncesTheNextServeAfterTheDocumentedDelay) {
     ASSERT_TRUE(served.has_value());
     // The serve bar comes up in the player's next update, one frame after the choice.
     EXPECT_NEAR(*served, expected + (c.playerServesNext ? FRAME : 0.0), FRAME_SLACK);
-    EXPECT_EQ(Find("trigger", {{"obj", "Canvas/Match point"}, {"name", "Show"}}, t0).size(),
+    EXPECT_EQ(Events("trigger", {{"obj", "Canvas/Match point"}, {"name", "Show"}}, t0).size(),
               c.matchPoint ? 1u : 0u);
-    EXPECT_EQ(Find("audio", {{"clip", "match point"}}, t0).size(), c.matchPoint ? 1u : 0u);
+    EXPECT_EQ(Events("audio", {{"clip", "match point"}}, t0).size(), c.matchPoint ? 1u : 0u);
     EXPECT_EQ(gm.playerServe, !c.playerServesNext);
     EXPECT_FALSE(gm.resetting) << "a new point may be played one second after the serve";
 }
@@ -84,7 +92,7 @@ TEST_F(MatchFixture, WinningPointEndsTheMatchAndHandsTheScoreToTheResultScene) {
     // Step 8 comes after 0.75 + 0.5 + 4 x 0.15 + 0.1667 + 0.25; the scene changes 0.25 s later.
     EXPECT_NEAR(*loaded, t0 + 0.75 + 0.5 + 0.6 + 0.1666667 + 0.25 + 0.25, FRAME_SLACK);
     EXPECT_EQ(CountCalls("OpponentServe", t0), 0u) << "no serve after the deciding point";
-    EXPECT_EQ(Find("text", {{"obj", "Canvas/Score"}, {"value", "3 - 1"}}).size(), 1u);
+    EXPECT_EQ(Events("text", {{"obj", "Canvas/Score"}, {"value", "3 - 1"}}).size(), 1u);
     EXPECT_EQ(engine->GetScene().FindComponent<MatchInfo>(), nullptr)
         << "the result scene removes the record";
 }
@@ -95,8 +103,8 @@ TEST_F(MatchFixture, LosingTheMatchRecordsALoss) {
     gm.opponentPoints = 2;
     gm.LosePoint();
     RunFor(2.5);
-    EXPECT_EQ(Find("text", {{"obj", "Canvas/Result"}, {"value", "You lost"}}).size(), 1u);
-    EXPECT_EQ(Find("text", {{"obj", "Canvas/Score"}, {"value", "0 - 3"}}).size(), 1u);
+    EXPECT_EQ(Events("text", {{"obj", "Canvas/Result"}, {"value", "You lost"}}).size(), 1u);
+    EXPECT_EQ(Events("text", {{"obj", "Canvas/Score"}, {"value", "0 - 3"}}).size(), 1u);
 }
 
 TEST_F(MatchFixture, ServeAlternatesStrictlyWhoeverWinsThePoint) {
@@ -130,7 +138,7 @@ TEST_F(MatchFixture, PlayerServeOnlyNeverCountsDownForTheOpponent) {
         RunFor(4.0);
         EXPECT_TRUE(ThePlayer().showBar);
     }
-    EXPECT_TRUE(Find("trigger", {{"name", "Countdown"}}).empty());
+    EXPECT_TRUE(Events("trigger", {{"name", "Countdown"}}).empty());
 }
 
 TEST_F(MatchFixture, TwoPointEventsInOneRallyCountTwiceButWindUpOnce) {
@@ -169,7 +177,7 @@ TEST_F(MatchFixture, ResumingWithinTheFreezeDelayKeepsTimeRunning) {
     gm.Pause();
     Step(40);
     EXPECT_EQ(engine->GetTime().TimeScale(), 1.0f);
-    EXPECT_TRUE(Find("timescale", {{"value", 0.0}}).empty());
+    EXPECT_TRUE(Events("timescale", {{"value", 0.0}}).empty());
 }
 
 TEST_F(MatchFixture, CharacterSelectionFromThePausePanelRestoresTime) {
@@ -191,7 +199,7 @@ TEST_F(MatchFixture, HomeRestartsTheMatchSceneWithTimeRunning) {
     Manager().Home();
     Step();
     EXPECT_EQ(engine->GetTime().TimeScale(), 1.0f);
-    EXPECT_EQ(Find("scene", {{"name", "Match"}}).size(), 2u);
+    EXPECT_EQ(Events("scene", {{"name", "Match"}}).size(), 2u);
 }
 
 struct ToggleCase {
@@ -215,7 +223,7 @@ TEST_P(Toggle, PressStoresTheFlippedValueAndShowsTheStrikeThrough) {
     (gm.*c.toggle)(true);
     EXPECT_EQ(store->GetInt(c.key), 0);
     EXPECT_FALSE(line.ActiveSelf());
-    EXPECT_EQ(Find("store", {{"key", c.key}}).size(), 2u);
+    EXPECT_EQ(Events("store", {{"key", c.key}}).size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, Toggle,
@@ -260,13 +268,60 @@ INSTANTIATE_TEST_SUITE_P(Balance, CharacterHint,
                          ::testing::Values(DiamondCase{0, false}, DiamondCase{19, false},
                                            DiamondCase{20, true}, DiamondCase{250, true}));
 
-TEST_F(MatchFixture, ColourSchemeRecoloursTheSharedMaterials) {
-    Load();
-    const GameManager& gm = Manager();
-    const glm::vec4 court = engine->GetResources().LoadMaterial("Materials/Court")->color;
-    bool matched = false;
-    for (const auto& scheme : gm.colorSchemes) matched = matched || scheme.court == court;
-    EXPECT_TRUE(matched);
+// Colours no material of the arena has of its own, so only the scheme can have put them there.
+const ColorScheme UNUSUAL_SCHEME{
+    {0.9f, 0.1f, 0.8f, 1.0f}, {0.1f, 0.9f, 0.2f, 1.0f}, {0.95f, 0.9f, 0.05f, 1.0f}};
+
+class ColourScheme : public MatchFixture {
+  protected:
+    // Builds the match scene and gives the manager these schemes before its Start draws one.
+    void LoadWith(std::vector<ColorScheme> schemes) {
+        engine->Scenes().LoadNow("Match");
+        Manager().colorSchemes = std::move(schemes);
+        Step();
+    }
+    glm::vec4 Shown(const std::string& path) { return Get<MeshRenderer>(path).material->color; }
+};
+
+TEST_F(ColourScheme, PaintsTheCourtTheFloorAndTheStandsInTheSchemesColours) {
+    Resources& resources = engine->GetResources();
+    for (const char* material : {"Materials/Court", "Materials/Floor", "Materials/Stadium"}) {
+        const glm::vec4 own = resources.LoadMaterial(material)->color;
+        ASSERT_NE(own, UNUSUAL_SCHEME.court) << material;
+        ASSERT_NE(own, UNUSUAL_SCHEME.floor) << material;
+        ASSERT_NE(own, UNUSUAL_SCHEME.background) << material;
+    }
+    LoadWith({UNUSUAL_SCHEME});
+    EXPECT_EQ(Shown("Court"), UNUSUAL_SCHEME.court);
+    EXPECT_EQ(Shown("Ground"), UNUSUAL_SCHEME.floor);
+    for (const char* stand : {"Arena/Far stand 1", "Arena/Left stand 4", "Arena/Right stand 2"})
+        EXPECT_EQ(Shown(stand), UNUSUAL_SCHEME.background) << stand;
+}
+
+TEST_F(ColourScheme, EachMatchDrawsOneSchemeOfTheWholeList) {
+    std::vector<ColorScheme> schemes;
+    for (float shade : {0.2f, 0.4f, 0.6f}) {
+        ColorScheme scheme = UNUSUAL_SCHEME;
+        scheme.court = {shade, shade, 1.0f, 1.0f};
+        scheme.floor = {shade, 1.0f, shade, 1.0f};
+        schemes.push_back(scheme);
+    }
+    std::set<float> drawn;
+    for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+        Restart(GameAssets(seed));
+        LoadWith(schemes);
+        const glm::vec4 court = Shown("Court");
+        drawn.insert(court.r);
+        EXPECT_EQ(Shown("Ground"), glm::vec4(court.r, 1.0f, court.r, 1.0f))
+            << "court and floor of one scheme";
+    }
+    EXPECT_EQ(drawn, (std::set<float>{0.2f, 0.4f, 0.6f}));
+}
+
+TEST_F(ColourScheme, AnEmptyListLeavesTheMaterialsAsTheyAre) {
+    const glm::vec4 own = engine->GetResources().LoadMaterial("Materials/Court")->color;
+    LoadWith({});
+    EXPECT_EQ(Shown("Court"), own);
 }
 
 }  // namespace kolibri::test
@@ -286,9 +341,9 @@ TEST_F(MatchFixture, ScriptedClicksPauseToggleSoundAndResume) {
         script.Apply(*engine, engine->GetTime().Realtime());
         Step();
     }
-    EXPECT_EQ(Find("msg", {{"method", "Pause"}}).size(), 2u);
-    EXPECT_EQ(Find("store", {{"key", "Audio"}, {"value", 1}}).size(), 1u);
-    EXPECT_EQ(Find("timescale", {{"value", 0.0}}).size(), 0u) << "resumed before the freeze delay ran out";
+    EXPECT_EQ(Events("msg", {{"method", "Pause"}}).size(), 2u);
+    EXPECT_EQ(Events("store", {{"key", "Audio"}, {"value", 1}}).size(), 1u);
+    EXPECT_EQ(Events("timescale", {{"value", 0.0}}).size(), 0u) << "resumed before the freeze delay ran out";
     EXPECT_EQ(engine->GetTime().TimeScale(), 1.0f);
     EXPECT_TRUE(Find("Canvas/Pause panel/Sound/Line").ActiveSelf());
 }

@@ -7,8 +7,11 @@
 
 #include "match/CameraMovement.h"
 #include "match/EncouragingText.h"
+#include "match/GameManager.h"
 #include "match/LoadCharacters.h"
 #include "match/MatchFixture.h"
+#include "match/Opponent.h"
+#include "match/Player.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Image.h"
 
@@ -60,7 +63,7 @@ TEST_F(MatchFigures, AreBuiltOnceEachAtTheirPlacesAndNamedAtTheSceneRoot) {
     EXPECT_NEAR(glm::distance(o.Position(), glm::vec3(0, 0, -9)), 0.0f, EPS);
     EXPECT_NEAR(p.Forward().z, -1.0f, EPS) << "the player faces the net";
     EXPECT_NEAR(o.Forward().z, 1.0f, EPS) << "the opponent faces the net";
-    EXPECT_TRUE(Find("log", {}).empty()) << "a complete scene loads without any warning";
+    EXPECT_TRUE(Events("log").empty()) << "a complete scene loads without any warning";
 }
 
 TEST_F(MatchFigures, ManagerPlayerOpponentAndCameraReferenceEachOther) {
@@ -156,20 +159,15 @@ TEST_F(PlayerOnlyScene, BuildsNoOpponentAndPairsThePlayerWithTheScenesOwn) {
 class MissingTemplate : public MatchFixture, public ::testing::WithParamInterface<const char*> {
   protected:
     void SetUp() override {
-        assets = std::filesystem::temp_directory_path() /
-                 ("kolibri-missing-template-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(assets);
-        std::filesystem::copy(KOLIBRI_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+        assets.CopyFrom(KOLIBRI_ASSETS_DIR);
         std::filesystem::remove(assets / "resources" / (std::string(GetParam()) + ".json"));
-        Init(assets);
+        Restart(GameOnScratch());
         Load();
     }
-    void TearDown() override { std::filesystem::remove_all(assets); }
-    std::filesystem::path assets;
 };
 
 TEST_P(MissingTemplate, WarnsOnceAndTheMatchIsPlayedWithoutFigures) {
-    const auto logs = Find("log", {});
+    const auto logs = Events("log");
     ASSERT_EQ(logs.size(), 1u) << "nothing but the one warning";
     EXPECT_EQ(logs[0]["text"], LoadCharacters::MISSING_PREFAB_WARNING);
     EXPECT_EQ(CountComponents<Player>(engine->GetScene()), 0);

@@ -3,6 +3,7 @@
 // stay on screen and apart at any phone or tablet aspect.
 #include <gtest/gtest.h>
 
+#include "match/GameManager.h"
 #include "match/MatchFixture.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Button.h"
@@ -44,7 +45,7 @@ class MatchUi : public MatchFixture {
     // What the first stroke of the match does: the game panel with the pause button comes up.
     void ShowGamePanel() { Find("Canvas/Game panel").SetActive(true); }
     std::size_t PanelShows(bool value) {
-        return Find("bool", {{"obj", "Canvas/Pause panel"}, {"name", "Show"}, {"value", value}}).size();
+        return Events("bool", {{"obj", "Canvas/Pause panel"}, {"name", "Show"}, {"value", value}}).size();
     }
 };
 
@@ -65,7 +66,7 @@ TEST_F(MatchUi, EveryAnimatedElementHasItsAnimationData) {
         EXPECT_NE(UiAnimationSet::Load(engine->GetResources(), animator->controller), nullptr) << o->Path();
     }
     EXPECT_GT(animated, 10);
-    EXPECT_TRUE(Find("log", {}).empty()) << Find("log", {}).front().dump();
+    EXPECT_TRUE(Events("log", {}).empty()) << Events("log", {}).front().dump();
 }
 
 TEST_F(MatchUi, ThePausePanelStartsHiddenAndCatchesNoTaps) {
@@ -137,7 +138,8 @@ TEST_P(MatchUiAspects, ControlsAndScoresStayOnScreenAndApart) {
             EXPECT_FALSE(Overlap(r, o)) << n.object->Path() << " and " << other;
         placed.emplace_back(n.object->Path(), r);
     }
-    EXPECT_EQ(placed.size(), 8u) << "pause, character, four pause panel buttons and two scores";
+    EXPECT_EQ(placed.size(), 9u)
+        << "pause, character, four pause panel buttons, two scores and the start panel's account button";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MatchUiAspects,

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "match/Ball.h"
+#include "match/GameManager.h"
 #include "match/MatchFixture.h"
+#include "match/Opponent.h"
+#include "match/Player.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace kolibri::test {
@@ -22,7 +25,7 @@ class OpponentRules : public MatchFixture {
         ball->GetTransform().SetPosition({o.x + gap, 1.0f, o.z + 1.0f});
         O().OnTriggerEnter(ball->GetObject());
     }
-    std::size_t Swings() { return Find("trigger", {{"obj", "Opponent"}, {"name", "Hit right"}}).size(); }
+    std::size_t Swings() { return Events("trigger", {{"obj", "Opponent"}, {"name", "Hit right"}}).size(); }
 
     Ball* ball = nullptr;
 };
@@ -68,7 +71,7 @@ TEST_F(OpponentRules, FireballIsSwungAtButNeverReturned) {
     Arrive(0.0f);
     EXPECT_TRUE(ball->playerHit);
     EXPECT_EQ(Swings(), 1u);
-    EXPECT_EQ(Find("audio", {{"obj", "Opponent/Hit audio"}}).size(), 1u);
+    EXPECT_EQ(Events("audio", {{"obj", "Opponent/Hit audio"}}).size(), 1u);
     EXPECT_FLOAT_EQ(rb.Velocity().z, -10.0f) << "the fireball keeps its flight";
 }
 

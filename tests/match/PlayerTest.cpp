@@ -6,11 +6,15 @@
 
 #include "match/Ball.h"
 #include "match/CameraMovement.h"
+#include "match/GameManager.h"
 #include "match/MatchFixture.h"
+#include "match/Opponent.h"
+#include "match/Player.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "support/CaseName.h"
 
 namespace kolibri::test {
 
@@ -76,7 +80,7 @@ TEST_P(RallyAim, SwipeSetsTheAimAndTheShotSpeed) {
     EXPECT_TRUE(Manager().ballScript->playerHit);
     EXPECT_THAT(TheOpponent().target,
                 NearVec(glm::vec3(c.expectedX, 0.0f, TheOpponent().GetTransform().Position().z), 1e-5f));
-    EXPECT_EQ(Find("trigger", {{"obj", "Player"}, {"name", "Hit right"}}).size(), 1u);
+    EXPECT_EQ(Events("trigger", {{"obj", "Player"}, {"name", "Hit right"}}).size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Swipes, RallyAim,
@@ -160,16 +164,16 @@ TEST_P(ServePower, BarValueDecidesSpeedPowerServeAndDiamond) {
     P().indicatorFill->SetFillAmount(c.fill);
     Swipe({-50.0f, -20.0f});
     EXPECT_FALSE(P().showBar);
-    EXPECT_EQ(Find("trigger", {{"obj", "Player"}, {"name", c.power ? "Power serve" : "Serve"}}).size(), 1u);
+    EXPECT_EQ(Events("trigger", {{"obj", "Player"}, {"name", c.power ? "Power serve" : "Serve"}}).size(), 1u);
     Rigidbody& rb = *Manager().ballScript->GetObject().GetComponent<Rigidbody>();
     // The racket meets the ball 0.28 s later, with the hit sound.
-    for (int i = 0; i < 30 && Find("audio", {{"obj", "Player/Hit audio"}}).empty(); ++i) Step();
-    ASSERT_FALSE(Find("audio", {{"obj", "Player/Hit audio"}}).empty());
+    for (int i = 0; i < 30 && Events("audio", {{"obj", "Player/Hit audio"}}).empty(); ++i) Step();
+    ASSERT_FALSE(Events("audio", {{"obj", "Player/Hit audio"}}).empty());
     const float speed = P().force * (0.8f + 0.3f * c.fill);
     EXPECT_THAT(rb.Velocity(),
                 NearVec(ExpectedDirection(1.0f) * speed + glm::vec3(0.0f, P().upForce, 0.0f), 1e-4f));
     EXPECT_EQ(store->GetInt("Diamonds"), c.diamond ? 1 : 0);
-    EXPECT_EQ(Find("trigger", {{"obj", "Canvas/Diamond effect"}}).size(), c.diamond ? 1u : 0u);
+    EXPECT_EQ(Events("trigger", {{"obj", "Canvas/Diamond effect"}}).size(), c.diamond ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fills, ServePower,
@@ -208,7 +212,7 @@ TEST_F(PlayerControl, PowerBarReversesOnlyPastItsEnds) {
     }
     EXPECT_GT(highest, 0.99f);
     EXPECT_LT(lowestAfterTop, 0.03f);
-    EXPECT_FALSE(Find("trigger", {{"obj", "Canvas/Power bar"}, {"name", "Max"}}).empty());
+    EXPECT_FALSE(Events("trigger", {{"obj", "Canvas/Power bar"}, {"name", "Max"}}).empty());
 }
 
 TEST_F(PlayerControl, FigureRunsToItsTargetAndStandsWhileTheRingShows) {
@@ -233,17 +237,74 @@ TEST_F(PlayerControl, FigureRunsToItsTargetAndStandsWhileTheRingShows) {
     EXPECT_EQ(P().GetTransform().Position(), standing);
 }
 
-TEST_F(PlayerControl, SwipeHintPlaysOnlyBeforeTheFirstCountedMatch) {
-    store->SetInt("Match", 1);
-    RallyBall();
-    EXPECT_TRUE(Find("trigger", {{"obj", "Canvas/Swipe hint"}}).empty());
+// The rally ball comes within the player's reach and leaves it again, `times` over.
+class SwipeHint : public PlayerControl {
+  protected:
+    void BallComesIntoReach(int times) {
+        Rigidbody& rb = RallyBall();
+        Transform& ball = rb.GetObject().GetTransform();
+        const glm::vec3 player = P().GetTransform().Position();
+        // The ring is still up from the serve: the ball first leaves, so that each reach shows it anew.
+        ball.SetPosition(player + glm::vec3(0.0f, 1.0f, -6.0f));
+        Step(2);
+        ASSERT_FALSE(P().rangeCircle->GetBool("Show"));
+        for (int i = 0; i < times; ++i) {
+            ball.SetPosition(player + glm::vec3(0.0f, 1.0f, -0.6f));
+            rb.SetVelocity(glm::vec3(0.0f));
+            Step(2);
+            ASSERT_TRUE(P().rangeCircle->GetBool("Show")) << "within reach, time " << i + 1;
+            ball.SetPosition(player + glm::vec3(0.0f, 1.0f, -6.0f));
+            rb.SetVelocity(glm::vec3(0.0f));
+            Step(2);
+            ASSERT_FALSE(P().rangeCircle->GetBool("Show")) << "out of reach, time " << i + 1;
+        }
+    }
+    std::size_t HintsPlayed() const {
+        return Events("trigger", {{"obj", "Canvas/Swipe hint"}, {"name", "Play"}}).size();
+    }
+};
+
+struct HintCase {
+    const char* name;
+    int match;  // the saved "Match" count
+    int reaches;
+    std::size_t hints;
+};
+
+class SwipeHintLimit : public SwipeHint, public ::testing::WithParamInterface<HintCase> {};
+
+TEST_P(SwipeHintLimit, PlaysOnEachReachAtMostThreeTimesAndOnlyBeforeTheFirstCountedMatch) {
+    store->SetInt("Match", GetParam().match);
+    BallComesIntoReach(GetParam().reaches);
+    EXPECT_EQ(HintsPlayed(), GetParam().hints);
+    EXPECT_EQ(P().swipeLabelCount, static_cast<int>(GetParam().hints));
+}
+
+INSTANTIATE_TEST_SUITE_P(Reaches, SwipeHintLimit,
+                         ::testing::Values(HintCase{"Once", 0, 1, 1}, HintCase{"ThreeTimes", 0, 3, 3},
+                                           HintCase{"SixTimes", 0, 6, 3}, HintCase{"AfterAMatch", 1, 3, 0}),
+                         CaseName());
+
+TEST_F(SwipeHint, NeverPlaysWhileThePlayerServes) {
+    P().showBar = true;
+    RunFor(1.0);
+    EXPECT_TRUE(P().rangeCircle->GetBool("Show")) << "the serve forces the ring on";
+    EXPECT_EQ(HintsPlayed(), 0u);
+}
+
+TEST_F(SwipeHint, CountsAgainInANewScene) {
+    BallComesIntoReach(4);
+    Manager().Home();
+    Step(2);
+    BallComesIntoReach(1);
+    EXPECT_EQ(HintsPlayed(), 4u);
 }
 
 TEST_F(PlayerControl, FirstStrikeEnablesTheCameraAndSwapsThePanels) {
     ASSERT_FALSE(P().cameraMovement->Enabled());
     Swipe({0.0f, -80.0f});
     EXPECT_TRUE(P().cameraMovement->Enabled());
-    EXPECT_EQ(Find("trigger", {{"obj", "Canvas/Start panel"}, {"name", "Hide"}}).size(), 1u);
+    EXPECT_EQ(Events("trigger", {{"obj", "Canvas/Start panel"}, {"name", "Hide"}}).size(), 1u);
     EXPECT_TRUE(Find("Canvas/Game panel").ActiveSelf());
     EXPECT_TRUE(Find("Canvas/Score").ActiveSelf());
     EXPECT_FALSE(Find("Canvas/Match label").ActiveSelf());

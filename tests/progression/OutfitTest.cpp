@@ -9,12 +9,12 @@
 
 #include "frontend/GameSetup.h"
 #include "match/LoadCharacters.h"
-#include "platform/core/Engine.h"
 #include "platform/data/DataError.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/store/SettingsStore.h"
 #include "progression/ModifyOutfit.h"
 #include "progression/SavedKeys.h"
+#include "support/EngineFixture.h"
 
 namespace kolibri::test {
 
@@ -32,29 +32,20 @@ MaterialRef Shared(const std::shared_ptr<Material>& m) {
     return {"test", m};
 }
 
-class OutfitEngine : public ::testing::Test {
+class OutfitEngine : public EngineFixture {
   protected:
-    OutfitEngine() : engine(KOLIBRI_ASSETS_DIR, 1), store(SettingsStore::IN_MEMORY) {
-        engine.SetQuiet(true);
-        engine.SetStore(&store);
-        engine.GetTrace().SetSink(&trace);
-        ConfigureGame(engine);
-    }
+    OutfitEngine() : EngineFixture(GameAssets(1)) {}
     Object& Figure(const char* templatePath) {
-        Object* o = engine.Scenes().Instantiate({templatePath}, glm::vec3(0.0f));
+        Object* o = engine->Scenes().Instantiate({templatePath}, glm::vec3(0.0f));
         if (!o) throw std::runtime_error("no template");
         return *o;
     }
     Outfit Load(const std::string& name) {
-        auto outfit = LoadOutfit(engine.GetResources(), name);
+        auto outfit = LoadOutfit(engine->GetResources(), name);
         if (!outfit) throw std::runtime_error("no outfit " + name);
         return *outfit;
     }
-    bool Logged() const { return trace.str().find("\"ev\":\"log\"") != std::string::npos; }
-
-    std::stringstream trace;
-    Engine engine;
-    SettingsStore store;
+    bool Logged() const { return !Events("log").empty(); }
 };
 
 // Orders shirt and shorts colour pairs, to tell kits apart.
@@ -92,8 +83,8 @@ class WornOnWake : public OutfitEngine, public ::testing::WithParamInterface<Sav
 
 TEST_P(WornOnWake, PlayerWearsTheChosenCharacterAndTheOpponentTheNextMatchOutfit) {
     const SavedChoice& c = GetParam();
-    if (c.player >= 0) Write(store, KEY_PLAYER, c.player);
-    if (c.match >= 0) Write(store, KEY_MATCH, c.match);
+    if (c.player >= 0) Write(*store, KEY_PLAYER, c.player);
+    if (c.match >= 0) Write(*store, KEY_MATCH, c.match);
     Object& player = Figure(LoadCharacters::PLAYER_PREFAB_PATH);
     Object& opponent = Figure(LoadCharacters::OPPONENT_PREFAB_PATH);
     ExpectWears(player, Load(c.playerOutfit));
@@ -110,11 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST_F(OutfitEngine, MissingOutfitNumberKeepsTheTemplateLookAndLogsNothing) {
-    Write(store, KEY_PLAYER, PLAYABLE_CHARACTERS);
-    Write(store, KEY_MATCH, OPPONENT_OUTFITS);
+    Write(*store, KEY_PLAYER, PLAYABLE_CHARACTERS);
+    Write(*store, KEY_MATCH, OPPONENT_OUTFITS);
     Object& player = Figure(LoadCharacters::PLAYER_PREFAB_PATH);
     Object& opponent = Figure(LoadCharacters::OPPONENT_PREFAB_PATH);
-    Resources& r = engine.GetResources();
+    Resources& r = engine->GetResources();
     const auto& slots = opponent.GetComponent<MeshRenderer>()->materials;
     EXPECT_EQ(slots[1].material, r.LoadMaterial("Materials/Opponent shirt"));
     EXPECT_EQ(slots[2].material, r.LoadMaterial("Materials/Opponent shorts"));
@@ -134,8 +125,8 @@ TEST_F(OutfitEngine, InitializeRedressesAFigureInAnOpponentOutfit) {
 }
 
 TEST_F(OutfitEngine, FigureLeftUndressedWhenAskedKeepsItsTemplateLook) {
-    Write(store, KEY_MATCH, 42);
-    Scene& scene = engine.GetScene();
+    Write(*store, KEY_MATCH, 42);
+    Scene& scene = engine->GetScene();
     Object& figure = scene.CreateUnbuilt("Figure", nullptr);
     auto& body = figure.AddComponent<MeshRenderer>();
     body.materials = {Shared(Colour(1, 0, 0))};
@@ -154,7 +145,7 @@ class Dressing : public OutfitEngine {
     static constexpr int HAIRSTYLES = 4;
 
     void SetUp() override {
-        Scene& scene = engine.GetScene();
+        Scene& scene = engine->GetScene();
         figure = &scene.CreateUnbuilt("Figure", nullptr);
         figure->GetTransform().SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
         body = &figure->AddComponent<MeshRenderer>();
@@ -182,7 +173,7 @@ class Dressing : public OutfitEngine {
         modify->skirt = &Child("Skirt");
         scene.Build(*figure);
     }
-    Object& Child(const char* name) { return engine.GetScene().CreateUnbuilt(name, figure); }
+    Object& Child(const char* name) { return engine->GetScene().CreateUnbuilt(name, figure); }
 
     Outfit Made(int hat, int hairStyle, bool female, bool glasses) const {
         Outfit o;
@@ -305,18 +296,13 @@ TEST_F(Dressing, EditorDressingLeavesTheHatWhereItStands) {
 // Outfit files in a scratch asset folder.
 class OutfitData : public ::testing::Test {
   protected:
-    OutfitData()
-        : root(std::filesystem::temp_directory_path() /
-               ("kolibri-outfit-data-" + std::to_string(::getpid()))),
-          resources(root) {
-        std::filesystem::create_directories(root / "resources" / "Materials");
-        std::ofstream(root / "resources" / "Materials" / "Red.json") << R"({"color": [1, 0, 0, 1]})";
+    OutfitData() : resources(root.Path()) {
+        root.Write("resources/Materials/Red.json", R"({"color": [1, 0, 0, 1]})");
     }
-    ~OutfitData() override { std::filesystem::remove_all(root); }
     void Put(const std::string& name, const std::string& json) {
-        std::ofstream(root / "resources" / (name + ".json")) << json;
+        root.Write("resources/" + name + ".json", json);
     }
-    std::filesystem::path root;
+    TempDir root;
     Resources resources;
 };
 
@@ -350,13 +336,13 @@ TEST_F(OutfitData, MalformedOutfitIsADataError) {
     };
     for (const char* json : bad) {
         Put("Bad", json);
-        Resources fresh(root);  // no cached parse of the previous case
+        Resources fresh(root.Path());  // no cached parse of the previous case
         EXPECT_THROW(LoadOutfit(fresh, "Bad"), DataError) << json;
     }
 }
 
 TEST_F(OutfitEngine, GeneratedSetHasConsecutiveFullyDressedAndDistinctOutfits) {
-    Resources& r = engine.GetResources();
+    Resources& r = engine->GetResources();
     std::set<std::pair<glm::vec4, glm::vec4>, KitOrder> kits;
     auto check = [&](const std::string& name) {
         const Outfit o = Load(name);

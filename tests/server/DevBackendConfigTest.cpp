@@ -16,9 +16,14 @@ TEST(DevBackendConfigTest, ReadsTheShippedExample) {
     EXPECT_FALSE(config.gameInfo.maintenance);
     EXPECT_EQ(config.gameInfo.adEnabled, "yes");
     EXPECT_EQ(config.gameInfo.elapse, 30);
-    ASSERT_EQ(config.ads.units.size(), 1u);
-    EXPECT_EQ(config.ads.units[0].name, "velox");
-    EXPECT_TRUE(config.ads.units[0].testOnly);
+    // All seven networks are listed; only those whose adapters exist are enabled.
+    std::vector<std::string> names;
+    for (const auto& unit : config.ads.units) {
+        names.push_back(unit.name);
+        EXPECT_TRUE(unit.testOnly) << unit.name;
+        EXPECT_EQ(unit.enabled, unit.name == "admob") << unit.name;
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"admob", "adlov", "is", "vu", "adcol", "fb", "velox"}));
     EXPECT_EQ(config.verification.perDay, 10);
 }
 
@@ -33,24 +38,65 @@ TEST(DevBackendConfigTest, KeepsNeutralDefaultsForAbsentSectionsAndKeys) {
     EXPECT_EQ(config.verification.perDay, 0);
 }
 
-TEST(DevBackendConfigTest, RefusesTyposWrongTypesAndOutOfRangeNumbers) {
-    const char* const invalid[] = {
-        "[]",
-        "not json",
-        R"({"gameinfo": {}})",
-        R"({"game_info": {"maintainance": true}})",
-        R"({"game_info": {"maintenance": "yes"}})",
-        R"({"game_info": []})",
-        R"({"verification": {"perDay": 1.5}})",
-        R"({"verification": {"perDay": 2147483648}})",
-        R"({"game_ads": {"units": {"name": "admob"}}})",
-        R"({"game_ads": {"units": ["admob"]}})",
-        R"({"game_ads": {"units": [{"name": "admob", "weight": 3}]}})",
+struct BadConfig {
+    const char* json;
+    const char* field;  // the field the error names
+    const char* reason;
+};
+
+TEST(DevBackendConfigTest, RefusesTyposWrongTypesAndOutOfRangeNumbersNamingTheField) {
+    const BadConfig invalid[] = {
+        {"[]", "", "expected an object of sections"},
+        {"not json", "", "invalid JSON"},
+        {R"({"gameinfo": {}})", "gameinfo", "unknown field"},
+        {R"({"game_info": {"maintainance": true}})", "game_info.maintainance", "unknown field"},
+        {R"({"game_info": {"maintenance": "yes"}})", "game_info.maintenance", "expected true or false"},
+        {R"({"game_info": []})", "game_info", "expected an object"},
+        {R"({"verification": {"perDay": 1.5}})", "verification.perDay", "expected an integer"},
+        {R"({"verification": {"perDay": 2147483648}})", "verification.perDay", "integer out of 32-bit range"},
+        {R"({"game_ads": {"units": {"name": "admob"}}})", "game_ads.units", "expected a list"},
+        {R"({"game_ads": {"units": ["admob"]}})", "game_ads.units[0]", "expected an object"},
+        {R"({"game_ads": {"units": [{"name": "admob", "weight": 3}]}})", "game_ads.units[0].weight",
+         "unknown field"},
+        // Read as signed, 2^64 - 1 would pass as -1.
+        {R"({"game_info": {"frequency": 18446744073709551615}})", "game_info.frequency",
+         "integer out of 32-bit range"},
+        {R"({"game_info": {"elapse": -1}})", "game_info.elapse", "outside 0 to 2147483647"},
+        {R"({"client": {"minVersion": -7}})", "client.minVersion", "outside 0 to"},
+        {R"({"game_ads": {"ipRating": -5}})", "game_ads.ipRating", "outside 0 to"},
+        {R"({"game_ads": {"units": [{"percent": 101}]}})", "game_ads.units[0].percent", "outside 0 to 100"},
+        {R"({"verification": {"perDay": -2147483648}})", "verification.perDay", "outside 0 to"},
+        {R"({"verification": {"frequency": -1}})", "verification.frequency", "outside 0 to"},
+        {R"({"verification": {"elapse": -30}})", "verification.elapse", "outside 0 to"},
     };
-    for (const char* json : invalid) {
-        EXPECT_THROW((void)ParseDevBackendConfig(json), ConfigError) << json;
+    for (const BadConfig& bad : invalid) {
+        try {
+            (void)ParseDevBackendConfig(bad.json, "dev.json");
+            ADD_FAILURE() << "accepted " << bad.json;
+        } catch (const DataError& e) {
+            EXPECT_EQ(e.File(), "dev.json") << bad.json;
+            EXPECT_EQ(e.Field(), bad.field) << bad.json;
+            EXPECT_NE(e.Reason().find(bad.reason), std::string::npos) << e.what();
+        }
     }
-    EXPECT_THROW((void)LoadDevBackendConfig("/nonexistent/kolibri.json"), ConfigError);
+}
+
+TEST(DevBackendConfigTest, AcceptsTheEdgesOfEachRange) {
+    const DevBackendConfig edges = ParseDevBackendConfig(
+        R"({"game_info": {"frequency": 2147483647, "elapse": 0}, "game_ads": {"units": [{"percent": 100}]}})");
+    EXPECT_EQ(edges.gameInfo.frequency, 2147483647);
+    EXPECT_EQ(edges.gameInfo.elapse, 0);
+    EXPECT_EQ(edges.ads.units.at(0).percent, 100);
+}
+
+TEST(DevBackendConfigTest, AFileThatCannotBeReadIsNamed) {
+    try {
+        (void)LoadDevBackendConfig("/nonexistent/kolibri.json");
+        FAIL() << "accepted";
+    } catch (const DataError& e) {
+        EXPECT_EQ(e.File(), "/nonexistent/kolibri.json");
+        EXPECT_EQ(e.Reason(), "cannot open");
+    }
 }
 
 }  // namespace

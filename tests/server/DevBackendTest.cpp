@@ -3,20 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
 #include "BackendStore.h"
 #include "BackendTestClient.h"
 #include "DevBackend.h"
-#include "TempDir.h"
+#include "RawTlsClient.h"
+#include "TlsHttpServer.h"
 #include "platform/net/SelfSignedCert.h"
+#include "support/TempDir.h"
 
 namespace kolibri::devbackend {
 namespace {
 
+using test::TempDir;
 using testing::BackendTestClient;
-using testing::TempDir;
+using testing::RawTlsClient;
 
 constexpr int CERT_DAYS = 2;
 
@@ -45,6 +49,27 @@ class DevBackendTest : public ::testing::Test {
 
     BackendTestClient Client(const std::string& device = "device-1") {
         return BackendTestClient(backend->Port(), certFile, secrets, device);
+    }
+
+    std::unique_ptr<RawTlsClient> Raw() { return std::make_unique<RawTlsClient>(backend->Port(), certFile); }
+
+    // The bytes of a well-formed request for `api`, under another method if asked, with `extra` header lines.
+    std::string RequestBytes(const std::string& api, const Vantor::RequestParams& params,
+                             const std::string& method = "GET", const std::string& extra = "") {
+        const Vantor::BackendRequest request = Client().Build(api, params);
+        std::string bytes =
+            method + " " + request.url.substr(request.url.find("/api/")) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+        for (const Vantor::HttpHeader& header : request.headers)
+            bytes += header.name + ": " + header.value + "\r\n";
+        return bytes + extra + "\r\n";
+    }
+
+    // A connection that has been served one request and is now kept alive, idle.
+    std::unique_ptr<RawTlsClient> IdleConnection() {
+        auto connection = Raw();
+        EXPECT_TRUE(connection->Send(RequestBytes("game_info", {})));
+        EXPECT_EQ(connection->ReadStatus(), 200);
+        return connection;
     }
 
     std::vector<std::string> LogLines() {
@@ -237,6 +262,92 @@ TEST_F(DevBackendTest, StopEndsServingAndMayBeRepeated) {
     backend->Stop();
     backend->Stop();
     EXPECT_FALSE(BackendTestClient(backend->Port(), certFile, secrets).Send(client.Build("game_info")));
+}
+
+TEST_F(DevBackendTest, RefusesOtherMethodsAndOversizedRequestsWithoutRunningAHandler) {
+    Backend();
+    const Vantor::RequestParams issue = {{"sp", "admob"}};
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int status;
+    };
+    std::string manyHeaders;
+    for (int i = 0; i < 40; ++i) manyHeaders += "x-filler-" + std::to_string(i) + ": 1\r\n";
+    const Case cases[] = {
+        {"HEAD", RequestBytes("ssv_req", issue, "HEAD"), 405},
+        {"POST", RequestBytes("ssv_req", issue, "POST", "Content-Length: 4\r\n") + "body", 405},
+        // The announced body is never sent: the refusal must not wait for it.
+        {"announced 300 MB body", RequestBytes("ssv_req", issue, "GET", "Content-Length: 314572800\r\n"),
+         413},
+        {"too many header fields", RequestBytes("ssv_req", issue, "GET", manyHeaders), 431},
+        // A head that never ends: refused once it passes the limit.
+        {"endless header line", RequestBytes("ssv_req", issue).substr(0, 60) + std::string(16 * 1024, 'h'),
+         431},
+    };
+    for (const Case& c : cases) {
+        const auto connection = Raw();
+        ASSERT_TRUE(connection->Connected()) << c.name;
+        connection->Send(c.bytes);
+        EXPECT_EQ(connection->ReadStatus(), c.status) << c.name;
+        EXPECT_TRUE(connection->ClosedByServer()) << c.name;
+    }
+    EXPECT_EQ(backend->Store().IssuedCallCount(), 0);
+    EXPECT_EQ(LogLines().front(), "HEAD /api/ssv_req.php 405 -");
+
+    const auto connection = Raw();
+    connection->Send(RequestBytes("ssv_req", issue));
+    EXPECT_EQ(connection->ReadStatus(), 200);
+    EXPECT_EQ(backend->Store().IssuedCallCount(), 1);
+}
+
+TEST_F(DevBackendTest, IdleKeptAliveConnectionsNeverHoldBackARequest) {
+    Backend();
+    constexpr int IDLE = 30;
+    std::vector<std::unique_ptr<RawTlsClient>> idle;
+    for (int i = 0; i < IDLE; ++i) idle.push_back(IdleConnection());
+
+    // Answered while every idle connection is still open: it waited for none of them.
+    EXPECT_TRUE(Client().Call("game_info").has_value());
+    for (const auto& connection : idle) EXPECT_TRUE(connection->OpenAndQuiet());
+}
+
+TEST_F(DevBackendTest, AtTheConnectionLimitTheLongestIdleConnectionMakesRoom) {
+    Backend();
+    std::vector<std::unique_ptr<RawTlsClient>> idle;
+    for (std::size_t i = 0; i < TlsServerLimits{}.maxConnections; ++i) idle.push_back(IdleConnection());
+
+    EXPECT_TRUE(Client().Call("game_info").has_value());
+    EXPECT_TRUE(idle.front()->ClosedByServer());
+    for (std::size_t i = 1; i < idle.size(); ++i) EXPECT_TRUE(idle[i]->OpenAndQuiet()) << i;
+}
+
+TEST_F(DevBackendTest, CreatesItsStateFileOwnerOnlyAndNarrowsOneOthersCouldRead) {
+    namespace fs = std::filesystem;
+    const fs::path fresh = dir / "fresh.sqlite";
+    const fs::path open = dir / "open.sqlite";
+    std::ofstream(open).close();
+    fs::permissions(open, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::others_read);
+    for (const fs::path& state : {fresh, open}) {
+        Backend(state.string());
+        ASSERT_TRUE(Client().Call("ssv_req", {{"sp", "admob"}}).has_value());
+        backend.reset();
+        EXPECT_EQ(fs::status(state).permissions(), fs::perms::owner_read | fs::perms::owner_write) << state;
+    }
+}
+
+TEST_F(DevBackendTest, RefusesAPrivateKeyOtherUsersCanRead) {
+    std::filesystem::permissions(keyFile,
+                                 std::filesystem::perms::group_read | std::filesystem::perms::others_read,
+                                 std::filesystem::perm_options::add);
+    try {
+        DevBackend refused(TestConfig(), secrets, certFile, keyFile, ":memory:");
+        ADD_FAILURE() << "started with an open key file";
+    } catch (const DevBackendError& error) {
+        EXPECT_NE(std::string(error.what()).find("chmod 600 " + keyFile.string()), std::string::npos)
+            << error.what();
+    }
 }
 
 TEST(DevBackendSetupTest, RefusesAMissingCertificate) {

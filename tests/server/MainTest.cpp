@@ -13,8 +13,8 @@
 
 #include "BackendSecrets.h"
 #include "BackendTestClient.h"
-#include "TempDir.h"
 #include "platform/net/AtomicFileWriter.h"
+#include "support/TempDir.h"
 
 #ifdef KOLIBRI_BACKEND_EXE
 
@@ -23,7 +23,7 @@ extern char** environ;
 namespace kolibri::devbackend {
 namespace {
 
-using testing::TempDir;
+using test::TempDir;
 
 constexpr auto PORT_FILE_WAIT = std::chrono::seconds(30);
 constexpr auto POLL_INTERVAL = std::chrono::milliseconds(10);

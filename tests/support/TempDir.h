@@ -1,40 +1,27 @@
-// A fresh directory under the system temp folder for one test, removed with everything in it.
+// A fresh folder under the system's temporary directory for one test, removed with everything in it.
 #pragma once
 
-#include <stdlib.h>
-
 #include <filesystem>
-#include <fstream>
-#include <stdexcept>
 #include <string>
 
 namespace kolibri::test {
 
 class TempDir {
   public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kolibri-test-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary directory");
-        path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
+    TempDir();
+    ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& Path() const { return path; }
+    std::filesystem::path operator/(const std::filesystem::path& relative) const { return path / relative; }
 
-    // Writes text to a file below the directory, creating folders on the way; returns the full path.
-    std::filesystem::path Write(const std::filesystem::path& relative, const std::string& text) const {
-        const auto file = path / relative;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream out(file, std::ios::binary);
-        out << text;
-        if (!out) throw std::runtime_error("cannot write " + file.string());
-        return file;
-    }
+    // Writes text to a file below the folder, creating folders on the way; returns the full path.
+    std::filesystem::path Write(const std::filesystem::path& relative, const std::string& text) const;
+    // The whole content of a file below the folder; throws when it cannot be read.
+    std::string Read(const std::filesystem::path& relative) const;
+    // Copies everything below `source` into the folder, for a variant of a real tree such as the assets.
+    void CopyFrom(const std::filesystem::path& source) const;
 
   private:
     std::filesystem::path path;

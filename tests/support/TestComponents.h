@@ -144,13 +144,6 @@ class Deaf : public Component {
     void Ping() { ++pings; }
 };
 
-inline void RegisterTestComponents(ComponentRegistry& registry) {
-    registry.Add<Recorder>("Recorder");
-    registry.Add<Scripted>("Scripted");
-    registry.Add<Tuning>("Tuning");
-    registry.Add<Linker>("Linker");
-    registry.Add<Listener>("Listener");
-    registry.Add<Deaf>("Deaf");
-}
+void RegisterTestComponents(ComponentRegistry& registry);
 
 }  // namespace kolibri::test

@@ -6,6 +6,17 @@
 namespace kolibri {
 
 void Animator::Awake() {
+    LoadClips();
+}
+
+void Animator::SetController(const std::string& name) {
+    controller = name;
+    clips.reset();
+    poseStale = true;
+    LoadClips();
+}
+
+void Animator::LoadClips() {
     if (controller.empty()) return;
     Resources& resources = GetEngine().GetResources();
     const auto file = resources.Root() / "animations" / "controllers" / (controller + ".json");
@@ -15,31 +26,45 @@ void Animator::Awake() {
             anim::ClipControllerData::FromFile(file, resources.Root()));
     });
     clips = std::make_unique<anim::ClipController>(std::move(data));
+    baseScale = GetTransform().LocalScale();
 }
 
 void Animator::LateUpdate() {
     if (!clips) return;
     clips->SetSpeed(speed);
     clips->Update(static_cast<float>(GetEngine().GetTime().DeltaTime()));
+    poseStale = true;
+    if (!clips->ScalesObject()) return;
+    anim::Pose now;
+    EvaluatePose(now);
+    GetTransform().SetLocalScale(baseScale * now.scale);
 }
 
 bool Animator::EvaluatePose(anim::Pose& out) const {
     if (!clips) return false;
-    clips->Evaluate(out);
+    if (poseStale) {
+        clips->Evaluate(pose);
+        poseStale = false;
+    }
+    out = pose;
     return true;
 }
 
 void Animator::Notify(const std::string& name, const Value& value) {
     if (clips) {
+        poseStale = true;
         if (std::holds_alternative<std::monostate>(value)) clips->OnTrigger(name);
         if (const bool* b = std::get_if<bool>(&value)) clips->OnBool(name, *b);
+        if (const int* i = std::get_if<int>(&value)) clips->OnInteger(name, *i);
+        if (const float* f = std::get_if<float>(&value)) clips->OnFloat(name, *f);
     }
     for (auto& l : listeners) l(name, value);
 }
 
 void Animator::SetTrigger(const std::string& name) {
     triggers[name] = true;
-    GetEngine().GetTrace().Write("trigger", {{"obj", GetObject().Path()}, {"name", name}});
+    if (GetEngine().GetTrace().Enabled())
+        GetEngine().GetTrace().Write("trigger", {{"obj", GetObject().Path()}, {"name", name}});
     Notify(name, std::monostate{});
 }
 
@@ -63,7 +88,8 @@ void Animator::SetBool(const std::string& name, bool value) {
     auto [it, inserted] = bools.try_emplace(name, !value);
     if (!inserted && it->second == value) return;
     it->second = value;
-    GetEngine().GetTrace().Write("bool", {{"obj", GetObject().Path()}, {"name", name}, {"value", value}});
+    if (GetEngine().GetTrace().Enabled())
+        GetEngine().GetTrace().Write("bool", {{"obj", GetObject().Path()}, {"name", name}, {"value", value}});
     Notify(name, value);
 }
 
@@ -76,7 +102,8 @@ void Animator::SetInteger(const std::string& name, int value) {
     auto it = ints.find(name);
     if (it != ints.end() && it->second == value) return;
     ints[name] = value;
-    GetEngine().GetTrace().Write("int", {{"obj", GetObject().Path()}, {"name", name}, {"value", value}});
+    if (GetEngine().GetTrace().Enabled())
+        GetEngine().GetTrace().Write("int", {{"obj", GetObject().Path()}, {"name", name}, {"value", value}});
     Notify(name, value);
 }
 
@@ -89,7 +116,9 @@ void Animator::SetFloat(const std::string& name, float value) {
     auto it = floats.find(name);
     if (it != floats.end() && it->second == value) return;
     floats[name] = value;
-    GetEngine().GetTrace().Write("float", {{"obj", GetObject().Path()}, {"name", name}, {"value", value}});
+    if (GetEngine().GetTrace().Enabled())
+        GetEngine().GetTrace().Write("float",
+                                     {{"obj", GetObject().Path()}, {"name", name}, {"value", value}});
     Notify(name, value);
 }
 

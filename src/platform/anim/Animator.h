@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <glm/vec3.hpp>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,17 +39,22 @@ class Animator : public Component {
     void SetFloat(const std::string& name, float value);
     float GetFloat(const std::string& name) const;
     void SetSpeed(float s) { speed = s; }
+    // Hands the object another clip set (a shop mannequin's idle); it starts at that set's default clip.
+    void SetController(const std::string& name);
 
     void Awake() override;
     void LateUpdate() override;
-    // The figure's pose from its clips; false for animators without clips.
+    // The figure's pose from its clips; false for animators without clips. Evaluated once per change of
+    // the clips (a frame step or a new clip), however many readers ask: the renderer and joint followers.
     bool EvaluatePose(anim::Pose& out) const;
+    bool HasClips() const { return clips != nullptr; }
 
     using Value = std::variant<std::monostate, bool, int, float>;  // monostate: a trigger
     using Listener = std::function<void(const std::string& name, const Value& value)>;
     void AddListener(Listener l) { listeners.push_back(std::move(l)); }
 
   private:
+    void LoadClips();
     void Notify(const std::string& name, const Value& value);
 
     std::map<std::string, bool> bools;
@@ -57,6 +63,9 @@ class Animator : public Component {
     std::map<std::string, bool> triggers;
     std::vector<Listener> listeners;
     std::unique_ptr<anim::ClipController> clips;
+    mutable anim::Pose pose;
+    mutable bool poseStale = true;
+    glm::vec3 baseScale{1.0f};  // the object's own scale, which clips that scale it multiply
 };
 
 }  // namespace kolibri

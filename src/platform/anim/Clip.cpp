@@ -48,17 +48,19 @@ Pose BlendPoses(const Pose& a, const Pose& b, float weight) {
     for (std::size_t j = 0; j < JOINT_COUNT; ++j)
         out.rotations[j] = glm::slerp(a.rotations[j], b.rotations[j], weight);
     out.hipsOffset = glm::mix(a.hipsOffset, b.hipsOffset, weight);
+    out.scale = glm::mix(a.scale, b.scale, weight);
     return out;
 }
 
 Clip::Clip(std::string name, float length, bool loop, Ease ease, JointKeys joints,
-           std::vector<OffsetKey> hips)
+           std::vector<OffsetKey> hips, std::vector<OffsetKey> scale)
     : name_(std::move(name)),
       length_(length),
       loop_(loop),
       ease_(ease),
       joints_(std::move(joints)),
-      hips_(std::move(hips)) {}
+      hips_(std::move(hips)),
+      scale_(std::move(scale)) {}
 
 float Clip::LocalTime(float t) const {
     if (!loop_) return std::clamp(t, 0.0f, length_);
@@ -77,12 +79,14 @@ void Clip::Sample(float t, Pose& pose) const {
         const Segment s = FindSegment(keys, local, length_, loop_);
         pose.rotations[j] = glm::slerp(keys[s.from].rotation, keys[s.to].rotation, Shape(s.weight, ease_));
     }
-    if (hips_.empty()) {
-        pose.hipsOffset = glm::vec3(0.0f);
-        return;
-    }
-    const Segment s = FindSegment(hips_, local, length_, loop_);
-    pose.hipsOffset = glm::mix(hips_[s.from].offset, hips_[s.to].offset, Shape(s.weight, ease_));
+    pose.hipsOffset = SampleVector(hips_, local, glm::vec3(0.0f));
+    pose.scale = SampleVector(scale_, local, glm::vec3(1.0f));
+}
+
+glm::vec3 Clip::SampleVector(const std::vector<OffsetKey>& keys, float local, glm::vec3 none) const {
+    if (keys.empty()) return none;
+    const Segment s = FindSegment(keys, local, length_, loop_);
+    return glm::mix(keys[s.from].offset, keys[s.to].offset, Shape(s.weight, ease_));
 }
 
 }  // namespace kolibri::anim

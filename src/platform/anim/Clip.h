@@ -30,11 +30,14 @@ using JointKeys = std::array<std::vector<RotationKey>, JOINT_COUNT>;
 class Clip {
   public:
     // Keys must be sorted by time and lie within [0, length]; ClipLibrary checks that for data from files.
-    Clip(std::string name, float length, bool loop, Ease ease, JointKeys joints, std::vector<OffsetKey> hips);
+    Clip(std::string name, float length, bool loop, Ease ease, JointKeys joints, std::vector<OffsetKey> hips,
+         std::vector<OffsetKey> scale = {});
 
     const std::string& Name() const { return name_; }
     float Length() const { return length_; }
     bool Loops() const { return loop_; }
+    // The clip animates its object's own scale as well.
+    bool Scales() const { return !scale_.empty(); }
 
     // Writes every joint of pose. Looping clips wrap t (and interpolate from the last key round to the
     // first); one-shots hold their first and last keys outside [0, length].
@@ -42,6 +45,7 @@ class Clip {
 
   private:
     float LocalTime(float t) const;
+    glm::vec3 SampleVector(const std::vector<OffsetKey>& keys, float local, glm::vec3 none) const;
 
     std::string name_;
     float length_;
@@ -49,6 +53,7 @@ class Clip {
     Ease ease_;
     JointKeys joints_;
     std::vector<OffsetKey> hips_;
+    std::vector<OffsetKey> scale_;
 };
 
 // Rotation from Euler angles in degrees as written in clip files: about x first, then y, then z (q = qz * qy

@@ -38,7 +38,7 @@ std::vector<Key> ReadKeys(const json& list, const std::string& where, float leng
 
 std::shared_ptr<const Clip> ReadClip(const std::string& name, const json& node, const std::string& source) {
     const JsonFields f(node, source + ": clip '" + name + "'");
-    f.AllowOnly({"length", "loop", "ease", "joints", "hips"});
+    f.AllowOnly({"length", "loop", "ease", "joints", "hips", "scale"});
     const float length = f.Number("length", 0.001f, MAX_CLIP_SECONDS);
     const bool loop = f.Boolean("loop", false);
     Ease ease = Ease::Smooth;
@@ -69,7 +69,14 @@ std::shared_ptr<const Clip> ReadClip(const std::string& name, const json& node, 
                                    [](float t, const glm::vec3& offset) {
                                        return OffsetKey{t, offset};
                                    });
-    return std::make_shared<const Clip>(name, length, loop, ease, std::move(joints), std::move(hips));
+    std::vector<OffsetKey> scale;
+    if (f.Has("scale"))
+        scale = ReadKeys<OffsetKey>(f.Child("scale"), f.Where() + ": scale", length, "scale",
+                                    [](float t, const glm::vec3& s) {
+                                        return OffsetKey{t, s};
+                                    });
+    return std::make_shared<const Clip>(name, length, loop, ease, std::move(joints), std::move(hips),
+                                        std::move(scale));
 }
 
 }  // namespace

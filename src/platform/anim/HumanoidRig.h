@@ -55,6 +55,8 @@ inline std::optional<Joint> JointByName(std::string_view name) {
 struct Pose {
     std::array<glm::quat, JOINT_COUNT> rotations;
     glm::vec3 hipsOffset{0.0f};
+    // Scale of the animated object itself, for clips that squash or grow it (a blink); 1 for figures.
+    glm::vec3 scale{1.0f};
     Pose() { rotations.fill(glm::quat(1.0f, 0.0f, 0.0f, 0.0f)); }
     glm::quat& operator[](Joint j) { return rotations[static_cast<std::size_t>(j)]; }
     const glm::quat& operator[](Joint j) const { return rotations[static_cast<std::size_t>(j)]; }

@@ -26,9 +26,10 @@ bool FieldOverride::Apply(Engine& engine) const {
     Scene& scene = engine.GetScene();
     Object* o = scene.FindBySpec(object);
     if (!o) return false;
-    const std::string site = "--set " + object + "." + component + "." + field;
     Component* c = o->GetComponent(component);
-    if (!c) throw DataError(site + ": object has no component " + component);
+    if (!c)
+        throw DataError({"--set", "object '" + o->Path() + "'", component + "." + field},
+                        "object has no component " + component);
     nlohmann::json data = nlohmann::json::object();
     data[field] = nlohmann::json::accept(value) ? nlohmann::json::parse(value) : nlohmann::json(value);
     FieldLoader loader{data, {"--set", o->Path(), component}, &engine.GetResources(), {}};

@@ -1,6 +1,7 @@
 // Where sound sources play: the SDL_mixer device in a window, nothing in headless runs and tests.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace kolibri {
@@ -8,7 +9,10 @@ namespace kolibri {
 class AudioOutput {
   public:
     virtual ~AudioOutput() = default;
-    virtual void Play(const std::string& clip, float pitch, float volume, bool loop) = 0;
+    // Returns a voice id for Stop; 0 when nothing plays.
+    virtual std::uint64_t Play(const std::string& clip, float pitch, float volume, bool loop) = 0;
+    // A finished or unknown voice is ignored.
+    virtual void Stop(std::uint64_t voice) = 0;
     virtual void SetListenerVolume(float volume) = 0;
 };
 

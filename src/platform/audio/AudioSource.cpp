@@ -10,10 +10,21 @@ void AudioSource::Start() {
     if (playOnAwake) Play();
 }
 
+void AudioSource::OnDestroy() {
+    Stop();
+}
+
 void AudioSource::Play() {
     Engine& engine = GetEngine();
     engine.GetTrace().Write("audio", {{"obj", GetObject().Path()}, {"clip", clip}});
-    if (AudioOutput* out = engine.Audio()) out->Play(clip, pitch, volume, loop);
+    Stop();  // a source plays one loop at a time
+    if (AudioOutput* out = engine.Audio()) voice = out->Play(clip, pitch, volume, loop);
+}
+
+void AudioSource::Stop() {
+    if (voice == 0) return;
+    if (AudioOutput* out = GetEngine().Audio()) out->Stop(voice);
+    voice = 0;
 }
 
 }  // namespace kolibri

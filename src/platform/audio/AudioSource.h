@@ -1,6 +1,7 @@
 // A sound source: a clip by name, loop, pitch and volume. Playing is traced and sent to the audio output.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -25,7 +26,13 @@ class AudioSource : public Component {
     }
 
     void Start() override;
+    void OnDestroy() override;
     void Play();
+    // Stops the loop this source plays; one-shot sounds end by themselves.
+    void Stop();
+
+  private:
+    std::uint64_t voice = 0;
 };
 
 }  // namespace kolibri

@@ -1,11 +1,15 @@
 // Parsing and checking of clip recipes; messages point at the exact clip, layer and field that is wrong.
 #include "platform/audio/ClipRecipe.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/anim/JsonFields.h"
+#include "platform/core/Time.h"
 
 namespace kolibri::audio {
 namespace {
@@ -61,6 +65,78 @@ std::vector<float> ParseHarmonics(const Fields& layer) {
     return harmonics;
 }
 
+// "C4", "F#5", "Bb3": equal temperament from A4 = 440 Hz; 0 for anything else.
+float NoteFrequency(std::string_view name) {
+    static constexpr std::string_view LETTERS = "C D EF G A B";
+    if (name.size() < 2) return 0.0f;
+    const auto letter = LETTERS.find(name[0]);
+    if (letter == std::string_view::npos || name[0] == ' ') return 0.0f;
+    int semitone = static_cast<int>(letter);
+    std::size_t i = 1;
+    if (name[i] == '#')
+        ++semitone, ++i;
+    else if (name[i] == 'b')
+        --semitone, ++i;
+    if (i + 1 != name.size() || name[i] < '0' || name[i] > '8') return 0.0f;
+    const int octave = name[i] - '0';
+    const int fromA4 = (octave - 4) * 12 + semitone - 9;
+    return 440.0f * std::pow(2.0f, static_cast<float>(fromA4) / 12.0f);
+}
+
+LayerRecipe ParseLayer(const json& node, const std::string& where, const ClipRecipe& clip);
+
+// A "notes" layer is a tune: tone layers, one per note, laid out on a grid of `step` seconds. Each token of
+// `notes` is a note ("E5"), a chord ("C4+E4+G4") or a rest ("."), held for ":N" steps (1 when absent); each
+// note sounds for `legato` of its length. The other fields are those of a tone and apply to every note.
+void ParseNotes(const json& node, const std::string& where, const ClipRecipe& clip,
+                std::vector<LayerRecipe>& out) {
+    const Fields f(node, where);
+    f.AllowOnly({"kind", "start", "step", "legato", "notes", "gain", "pan", "envelope", "tremoloRate",
+                 "tremoloDepth", "harmonics", "vibratoRate", "vibratoDepth"});
+    const float start = f.Number("start", 0.0f, 0.0f, clip.duration);
+    const float step = f.Number("step", 0.01f, clip.duration);
+    const float legato = f.Number("legato", 0.9f, 0.05f, 1.0f);
+    json tone = node;
+    for (const char* key : {"kind", "step", "legato", "notes"}) tone.erase(key);
+    tone["kind"] = "tone";
+    float at = start;
+    const std::string notes = f.Text("notes");
+    std::size_t pos = 0;
+    while (pos < notes.size()) {
+        const std::size_t end = std::min(notes.find(' ', pos), notes.size());
+        const std::string token = notes.substr(pos, end - pos);
+        pos = end + 1;
+        if (token.empty()) continue;
+        const std::size_t colon = token.find(':');
+        const std::string pitch = token.substr(0, colon);
+        float steps = 1.0f;
+        if (colon != std::string::npos) {
+            try {
+                steps = std::stof(token.substr(colon + 1));
+            } catch (const std::exception&) {
+                f.Fail("notes: bad length in '" + token + "'");
+            }
+        }
+        const float length = steps * step;
+        if (pitch != ".") {
+            for (std::size_t p = 0; p <= pitch.size();) {
+                const std::size_t plus = std::min(pitch.find('+', p), pitch.size());
+                const std::string name = pitch.substr(p, plus - p);
+                p = plus + 1;
+                const float freq = NoteFrequency(name);
+                if (freq <= 0.0f) f.Fail("notes: '" + name + "' is not a note such as C4, F#5 or Bb3");
+                if (at + Time::EPSILON >= clip.duration) f.Fail("notes: the tune runs past the clip's end");
+                json note = tone;
+                note["start"] = at;
+                note["duration"] = std::min(length * legato, clip.duration - at);
+                note["freq"] = freq;
+                out.push_back(ParseLayer(note, where + ": note " + name, clip));
+            }
+        }
+        at += length;
+    }
+}
+
 LayerRecipe ParseLayer(const json& node, const std::string& where, const ClipRecipe& clip) {
     const Fields f(node, where);
     const float nyquist = 0.5f * static_cast<float>(clip.sampleRate);
@@ -79,7 +155,7 @@ LayerRecipe ParseLayer(const json& node, const std::string& where, const ClipRec
         f.AllowOnly({"kind", "start", "duration", "gain", "pan", "envelope", "tremoloRate", "tremoloDepth",
                      "filter", "rate", "burstDecay", "gainJitter", "panSpread"});
     } else {
-        f.Fail("kind '" + kind + "' is not tone, noise or bursts");
+        f.Fail("kind '" + kind + "' is not tone, noise, bursts or notes");
     }
     layer.start = f.Number("start", 0.0f, 0.0f, clip.duration);
     layer.duration = f.Number("duration", clip.duration - layer.start, 0.001f, clip.duration - layer.start);
@@ -126,8 +202,13 @@ ClipRecipe ParseClip(const std::string& name, const json& node, const std::strin
     if (!f.Has("layers") || !f.Child("layers").is_array() || f.Child("layers").empty())
         f.Fail("layers must be a non-empty array");
     const json& layers = f.Child("layers");
-    for (std::size_t i = 0; i < layers.size(); ++i)
-        clip.layers.push_back(ParseLayer(layers[i], where + ": layer " + std::to_string(i), clip));
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        const std::string at = where + ": layer " + std::to_string(i);
+        if (layers[i].is_object() && layers[i].value("kind", "") == "notes")
+            ParseNotes(layers[i], at, clip, clip.layers);
+        else
+            clip.layers.push_back(ParseLayer(layers[i], at, clip));
+    }
     return clip;
 }
 

@@ -11,9 +11,21 @@ GameAudio::GameAudio(const std::filesystem::path& clipFile, audio::AudioConfig c
     for (const std::string& name : synth.Names()) sounds.emplace(name, device.Load(synth.Synthesize(name)));
 }
 
-void GameAudio::Play(const std::string& clip, float pitch, float volume, bool loop) {
+std::uint64_t GameAudio::Play(const std::string& clip, float pitch, float volume, bool loop) {
     auto it = sounds.find(clip);
-    if (it != sounds.end()) device.Play(it->second, pitch, loop, volume);
+    if (it == sounds.end()) return 0;
+    const audio::Voice voice = device.Play(it->second, pitch, loop, volume);
+    if (!voice.IsValid() || !loop) return 0;
+    std::erase_if(voices, [&](const auto& v) { return !device.IsPlaying(v.second); });
+    voices[nextVoice] = voice;
+    return nextVoice++;
+}
+
+void GameAudio::Stop(std::uint64_t voice) {
+    const auto it = voices.find(voice);
+    if (it == voices.end()) return;
+    device.Stop(it->second);
+    voices.erase(it);
 }
 
 }  // namespace kolibri

@@ -16,13 +16,16 @@ class GameAudio : public AudioOutput {
     // Throws std::runtime_error for a bad clip file; a missing device only makes it silent.
     explicit GameAudio(const std::filesystem::path& clipFile, audio::AudioConfig config = {});
 
-    void Play(const std::string& clip, float pitch, float volume, bool loop) override;
+    std::uint64_t Play(const std::string& clip, float pitch, float volume, bool loop) override;
+    void Stop(std::uint64_t voice) override;
     void SetListenerVolume(float volume) override { device.SetListenerVolume(volume); }
     bool Silent() const { return device.IsSilent(); }
 
   private:
     audio::AudioDevice device;
     std::map<std::string, audio::SoundHandle> sounds;
+    std::map<std::uint64_t, audio::Voice> voices;  // looping ones only: the rest end by themselves
+    std::uint64_t nextVoice = 1;
 };
 
 }  // namespace kolibri

@@ -20,7 +20,13 @@ SettingsStore& Engine::Store() {
 
 void Engine::SetListenerVolume(float volume) {
     listenerVolume = volume;
-    if (audio) audio->SetListenerVolume(volume);
+    if (audio) audio->SetListenerVolume(audioMuted ? 0.0f : volume);
+}
+
+void Engine::SetAudioMuted(bool muted) {
+    if (muted == audioMuted) return;
+    audioMuted = muted;
+    if (audio) audio->SetListenerVolume(muted ? 0.0f : listenerVolume);
 }
 
 void Engine::SetTimeScale(float scale) {
@@ -30,14 +36,16 @@ void Engine::SetTimeScale(float scale) {
 }
 
 void Engine::Log(const std::string& text) {
-    if (!quiet) std::cerr << text << '\n';
-    trace.Write("log", {{"text", text}});
-    for (auto& listener : logListeners) listener(text);
+    const std::string line = trace.FilterText(text);
+    if (!quiet) std::cerr << line << '\n';
+    trace.Write("log", {{"text", line}});
+    for (auto& listener : logListeners) listener(line);
 }
 
 void Engine::Step(double unscaledDt, const std::function<void()>& render) {
     time.BeginFrame(unscaledDt);
     input.BeginFrame();
+    for (auto& source : eventSources) source();
     scene->RunStarts();
     scene->Physics().Step(time.DeltaTime());
     scene->RunUpdate();

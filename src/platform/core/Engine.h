@@ -53,6 +53,9 @@ class Engine {
     AudioOutput* Audio() const { return audio; }
     float ListenerVolume() const { return listenerVolume; }
     void SetListenerVolume(float volume);
+    // Silences the output without touching the listener volume the game chose (a full-screen ad is up).
+    void SetAudioMuted(bool muted);
+    bool AudioMuted() const { return audioMuted; }
 
     void SetTimeScale(float scale);
 
@@ -71,11 +74,16 @@ class Engine {
     void RequestQuit() { quitRequested = true; }
     bool QuitRequested() const { return quitRequested; }
 
-    // Console log: stderr (unless quiet), the trace, and any listener such as the on-screen log panel.
+    // Console log: stderr (unless quiet), the trace, and any listener such as the on-screen log panel, all
+    // through the trace's text filter.
     void Log(const std::string& text);
     void SetQuiet(bool q) { quiet = q; }
     using LogListener = std::function<void(const std::string&)>;
     void AddLogListener(LogListener listener) { logListeners.push_back(std::move(listener)); }
+
+    // Sources of platform events (ad SDK callbacks) delivered at the start of each frame, after input.
+    using EventSource = std::function<void()>;
+    void AddEventSource(EventSource source) { eventSources.push_back(std::move(source)); }
 
     // Systems that run after LateUpdate each frame (animation, particles, tweens).
     using FrameSystem = std::function<void(double dt)>;
@@ -96,8 +104,10 @@ class Engine {
     SettingsStore* store = nullptr;
     AudioOutput* audio = nullptr;
     float listenerVolume = 1.0f;
+    bool audioMuted = false;
     bool quiet = false;
     std::vector<LogListener> logListeners;
+    std::vector<EventSource> eventSources;
     std::vector<FrameSystem> frameSystems;
     std::map<std::type_index, void*> services;
     bool quitRequested = false;

@@ -17,10 +17,24 @@ void Trace::Write(std::string_view ev, const nlohmann::ordered_json& fields) {
         line += ',';
         line += nlohmann::json(it.key()).dump();
         line += ':';
-        line += it.value().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        if (textFilter) {
+            nlohmann::ordered_json value = it.value();
+            Filter(value);
+            line += value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        } else {
+            line += it.value().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        }
     }
     line += "}\n";
     *sink << line;
+}
+
+void Trace::Filter(nlohmann::ordered_json& value) const {
+    if (value.is_string()) {
+        value = textFilter(value.get_ref<const std::string&>());
+    } else if (value.is_structured()) {
+        for (auto& element : value) Filter(element);
+    }
 }
 
 }  // namespace kolibri

@@ -1,8 +1,10 @@
 // The trace: JSON lines of observable effects, each stamped with frame and scaled game time.
 #pragma once
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 namespace kolibri {
@@ -16,12 +18,23 @@ class Trace {
     void SetSink(std::ostream* out) { sink = out; }
     bool Enabled() const { return sink != nullptr; }
 
+    // Applied to every text of every line, and by the engine to console lines (the game masks e-mail
+    // addresses with it). Must return its input when there is nothing to change.
+    using TextFilter = std::function<std::string(std::string_view)>;
+    void SetTextFilter(TextFilter filter) { textFilter = std::move(filter); }
+    std::string FilterText(std::string_view text) const {
+        return textFilter ? textFilter(text) : std::string(text);
+    }
+
     // Fields are written after "frame", "time" and "ev", in the order given.
     void Write(std::string_view ev, const nlohmann::ordered_json& fields = nlohmann::ordered_json::object());
 
   private:
+    void Filter(nlohmann::ordered_json& value) const;
+
     const Time& time;
     std::ostream* sink = nullptr;
+    TextFilter textFilter;
 };
 
 }  // namespace kolibri

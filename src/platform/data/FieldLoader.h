@@ -33,13 +33,6 @@ struct IsVector : std::false_type {};
 template <class T>
 struct IsVector<std::vector<T>> : std::true_type {};
 
-// Where a field comes from, for error messages.
-struct DataSite {
-    std::string file;
-    std::string object;
-    std::string component;
-};
-
 struct FieldLoader {
     const nlohmann::json& data;
     DataSite site;
@@ -47,8 +40,7 @@ struct FieldLoader {
     std::set<std::string> seen;
 
     [[noreturn]] void Fail(const std::string& field, const std::string& what) const {
-        throw DataError(site.file + ": object '" + site.object + "', " + site.component + "." + field + ": " +
-                        what);
+        throw DataError({site.file, "object '" + site.object + "'", site.field + "." + field}, what);
     }
 
     template <class T>
@@ -89,7 +81,7 @@ struct FieldLoader {
     requires HasFields<T>
     void Read(const std::string& field, const nlohmann::json& j, T& record) const {
         if (!j.is_object()) Fail(field, "expected a record");
-        FieldLoader inner{j, {site.file, site.object, site.component + "." + field}, resources, {}};
+        FieldLoader inner{j, {site.file, site.object, site.field + "." + field}, resources, {}};
         record.Fields(inner);
         inner.CheckUnknown();
     }
@@ -118,7 +110,7 @@ struct RefResolver {
             target = obj->GetComponent<T>();
         }
         if (!target)
-            warn(site.file + ": object '" + site.object + "', " + site.component + "." + field +
+            warn(site.file + ": object '" + site.object + "', " + site.field + "." + field +
                  ": nothing at '" + ref.Path() + "'");
         ref.Set(target);
     }

@@ -37,13 +37,13 @@ bool Resources::Exists(const std::string& path) const {
 
 nlohmann::json Resources::ParseFile(const std::filesystem::path& file) {
     std::ifstream in(file);
-    if (!in) throw DataError(file.string() + ": cannot open");
+    if (!in) throw DataError({file.string(), "", ""}, "cannot open");
     std::stringstream text;
     text << in.rdbuf();
     try {
         return nlohmann::json::parse(text.str());
     } catch (const nlohmann::json::parse_error& e) {
-        throw DataError(file.string() + ": invalid JSON: " + e.what());
+        throw DataError({file.string(), "", ""}, std::string("invalid JSON: ") + e.what());
     }
 }
 

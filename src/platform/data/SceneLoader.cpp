@@ -13,7 +13,7 @@ const std::vector<std::string> OBJECT_KEYS = {"name",  "tag",      "active",    
                                               "scale", "template", "components", "children"};
 
 [[noreturn]] void Fail(const std::string& file, const std::string& object, const std::string& what) {
-    throw DataError(file + ": object '" + object + "': " + what);
+    throw DataError({file, "object '" + object + "'", ""}, what);
 }
 
 glm::vec3 ReadVec3(const nlohmann::json& j, const std::string& file, const std::string& object,
@@ -27,10 +27,10 @@ glm::vec3 ReadVec3(const nlohmann::json& j, const std::string& file, const std::
 
 void SceneLoader::LoadScene(const std::string& sceneName) {
     const auto file = engine.GetResources().SceneFile(sceneName);
-    if (!std::filesystem::exists(file)) throw DataError(file.string() + ": no such scene");
+    if (!std::filesystem::exists(file)) throw DataError({file.string(), "", ""}, "no such scene");
     const nlohmann::json data = Resources::ParseFile(file);
     if (!data.is_object() || !data.contains("objects") || !data["objects"].is_array())
-        throw DataError(file.string() + ": expected an object with an \"objects\" list");
+        throw DataError({file.string(), "", "objects"}, "expected a list of objects");
     std::vector<Object*> roots;
     for (const auto& node : data["objects"])
         if (Object* o = BuildObject(node, nullptr, nullptr, file.string())) roots.push_back(o);
@@ -52,7 +52,7 @@ Object* SceneLoader::Instantiate(const std::string& templatePath, Object* parent
 Object* SceneLoader::BuildTemplate(const std::string& path, Object* parent,
                                    const std::string& referringFile) {
     if (std::find(templateStack.begin(), templateStack.end(), path) != templateStack.end())
-        throw DataError(referringFile + ": template '" + path + "' contains itself");
+        throw DataError({referringFile, "template '" + path + "'", ""}, "contains itself");
     const nlohmann::json* data = engine.GetResources().LoadJson(path);
     if (!data) return nullptr;
     templateStack.push_back(path);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <vector>
 
@@ -20,6 +21,12 @@ class Input {
     // Applies the queued events: pressed/released flags describe this frame only.
     void BeginFrame();
 
+    // While a capture is set, every queued event goes to it instead of the game (a full-screen ad owns the
+    // screen). A finger held when the capture begins is let go without a release, as a cancelled touch.
+    using Capture = std::function<void(const PointerEvent&)>;
+    void SetCapture(Capture capture);
+    bool Captured() const { return static_cast<bool>(capture); }
+
     glm::vec2 PointerPosition() const { return position; }
     bool PointerPressed() const { return pressed; }    // went down this frame
     bool PointerHeld() const { return held; }          // is down now
@@ -34,6 +41,7 @@ class Input {
 
   private:
     std::vector<PointerEvent> pending;
+    Capture capture;
     glm::vec2 position{0.0f};
     glm::vec2 screen{540.0f, 960.0f};
     bool pressed = false;

@@ -9,8 +9,10 @@
 #include <system_error>
 
 #include "platform/crypto/Hex.h"
+#include "platform/crypto/KeyText.h"
 #include "platform/crypto/Random.h"
 #include "platform/net/AtomicFileWriter.h"
+#include "platform/net/PrivateFile.h"
 #include "platform/net/SelfSignedCert.h"
 
 namespace kolibri::net {
@@ -53,15 +55,6 @@ bool IsAlphanumeric(std::string_view text) {
     return true;
 }
 
-bool IsPrintableAscii(std::string_view text) {
-    for (const char c : text) {
-        if (c < ' ' || c > '~') {
-            return false;
-        }
-    }
-    return true;
-}
-
 const nlohmann::json& RequiredString(const nlohmann::json& object, const std::filesystem::path& file,
                                      std::string_view field) {
     const auto found = object.find(field);
@@ -92,13 +85,16 @@ ConfidentialText SecretFrom(const nlohmann::json& object, const std::filesystem:
     return secret;
 }
 
-ConfidentialText CipherTextFrom(const nlohmann::json& object, const std::filesystem::path& file,
-                                std::string_view field, std::size_t length) {
-    ConfidentialText value(RequiredString(object, file, field).get<std::string>());
-    if (value.Reveal().size() != length || !IsPrintableAscii(value.Reveal())) {
-        ThrowField(file, field, "must be " + std::to_string(length) + " printable ASCII characters");
+ConfidentialText CipherBytesFrom(const nlohmann::json& object, const std::filesystem::path& file,
+                                 std::string_view field, std::size_t length) {
+    const ConfidentialText text(RequiredString(object, file, field).get<std::string>());
+    std::optional<std::string> bytes = crypto::KeyBytesFromText(text.Reveal(), length);
+    if (!bytes) {
+        ThrowField(file, field,
+                   "must be " + std::to_string(length) + " printable ASCII characters or " +
+                       std::to_string(2 * length) + " hexadecimal digits");
     }
-    return value;
+    return ConfidentialText(std::move(*bytes));
 }
 
 std::optional<std::filesystem::path> CaFileFrom(const nlohmann::json& object,
@@ -115,6 +111,11 @@ std::optional<std::filesystem::path> CaFileFrom(const nlohmann::json& object,
 }
 
 nlohmann::json ParseObject(const std::filesystem::path& file) {
+    try {
+        RequirePrivateFile(file, "deployment settings");
+    } catch (const PrivateFileError& error) {
+        throw DeploymentSettingsError(error.what());
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         throw DeploymentSettingsError(Where(file) + ": cannot be read");
@@ -148,8 +149,8 @@ DeploymentSettings::DeploymentSettings(std::string serverUrl, ConfidentialText s
 DeploymentSettings DeploymentSettings::Load(const std::filesystem::path& file) {
     const nlohmann::json object = ParseObject(file);
     return DeploymentSettings(ServerUrlFrom(object, file), SecretFrom(object, file),
-                              CipherTextFrom(object, file, KEY, KEY_LENGTH),
-                              CipherTextFrom(object, file, IV, IV_LENGTH), CaFileFrom(object, file));
+                              CipherBytesFrom(object, file, KEY, KEY_LENGTH),
+                              CipherBytesFrom(object, file, IV, IV_LENGTH), CaFileFrom(object, file));
 }
 
 DevelopmentCertFiles DeploymentSettings::DevelopmentCertPaths(const std::filesystem::path& folder) {
@@ -179,8 +180,10 @@ void DeploymentSettings::Save(const std::filesystem::path& file) const {
     nlohmann::ordered_json object;
     object[SERVER_URL] = serverUrl_;
     object[SECRET] = secret_.Reveal();
-    object[KEY] = key_.Reveal();
-    object[IV] = iv_.Reveal();
+    const ConfidentialText keyText(crypto::KeyBytesToText(key_.Reveal()));
+    const ConfidentialText ivText(crypto::KeyBytesToText(iv_.Reveal()));
+    object[KEY] = keyText.Reveal();
+    object[IV] = ivText.Reveal();
     if (caFile_) {
         object[CA_FILE] = caFile_->string();
     }

@@ -30,8 +30,10 @@ class DeploymentSettings {
     static constexpr std::size_t KEY_LENGTH = 16;
     static constexpr std::size_t IV_LENGTH = 16;
 
-    // Reads {"SERVER_URL", "SECRET", "KEY", "IV", optional "CA_FILE"}. A relative CA_FILE is
-    // taken relative to the settings file's folder. Throws DeploymentSettingsError.
+    // Reads {"SERVER_URL", "SECRET", "KEY", "IV", optional "CA_FILE"}. KEY and IV are 16 printable
+    // ASCII characters or 32 hex digits; Key() and Iv() hold the 16 bytes either way. A relative
+    // CA_FILE is taken relative to the settings file's folder. A file that other users may read
+    // or write is refused. Throws DeploymentSettingsError.
     static DeploymentSettings Load(const std::filesystem::path& file);
 
     // Fresh random SECRET (hex), KEY and IV (alphanumeric), and a self-signed certificate for
@@ -43,7 +45,8 @@ class DeploymentSettings {
     // An https URL ending in "/". Throws DeploymentSettingsError otherwise.
     void SetServerUrl(std::string url);
 
-    // Writes the JSON file, owner-only (0600). Throws DeploymentSettingsError.
+    // Writes the JSON file, owner-only (0600); KEY and IV as text when printable, else as hex.
+    // Throws DeploymentSettingsError.
     void Save(const std::filesystem::path& file) const;
 
     const std::string& ServerUrl() const { return serverUrl_; }

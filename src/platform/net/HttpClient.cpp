@@ -132,7 +132,7 @@ class HttpClient::Impl {
 
     void Finish(std::uint64_t id, TransferResult result);
     void FailAllRunning(const std::string& detail);
-    static CURLcode AddPinnedCertificates(CURL* easy, void* sslContext, void* pinned);
+    static CURLcode EnforcePinnedCertificates(CURL* easy, void* sslContext, void* pinned);
 
     const HttpClientOptions options_;
     const std::optional<PinnedCertificates> pinned_;
@@ -220,9 +220,9 @@ HttpClient::Impl::Impl(HttpClientOptions options)
     }
 }
 
-CURLcode HttpClient::Impl::AddPinnedCertificates(CURL* /*easy*/, void* sslContext, void* pinned) {
-    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
-    return static_cast<const PinnedCertificates*>(pinned)->AddTo(store) ? CURLE_OK : CURLE_SSL_CACERT_BADFILE;
+CURLcode HttpClient::Impl::EnforcePinnedCertificates(CURL* /*easy*/, void* sslContext, void* pinned) {
+    static_cast<const PinnedCertificates*>(pinned)->Enforce(static_cast<SSL_CTX*>(sslContext));
+    return CURLE_OK;
 }
 
 TransferId HttpClient::Impl::Get(std::string url, HttpHeaders headers) {
@@ -248,17 +248,23 @@ TransferId HttpClient::Impl::Get(std::string url, HttpHeaders headers) {
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
     if (pinned_) {
-        curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &Impl::AddPinnedCertificates);
+        // The pinned certificates are the only trust: the system bundle is not even loaded.
+        curl_easy_setopt(easy, CURLOPT_CAINFO, options_.caFile->c_str());
+        curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &Impl::EnforcePinnedCertificates);
         curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &*pinned_);
+    } else if (options_.systemCaFile) {
+        curl_easy_setopt(easy, CURLOPT_CAINFO, options_.systemCaFile->c_str());
     }
-    // The system store comes from the CA bundle file alone: with a CA folder as well libcurl
-    // re-reads the bundle for every new connection (about 28 ms of main-thread CPU here), without
-    // it the parsed store is cached in the multi handle.
+    // The store comes from the CA bundle file alone: with a CA folder as well libcurl re-reads
+    // the bundle for every new connection (about 28 ms of main-thread CPU here), without it the
+    // parsed store is cached in the multi handle.
     curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, options_.connectTimeoutSeconds);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, options_.stallSeconds);
+    // A peer that trickles a byte now and then never stalls; this bounds the transfer as a whole.
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT, options_.transferSeconds);
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.maxBodyBytes));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::WriteBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());

@@ -28,10 +28,15 @@ struct TransferResult {
 };
 
 struct HttpClientOptions {
-    // Trusted in addition to the system store; PEM, may hold several certificates.
+    // Pinned certificates (PEM, may hold several): when set, a peer is trusted only if its chain
+    // leads to one of them, and the system store is not used at all.
     std::optional<std::filesystem::path> caFile;
+    // The trust store when nothing is pinned; unset: libcurl's built-in system bundle. Platforms
+    // without one (Android) ship their own.
+    std::optional<std::filesystem::path> systemCaFile;
     long connectTimeoutSeconds = 30;  // TCP connect plus TLS handshake
     long stallSeconds = 30;           // a transfer that moves no byte this long fails
+    long transferSeconds = 30;        // a transfer not done this long after it started fails
     std::size_t maxBodyBytes = 4 * 1024 * 1024;
     bool reuseConnections = true;  // off only to measure the cost of fresh connections
 };

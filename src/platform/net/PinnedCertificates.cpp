@@ -1,5 +1,6 @@
-// Parses the pinned PEM bundle once, when the client is made, so a bad file fails early
-// and each new connection only adds already-parsed certificates.
+// Parses the pinned PEM bundle once, when the client is made, so a bad file fails early. Each
+// handshake then verifies the peer's chain with the pinned set as the only trusted certificates,
+// whatever store the TLS library has loaded for the context.
 #include "platform/net/PinnedCertificates.h"
 
 #include <openssl/err.h>
@@ -12,7 +13,16 @@
 namespace kolibri::net {
 
 PinnedCertificates::PinnedCertificates(std::vector<X509Ptr> certificates)
-    : certificates_(std::move(certificates)) {}
+    : certificates_(std::move(certificates)), trusted_(sk_X509_new_null()) {
+    if (!trusted_) {
+        throw std::bad_alloc();
+    }
+    for (const X509Ptr& cert : certificates_) {
+        if (sk_X509_push(trusted_.get(), cert.get()) <= 0) {
+            throw std::bad_alloc();
+        }
+    }
+}
 
 PinnedCertificates PinnedCertificates::FromFile(const std::filesystem::path& file) {
     const BioPtr bio(BIO_new_file(file.c_str(), "r"));
@@ -32,18 +42,19 @@ PinnedCertificates PinnedCertificates::FromFile(const std::filesystem::path& fil
     return PinnedCertificates(std::move(certificates));
 }
 
-bool PinnedCertificates::AddTo(X509_STORE* store) const {
-    for (const X509Ptr& cert : certificates_) {
-        if (X509_STORE_add_cert(store, cert.get()) != 1) {
-            // A store shared between connections may already hold it; that is not a failure.
-            const unsigned long error = ERR_peek_last_error();
-            ERR_clear_error();
-            if (ERR_GET_REASON(error) != X509_R_CERT_ALREADY_IN_HASH_TABLE) {
-                return false;
-            }
-        }
-    }
-    return true;
+void PinnedCertificates::Enforce(SSL_CTX* context) const {
+    // Replaces the library's chain verification (store lookups included); the result still reaches the
+    // connection as its verify result, and host name checks stay with the caller.
+    SSL_CTX_set_cert_verify_callback(context, &PinnedCertificates::Verify,
+                                     const_cast<PinnedCertificates*>(this));
+}
+
+int PinnedCertificates::Verify(X509_STORE_CTX* context, void* pinned) {
+    const auto* self = static_cast<const PinnedCertificates*>(pinned);
+    X509_STORE_CTX_set0_trusted_stack(context, self->trusted_.get());
+    // A pinned leaf or intermediate ends the chain by itself, without its issuer.
+    X509_STORE_CTX_set_flags(context, X509_V_FLAG_PARTIAL_CHAIN);
+    return X509_verify_cert(context);
 }
 
 }  // namespace kolibri::net

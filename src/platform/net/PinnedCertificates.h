@@ -1,10 +1,13 @@
-// Extra trust anchors read from a PEM file (for instance the development backend's
-// self-signed certificate), added on top of the system store for every TLS connection.
+// The pinned trust anchors read from a PEM file (for instance the development backend's self-signed
+// certificate). When they are configured they replace the system store: a peer is trusted only if its chain
+// leads to one of them.
 #pragma once
 
+#include <openssl/ssl.h>
 #include <openssl/x509.h>
 
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "platform/net/OpenSslHandles.h"
@@ -17,15 +20,23 @@ class PinnedCertificates {
     // cannot be read or holds no certificate.
     static PinnedCertificates FromFile(const std::filesystem::path& file);
 
-    // Adds the certificates to a TLS context's store; false when OpenSSL refuses one.
-    bool AddTo(X509_STORE* store) const;
+    // Makes every handshake of this TLS context verify the peer against the pinned certificates
+    // alone; any certificate that `this` holds may end the chain, even one that is not a CA.
+    void Enforce(SSL_CTX* context) const;
 
     std::size_t Count() const { return certificates_.size(); }
 
   private:
+    struct StackDeleter {
+        void operator()(STACK_OF(X509) * stack) const { sk_X509_free(stack); }
+    };
+
     explicit PinnedCertificates(std::vector<X509Ptr> certificates);
+    static int Verify(X509_STORE_CTX* context, void* pinned);
 
     std::vector<X509Ptr> certificates_;
+    // Borrows the certificates above; the trusted set handed to every verification.
+    std::unique_ptr<STACK_OF(X509), StackDeleter> trusted_;
 };
 
 }  // namespace kolibri::net

@@ -70,7 +70,9 @@ class PartCollector {
     std::vector<HumanoidPart>& parts_;
 };
 
-JointOffsets RestOffsets(const HumanoidShape& s) {
+}  // namespace
+
+JointOffsets HumanoidRestOffsets(const HumanoidShape& s) {
     JointOffsets offsets{};
     const glm::vec3 mirror(-1.0f, 1.0f, 1.0f);
     offsets[Index(Joint::Hips)] = {0.0f, s.hipsHeight, 0.0f};
@@ -88,6 +90,8 @@ JointOffsets RestOffsets(const HumanoidShape& s) {
     offsets[Index(Joint::FootL)] = offsets[Index(Joint::FootR)] = {0.0f, -s.shinLength, 0.0f};
     return offsets;
 }
+
+namespace {
 
 void AddTorsoAndHead(PartCollector& parts, const HumanoidShape& s) {
     const int n = s.segments;
@@ -128,30 +132,33 @@ void AddLimbs(PartCollector& parts, const HumanoidShape& s) {
 }
 
 std::vector<HumanoidDetail> Details(const HumanoidShape& s) {
-    const int n = s.segments;
-    const glm::vec3 centre(0.0f, s.headCentre, 0.0f);
-    HumanoidDetail eyes{Joint::Head, s.eyeColor, {}};
-    for (const float side : {1.0f, -1.0f}) {
-        const glm::vec3 facing = glm::normalize(glm::vec3(side * s.eyeSpread, s.eyeHeight, 1.0f));
-        eyes.mesh.Append(Ellipsoid(s.eyeSize, centre + facing * s.headRadius, n / 2));
-    }
-    const glm::mat4 hairPlace =
-        glm::rotate(glm::translate(glm::mat4(1.0f), centre), -s.hairTilt, {1.0f, 0.0f, 0.0f});
-    HumanoidDetail hair{
-        Joint::Head, s.hairColor,
-        Transformed(MakeSphereCap(s.headRadius + s.hairThickness, s.hairCoverage, n + n / 2, RingsFor(n)),
-                    hairPlace)};
-    return {std::move(eyes), std::move(hair)};
+    // Hair, hats and glasses are objects of the figure's outfit that follow the head.
+    return {HumanoidDetail{Joint::Head, s.eyeColor, MakeEyes(s)}};
 }
 
 }  // namespace
 
-HumanoidMesh MakeHumanoid(const HumanoidShape& shape) {
+MeshData MakeEyes(const HumanoidShape& s) {
+    const glm::vec3 centre(0.0f, s.headCentre, 0.0f);
+    MeshData eyes;
+    for (const float side : {1.0f, -1.0f}) {
+        const glm::vec3 facing = glm::normalize(glm::vec3(side * s.eyeSpread, s.eyeHeight, 1.0f));
+        eyes.Append(Ellipsoid(s.eyeSize, centre + facing * s.headRadius, s.segments / 2));
+    }
+    return eyes;
+}
+
+HumanoidMesh MakePlainHumanoid(const HumanoidShape& shape) {
     HumanoidMesh mesh;
-    mesh.restOffsets = RestOffsets(shape);
+    mesh.restOffsets = HumanoidRestOffsets(shape);
     PartCollector parts(mesh.parts);
     AddTorsoAndHead(parts, shape);
     AddLimbs(parts, shape);
+    return mesh;
+}
+
+HumanoidMesh MakeHumanoid(const HumanoidShape& shape) {
+    HumanoidMesh mesh = MakePlainHumanoid(shape);
     mesh.details = Details(shape);
     return mesh;
 }
@@ -198,6 +205,24 @@ JointMatrices ComputeJointMatrices(const JointOffsets& restOffsets, const anim::
         world[i] = glm::translate(base, offset) * glm::mat4_cast(pose.rotations[i]);
     }
     return world;
+}
+
+}  // namespace kolibri::render
+
+namespace kolibri::render {
+
+glm::mat4 ComputeJointMatrix(const JointOffsets& restOffsets, const anim::Pose& pose, Joint joint) {
+    std::array<Joint, anim::JOINT_COUNT> chain{};
+    std::size_t depth = 0;
+    for (Joint j = joint; j != Joint::Count; j = anim::JOINT_PARENTS[Index(j)]) chain[depth++] = j;
+    glm::mat4 m(1.0f);
+    while (depth > 0) {
+        const Joint j = chain[--depth];
+        const glm::vec3 offset =
+            j == Joint::Hips ? restOffsets[Index(j)] + pose.hipsOffset : restOffsets[Index(j)];
+        m = glm::translate(m, offset) * glm::mat4_cast(pose[j]);
+    }
+    return m;
 }
 
 }  // namespace kolibri::render

@@ -51,11 +51,7 @@ struct HumanoidShape {
     float eyeSpread = 0.35f;    // sideways share of the head's front where the eyes sit
     float eyeHeight = -0.02f;   // up or down share of the head's front where the eyes sit
     glm::vec3 eyeSize{0.024f, 0.034f, 0.014f};
-    float hairCoverage = 1.9f;  // polar angle in radians the hair reaches down from the crown
-    float hairTilt = 0.6f;      // radians the hair is pulled back, clearing the forehead
-    float hairThickness = 0.012f;
     glm::vec4 eyeColor{0.12f, 0.1f, 0.14f, 1.0f};
-    glm::vec4 hairColor{0.32f, 0.2f, 0.12f, 1.0f};
     int segments = 16;  // smoothness of every round piece
 };
 
@@ -100,11 +96,20 @@ struct RacketMesh {
 };
 
 HumanoidMesh MakeHumanoid(const HumanoidShape& shape = {});
+// A body without its fixed details (eyes), for figures whose eyes are objects of their own.
+HumanoidMesh MakePlainHumanoid(const HumanoidShape& shape = {});
+// Where each joint sits relative to its parent at rest; the hips' from the model origin.
+JointOffsets HumanoidRestOffsets(const HumanoidShape& shape = {});
 RacketMesh MakeRacket(const RacketShape& racket = {}, const HumanoidShape& shape = {});
+
+// Both eyes, in the head joint's frame.
+MeshData MakeEyes(const HumanoidShape& shape = {});
 
 // World matrix of every joint: `root` places the model, the pose rotates joints about their rest
 // positions and shifts the hips.
 JointMatrices ComputeJointMatrices(const JointOffsets& restOffsets, const anim::Pose& pose,
                                    const glm::mat4& root = glm::mat4(1.0f));
+// One joint's matrix in model space, walking only the joints above it.
+glm::mat4 ComputeJointMatrix(const JointOffsets& restOffsets, const anim::Pose& pose, anim::Joint joint);
 
 }  // namespace kolibri::render

@@ -145,6 +145,26 @@ MeshData MakeSphere(float radius, int segments, int rings) {
     return MakeSphereCap(radius, glm::pi<float>(), segments, rings);
 }
 
+MeshData MakeRevolved(const std::vector<glm::vec2>& profile, int segments) {
+    RequireSegments(segments, 3, "revolved segments");
+    if (profile.size() < 2) throw std::invalid_argument("a revolved profile needs two points");
+    // Each point's normal is the mean of its neighbouring edges' outward normals.
+    auto edgeNormal = [&](std::size_t i) {
+        const glm::vec2 along = profile[i + 1] - profile[i];
+        return glm::normalize(glm::vec2(-along.y, along.x));
+    };
+    std::vector<ProfilePoint> points;
+    for (std::size_t i = 0; i < profile.size(); ++i) {
+        glm::vec2 n(0.0f);
+        if (i > 0) n += edgeNormal(i - 1);
+        if (i + 1 < profile.size()) n += edgeNormal(i);
+        points.push_back({profile[i].x, profile[i].y, glm::normalize(n)});
+    }
+    MeshData mesh;
+    AddLathe(mesh, points, segments);
+    return mesh;
+}
+
 MeshData MakeSphereCap(float radius, float polarAngle, int segments, int rings) {
     RequireSegments(segments, 3, "sphere segments");
     RequireSegments(rings, 1, "sphere rings");

@@ -4,6 +4,7 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "platform/render/MeshData.h"
 
@@ -27,6 +28,10 @@ MeshData MakeRing(glm::vec2 radii, float tubeRadius, int segments = 32, int side
 
 // Elliptical flat disc in the XY plane, facing +Z.
 MeshData MakeDisc(glm::vec2 radii, int segments = 32);
+
+// Revolves a profile of (radius, y) points, listed from top to bottom, about the Y axis: an open surface
+// facing outward (skirts, hat crowns).
+MeshData MakeRevolved(const std::vector<glm::vec2>& profile, int segments = 24);
 
 // Part of a sphere from its top pole down to `polarAngle` radians (pi gives the whole sphere).
 MeshData MakeSphereCap(float radius, float polarAngle, int segments = 24, int rings = 10);

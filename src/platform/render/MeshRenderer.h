@@ -12,8 +12,11 @@ namespace kolibri {
 
 class MeshRenderer : public Component {
   public:
-    std::string mesh = "box";  // box, plane, sphere, cylinder, capsule, humanoid, racket (unit sized)
-    glm::vec3 size{1.0f};      // scales the mesh only, not the object's children
+    // box, plane, sphere, cylinder, capsule (unit sized); humanoid, crowd humanoid, racket; the accessories
+    // (hair short|long|bob|bun|ponytail, cap, sun hat, beanie, glasses, skirt, eyes; crowd cap and crowd
+    // eyes, cut coarser for spectators) fitted to the humanoid
+    std::string mesh = "box";
+    glm::vec3 size{1.0f};  // scales the mesh only, not the object's children
     MaterialRef material;
     std::vector<MaterialRef> materials;  // material slots, when the mesh has several
     bool castShadow = false;

@@ -5,6 +5,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/Particles.h"
 #include "platform/core/Scene.h"
+#include "platform/render/AccessoryMeshes.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Environment.h"
 #include "platform/render/HumanoidMesh.h"
@@ -16,6 +17,11 @@ namespace kolibri::render {
 namespace {
 constexpr float SHADOW_STRENGTH = 0.45f;
 constexpr float SHADOW_LIFT = 0.01f;
+const glm::vec4 CROWD_HAIR{0.24f, 0.16f, 0.1f, 1.0f};
+// Spectators list their materials trousers, shirt, skin, shoes; the body's slots are skin, shirt, shorts,
+// shoes.
+constexpr std::array<std::size_t, anim::HUMANOID_SLOT_COUNT> FIGURE_SLOT_ORDER{0, 1, 2, 3};
+constexpr std::array<std::size_t, anim::HUMANOID_SLOT_COUNT> CROWD_SLOT_ORDER{2, 1, 0, 3};
 
 Material ToRender(const MaterialRef& ref) {
     Material m;
@@ -27,7 +33,10 @@ Material ToRender(const MaterialRef& ref) {
 }
 }  // namespace
 
-SceneRenderer::SceneRenderer(Renderer& r) : renderer(r), humanoid(r, MakeHumanoid(), MakeRacket()) {
+SceneRenderer::SceneRenderer(Renderer& r)
+    : renderer(r),
+      humanoid(r, MakeHumanoid(), MakeRacket()),
+      crowdHumanoid(r, MakeCrowdHumanoid(CROWD_HAIR), MakeRacket()) {
     meshes["box"] = renderer.CreateMesh(MakeBox());
     meshes["plane"] = renderer.CreateMesh(MakePlane());
     meshes["sphere"] = renderer.CreateMesh(MakeSphere());
@@ -35,6 +44,7 @@ SceneRenderer::SceneRenderer(Renderer& r) : renderer(r), humanoid(r, MakeHumanoi
     meshes["capsule"] = renderer.CreateMesh(MakeCapsule());
     const RacketMesh racket = MakeRacket();
     meshes["racket"] = renderer.CreateMesh(racket.frame);
+    for (const auto& [name, mesh] : MakeAccessoryMeshes()) meshes[name] = renderer.CreateMesh(mesh);
 }
 
 bool SceneRenderer::SetUpCamera(Scene& scene, float aspect) {
@@ -58,22 +68,27 @@ bool SceneRenderer::SetUpCamera(Scene& scene, float aspect) {
     return true;
 }
 
-void SceneRenderer::AppendFigure(Object& o, const MeshRenderer& r) {
+void SceneRenderer::AppendFigure(Object& o, const MeshRenderer& r, const HumanoidModel& model) {
     anim::Pose pose;
     if (const Animator* a = o.GetComponent<Animator>()) a->EvaluatePose(pose);
-    const JointMatrices joints = humanoid.Pose(pose, o.GetTransform().LocalToWorld());
+    const JointMatrices joints = model.Pose(pose, o.GetTransform().LocalToWorld());
+    const bool crowd = &model == &crowdHumanoid;
+    const auto& order = crowd ? CROWD_SLOT_ORDER : FIGURE_SLOT_ORDER;
     std::array<Material, anim::HUMANOID_SLOT_COUNT> slots;
-    for (std::size_t i = 0; i < slots.size() && i < r.materials.size(); ++i)
-        slots[i] = ToRender(r.materials[i]);
-    humanoid.AppendBody(joints, slots, items);
-    // The racket sits in the hand: its object only carries the material.
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        if (order[i] < r.materials.size()) slots[i] = ToRender(r.materials[order[i]]);
+    model.AppendBody(joints, slots, items);
+    // The racket sits in the hand: its object only carries the material, and hiding it (a broken racket)
+    // takes it out of the hand.
+    if (crowd) return;
+    const Object* racket = o.FindChild("Racket");
+    if (!racket || !racket->ActiveInHierarchy()) return;
     Material frameMaterial;
     frameMaterial.color = {0.2f, 0.2f, 0.25f, 1.0f};
-    if (Object* racket = o.FindChild("Racket"))
-        if (const auto* rr = racket->GetComponent<MeshRenderer>()) frameMaterial = ToRender(rr->material);
+    if (const auto* rr = racket->GetComponent<MeshRenderer>()) frameMaterial = ToRender(rr->material);
     Material strings;
     strings.color = {0.95f, 0.95f, 0.9f, 1.0f};
-    humanoid.AppendRacket(joints, frameMaterial, strings, items);
+    model.AppendRacket(joints, frameMaterial, strings, items);
 }
 
 void SceneRenderer::Collect(Scene& scene) {
@@ -88,8 +103,8 @@ void SceneRenderer::Collect(Scene& scene) {
         if (!r || !r->Enabled()) continue;
         const glm::vec3 at = o.GetTransform().Position();
         if (r->castShadow) shadows.push_back({{at.x, SHADOW_LIFT, at.z}, r->shadowRadius, SHADOW_STRENGTH});
-        if (r->mesh == "humanoid") {
-            AppendFigure(o, *r);
+        if (r->mesh == "humanoid" || r->mesh == "crowd humanoid") {
+            AppendFigure(o, *r, r->mesh == "humanoid" ? humanoid : crowdHumanoid);
             continue;
         }
         const Object* parent = o.Parent();

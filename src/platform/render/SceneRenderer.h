@@ -30,11 +30,13 @@ class SceneRenderer {
 
   private:
     void Collect(Scene& scene);
-    void AppendFigure(Object& o, const MeshRenderer& r);
+    void AppendFigure(Object& o, const MeshRenderer& r, const HumanoidModel& model);
     bool SetUpCamera(Scene& scene, float aspect);
 
     Renderer& renderer;
     HumanoidModel humanoid;
+    // Spectators: the same figure with fewer facets and no fixed eyes (theirs are an object that blinks).
+    HumanoidModel crowdHumanoid;
     std::map<std::string, MeshHandle> meshes;
     std::vector<DrawItem> items;
     std::vector<BlobShadow> shadows;

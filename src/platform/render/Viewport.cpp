@@ -16,4 +16,16 @@ Viewport FitAspect(glm::ivec2 drawable, float aspect) {
     return {0, (drawable.y - height) / 2, drawable.x, height};
 }
 
+Letterbox FitLetterbox(glm::ivec2 windowPoints, glm::ivec2 drawablePixels, glm::vec2 gameSize) {
+    const Viewport v = FitAspect(drawablePixels, gameSize.x / gameSize.y);
+    if (v.width <= 0 || v.height <= 0 || windowPoints.x <= 0 || windowPoints.y <= 0) return {};
+    const glm::vec2 drawable(drawablePixels);
+    const glm::vec2 toPoints = glm::vec2(windowPoints) / drawable;
+    // The viewport counts from the bottom as GL does; the window counts from the top, and with an odd
+    // leftover the bar above is one pixel taller than the bar below.
+    const glm::vec2 topLeft(static_cast<float>(v.x), drawable.y - static_cast<float>(v.y + v.height));
+    const glm::vec2 size(static_cast<float>(v.width), static_cast<float>(v.height));
+    return {topLeft * toPoints, size / gameSize * toPoints};
+}
+
 }  // namespace kolibri::render

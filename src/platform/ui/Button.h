@@ -14,11 +14,15 @@ class Button : public Component {
   public:
     std::vector<ClickListener> onClick;
     bool interactable = true;
+    bool dimWhenDisabled = true;  // a switch that locks itself while it moves keeps its look
+    bool gloss = true;            // the light band across the top of the face (off for dark, flat faces)
 
     template <class F>
     void Fields(F& f) {
         f("onClick", onClick);
         f("interactable", interactable);
+        f("dimWhenDisabled", dimWhenDisabled);
+        f("gloss", gloss);
     }
 
     void Click();

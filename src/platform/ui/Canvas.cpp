@@ -10,10 +10,11 @@ namespace kolibri {
 void Canvas::Awake() {
     if (scaleMode != "matchWidth" && scaleMode != "matchHeight" && scaleMode != "shrink" &&
         scaleMode != "expand")
-        throw DataError("object '" + GetObject().Path() + "', Canvas.scaleMode: unknown mode '" + scaleMode +
-                        "' (matchWidth, matchHeight, shrink, expand)");
+        throw DataError({"", "object '" + GetObject().Path() + "'", "Canvas.scaleMode"},
+                        "unknown mode '" + scaleMode + "' (matchWidth, matchHeight, shrink, expand)");
     if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f)
-        throw DataError("object '" + GetObject().Path() + "', Canvas.referenceResolution: must be positive");
+        throw DataError({"", "object '" + GetObject().Path() + "'", "Canvas.referenceResolution"},
+                        "must be positive");
 }
 
 float Canvas::ScaleFor(glm::vec2 screen, glm::vec2 reference, const std::string& mode) {

@@ -13,11 +13,15 @@ class Canvas : public Component {
     glm::vec2 referenceResolution{540.0f, 960.0f};
     // "matchWidth", "matchHeight", "shrink" (the smaller factor: the whole reference fits) or "expand".
     std::string scaleMode = "shrink";
+    // Canvases draw in this order, lowest first (scene order among equals); one above catches the pointer
+    // before those below it.
+    int sortOrder = 0;
 
     template <class F>
     void Fields(F& f) {
         f("referenceResolution", referenceResolution);
         f("scaleMode", scaleMode);
+        f("sortOrder", sortOrder);
     }
 
     void Awake() override;

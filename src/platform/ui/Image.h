@@ -11,6 +11,8 @@ namespace kolibri {
 class Image : public Component {
   public:
     glm::vec4 color{1.0f};
+    glm::vec4 gradient{0.0f};  // with alpha above 0, the shape shades from `color` at the top to this
+                               // colour at the bottom (the opacity stays `color`'s)
     // "" plain, "round" rounded box, "circle", "icon:<name>" an icon alone, or a texture name
     std::string sprite;
     std::string fillMethod = "none";  // "none", "horizontal" (from the left), "vertical" (from the bottom),
@@ -26,6 +28,7 @@ class Image : public Component {
     template <class F>
     void Fields(F& f) {
         f("color", color);
+        f("gradient", gradient);
         f("sprite", sprite);
         f("fillMethod", fillMethod);
         f("fillAmount", fillAmount);

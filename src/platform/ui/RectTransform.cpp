@@ -1,6 +1,28 @@
 #include "platform/ui/RectTransform.h"
 
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/ui/Canvas.h"
+
 namespace kolibri {
+
+namespace {
+// The size, in reference pixels, of the rectangle the object is placed in: its parent's, or for a canvas
+// root the screen's.
+glm::vec2 ParentSpan(const Object& o, glm::vec2 screen) {
+    const Object* parent = o.Parent();
+    if (!parent) {
+        const Canvas* canvas = o.GetComponent<Canvas>();
+        const Canvas defaults;
+        const float unit = canvas
+                               ? canvas->ScaleFor(screen)
+                               : Canvas::ScaleFor(screen, defaults.referenceResolution, defaults.scaleMode);
+        return unit > 0.0f ? screen / unit : glm::vec2(0.0f);
+    }
+    if (const auto* rt = parent->GetComponent<RectTransform>()) return rt->Size();
+    return ParentSpan(*parent, screen);
+}
+}  // namespace
 
 UiRect RectTransform::Place(const UiRect& parent, float scale, glm::vec2 offset) const {
     const glm::vec2 lo = parent.At(anchorMin);
@@ -11,6 +33,10 @@ UiRect RectTransform::Place(const UiRect& parent, float scale, glm::vec2 offset)
     const glm::vec2 pivotAt = reference + (anchoredPosition + offset) * scale;
     const glm::vec2 min = pivotAt - size * pivot;
     return {min, min + size};
+}
+
+glm::vec2 RectTransform::Size() const {
+    return (anchorMax - anchorMin) * ParentSpan(GetObject(), GetEngine().GetInput().ScreenSize()) + sizeDelta;
 }
 
 }  // namespace kolibri

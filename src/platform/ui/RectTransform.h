@@ -32,6 +32,11 @@ class RectTransform : public Component {
     // The element's rectangle in screen pixels; `scale` is screen pixels per reference pixel and `offset`
     // an extra shift in reference pixels (animations).
     UiRect Place(const UiRect& parent, float scale, glm::vec2 offset = glm::vec2(0.0f)) const;
+
+    // The element's width and height in reference pixels on the engine's screen: its span of the parent's
+    // size plus the size delta. Elements without a RectTransform have their parent's size; a canvas root
+    // has the screen's, as its Canvas scales it.
+    glm::vec2 Size() const;
 };
 
 }  // namespace kolibri

@@ -42,7 +42,7 @@ glm::vec2 Slider::KnobCenter(const UiRect& rect) const {
 }
 
 float Slider::FractionAt(const UiRect& rect, glm::vec2 point) const {
-    const float knob = KnobRadius(rect);
+    const float knob = showKnob ? KnobRadius(rect) : 0.0f;
     const glm::vec2 size = rect.Size();
     const float travel = (vertical ? size.y : size.x) - 2.0f * knob;
     if (travel <= 0.0f) return Fraction();

@@ -19,6 +19,7 @@ class Slider : public Component {
     bool wholeNumbers = false;
     bool vertical = false;  // bottom is min when vertical, left otherwise
     bool interactable = true;
+    bool showKnob = true;  // false: a plain bar (a loading bar) whose fill runs from end to end
     glm::vec4 trackColor{0.1f, 0.12f, 0.25f, 0.6f};
     glm::vec4 fillColor{1.0f, 0.75f, 0.15f, 1.0f};
     glm::vec4 knobColor{1.0f};
@@ -32,6 +33,7 @@ class Slider : public Component {
         f("wholeNumbers", wholeNumbers);
         f("vertical", vertical);
         f("interactable", interactable);
+        f("showKnob", showKnob);
         f("trackColor", trackColor);
         f("fillColor", fillColor);
         f("knobColor", knobColor);
@@ -46,7 +48,7 @@ class Slider : public Component {
     void SetFraction(float fraction);
 
     // Geometry shared by drawing and dragging: the knob is as thick as the element and travels between
-    // the ends so that it never overhangs them.
+    // the ends so that it never overhangs them; without a knob the whole length counts.
     static float KnobRadius(const UiRect& rect);
     glm::vec2 KnobCenter(const UiRect& rect) const;
     float FractionAt(const UiRect& rect, glm::vec2 point) const;

@@ -40,12 +40,22 @@ void UiAnimation::Awake() {
 
     const UiAnimationEntry* first = initial.empty() ? set->Initial() : set->Trigger(initial);
     if (!initial.empty() && !first)
-        throw DataError("object '" + GetObject().Path() + "', UiAnimation.initial: controller '" + name +
-                        "' has no entry '" + initial + "'");
+        throw DataError({"", "object '" + GetObject().Path() + "'", "UiAnimation.initial"},
+                        "controller '" + name + "' has no entry '" + initial + "'");
     if (first) {
         if (auto text = runner.Jump(*first, pose)) ApplyText(*text);
         ApplyToScene();
     }
+}
+
+void UiAnimation::OnEnable() {
+    if (onEnable.empty() || !set) return;
+    if (!Play(onEnable))
+        throw DataError({"", "object '" + GetObject().Path() + "'", "UiAnimation.onEnable"},
+                        "controller has no entry '" + onEnable + "'");
+    // The element is drawn this frame, before its first LateUpdate: it starts from where the entry starts.
+    if (auto text = runner.Advance(0.0, pose).text) ApplyText(*text);
+    ApplyToScene();
 }
 
 void UiAnimation::OnParameter(const std::string& name, const Animator::Value& value) {

@@ -19,16 +19,19 @@ class UiAnimation : public Component {
   public:
     std::string controller;     // "" takes the Animator's controller
     std::string initial;        // an entry of "on" applied at once on waking; "" keeps the controller's own
+    std::string onEnable;       // an entry of "on" played each time the element is shown; "" plays none
     bool unscaledTime = false;  // keeps moving while the game is paused (also set by the controller file)
 
     template <class F>
     void Fields(F& f) {
         f("controller", controller);
         f("initial", initial);
+        f("onEnable", onEnable);
         f("unscaledTime", unscaledTime);
     }
 
     void Awake() override;
+    void OnEnable() override;
     void LateUpdate() override;
 
     // Plays an entry by trigger name; false when the controller has none.

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <nlohmann/json.hpp>
 #include <utility>
 
-#include "platform/data/DataError.h"
+#include "platform/data/JsonReader.h"
 #include "platform/data/Resources.h"
 
 namespace kolibri {
@@ -20,120 +21,88 @@ constexpr std::array<std::pair<const char*, UiProperty>, 5> PROPERTIES{{
     {"text", UiProperty::Text},
 }};
 
-class Reader {
-  public:
-    explicit Reader(std::string file) : file(std::move(file)) {}
+bool Flag(JsonReader& j, const char* key) {
+    bool value = false;
+    j.Read(key, value);
+    return value;
+}
 
-    [[noreturn]] void Fail(const std::string& site, const std::string& what) const {
-        throw DataError(file + ": " + site + ": " + what);
+float Seconds(JsonReader& j, const char* key) {
+    const std::optional<JsonReader> found = j.Find(key);
+    if (!found) return 0.0f;
+    if (!found->IsNumber() || found->Json().get<double>() < 0.0) found->Fail("expected seconds (0 or more)");
+    return found->AsFloat();
+}
+
+glm::vec2 Value(const JsonReader& j, UiProperty property) {
+    if (property == UiProperty::Offset) {
+        if (!j.IsList() || j.Size() != 2 || !j[0].IsNumber() || !j[1].IsNumber())
+            j.Fail("expected [x, y] in reference pixels");
+        return j.AsVec2();
     }
+    return {j.AsFloat(), 0.0f};
+}
 
-    void OnlyKeys(const Json& j, const std::string& site, std::initializer_list<const char*> allowed) const {
-        for (auto it = j.begin(); it != j.end(); ++it)
-            if (std::none_of(allowed.begin(), allowed.end(), [&](const char* k) { return it.key() == k; }))
-                Fail(site, "unknown key '" + it.key() + "'");
+UiTweenDesc Tween(JsonReader j) {
+    if (!j.IsObject()) j.Fail("expected a tween record");
+    UiTweenDesc desc;
+    const JsonReader prop = j.Get("property");
+    if (!prop.IsText()) prop.Fail("expected alpha, scale, offset, rotation or text");
+    const std::string name = prop.AsText();
+    const auto known =
+        std::find_if(PROPERTIES.begin(), PROPERTIES.end(), [&](const auto& p) { return name == p.first; });
+    if (known == PROPERTIES.end())
+        prop.Fail("unknown property '" + name + "' (alpha, scale, offset, rotation, text)");
+    desc.property = known->second;
+    desc.timing.duration = Seconds(j, "duration");
+    desc.timing.delay = Seconds(j, "delay");
+    if (const std::optional<JsonReader> ease = j.Find("ease")) {
+        const auto e = ease->IsText() ? EaseByName(ease->AsText()) : std::nullopt;
+        if (!e) ease->Fail("unknown easing " + ease->Json().dump() + " (" + EaseNames() + ")");
+        desc.timing.ease = *e;
     }
-
-    bool Flag(const Json& j, const char* key, const std::string& site) const {
-        auto it = j.find(key);
-        if (it == j.end()) return false;
-        if (!it->is_boolean()) Fail(site + "." + key, "expected true or false");
-        return it->get<bool>();
-    }
-
-    float Seconds(const Json& j, const char* key, const std::string& site) const {
-        auto it = j.find(key);
-        if (it == j.end()) return 0.0f;
-        if (!it->is_number() || it->get<double>() < 0.0)
-            Fail(site + "." + key, "expected seconds (0 or more)");
-        return it->get<float>();
-    }
-
-    glm::vec2 Value(const Json& j, UiProperty property, const std::string& site) const {
-        if (property == UiProperty::Offset) {
-            if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
-                Fail(site, "expected [x, y] in reference pixels");
-            return {j[0].get<float>(), j[1].get<float>()};
+    if (desc.property == UiProperty::Text) {
+        if (j.Has("from") || j.Has("to")) j.Fail("a text tween takes \"keys\", not from/to");
+        const std::optional<JsonReader> keys = j.Find("keys");
+        if (!keys || !keys->IsList() || keys->Size() == 0) j.Fail("keys", "expected a list of texts");
+        for (std::size_t i = 0; i < keys->Size(); ++i) {
+            if (!(*keys)[i].IsText()) keys->Fail("expected a list of texts");
+            desc.keys.push_back((*keys)[i].AsText());
         }
-        if (!j.is_number()) Fail(site, "expected a number");
-        return {j.get<float>(), 0.0f};
+    } else {
+        if (j.Has("keys")) j.Fail("keys", "only a text tween has keys");
+        desc.to = Value(j.Get("to"), desc.property);
+        if (const std::optional<JsonReader> from = j.Find("from")) desc.from = Value(*from, desc.property);
     }
+    j.RejectUnknown();
+    return desc;
+}
 
-    UiTweenDesc Tween(const Json& j, const std::string& site) const {
-        if (!j.is_object()) Fail(site, "expected a tween record");
-        OnlyKeys(j, site, {"property", "from", "to", "keys", "duration", "delay", "ease"});
-        UiTweenDesc desc;
-        auto prop = j.find("property");
-        if (prop == j.end() || !prop->is_string())
-            Fail(site + ".property", "expected alpha, scale, offset, rotation or text");
-        const auto known = std::find_if(PROPERTIES.begin(), PROPERTIES.end(),
-                                        [&](const auto& p) { return prop->get<std::string>() == p.first; });
-        if (known == PROPERTIES.end())
-            Fail(site + ".property", "unknown property '" + prop->get<std::string>() +
-                                         "' (alpha, scale, offset, rotation, text)");
-        desc.property = known->second;
-        desc.timing.duration = Seconds(j, "duration", site);
-        desc.timing.delay = Seconds(j, "delay", site);
-        if (auto ease = j.find("ease"); ease != j.end()) {
-            const auto e = ease->is_string() ? EaseByName(ease->get<std::string>()) : std::nullopt;
-            if (!e) Fail(site + ".ease", "unknown easing " + ease->dump() + " (" + EaseNames() + ")");
-            desc.timing.ease = *e;
-        }
-        if (desc.property == UiProperty::Text) {
-            if (j.contains("from") || j.contains("to"))
-                Fail(site, "a text tween takes \"keys\", not from/to");
-            auto keys = j.find("keys");
-            if (keys == j.end() || !keys->is_array() || keys->empty())
-                Fail(site + ".keys", "expected a list of texts");
-            for (const auto& k : *keys) {
-                if (!k.is_string()) Fail(site + ".keys", "expected a list of texts");
-                desc.keys.push_back(k.get<std::string>());
-            }
-            return desc;
-        }
-        if (j.contains("keys")) Fail(site + ".keys", "only a text tween has keys");
-        auto to = j.find("to");
-        if (to == j.end()) Fail(site + ".to", "missing");
-        desc.to = Value(*to, desc.property, site + ".to");
-        if (auto from = j.find("from"); from != j.end())
-            desc.from = Value(*from, desc.property, site + ".from");
-        return desc;
+UiAnimationEntry Entry(JsonReader j) {
+    UiAnimationEntry entry;
+    std::optional<JsonReader> list = j;
+    if (j.IsObject()) {
+        entry.activate = Flag(j, "activate");
+        entry.deactivate = Flag(j, "deactivate");
+        list = j.Get("tweens");
+        j.RejectUnknown();
     }
+    if (!list->IsList()) list->Fail("expected a list of tweens, an entry record or the name of an entry");
+    for (std::size_t i = 0; i < list->Size(); ++i) entry.tweens.push_back(Tween((*list)[i]));
+    // Later starts override earlier ones on the same property, so keep them in start order.
+    std::stable_sort(
+        entry.tweens.begin(), entry.tweens.end(),
+        [](const UiTweenDesc& a, const UiTweenDesc& b) { return a.timing.delay < b.timing.delay; });
+    return entry;
+}
 
-    UiAnimationEntry Entry(const Json& j, const std::string& site) const {
-        UiAnimationEntry entry;
-        const Json* list = &j;
-        if (j.is_object()) {
-            OnlyKeys(j, site, {"tweens", "activate", "deactivate"});
-            entry.activate = Flag(j, "activate", site);
-            entry.deactivate = Flag(j, "deactivate", site);
-            auto tweens = j.find("tweens");
-            if (tweens == j.end()) Fail(site + ".tweens", "missing");
-            list = &*tweens;
-        }
-        if (!list->is_array())
-            Fail(site, "expected a list of tweens, an entry record or the name of an entry");
-        for (std::size_t i = 0; i < list->size(); ++i)
-            entry.tweens.push_back(Tween((*list)[i], site + "[" + std::to_string(i) + "]"));
-        // Later starts override earlier ones on the same property, so keep them in start order.
-        std::stable_sort(
-            entry.tweens.begin(), entry.tweens.end(),
-            [](const UiTweenDesc& a, const UiTweenDesc& b) { return a.timing.delay < b.timing.delay; });
-        return entry;
-    }
-
-    // An inline entry, or the name of one in "on".
-    UiAnimationEntry EntryOrName(const Json& j, const std::string& site,
-                                 const std::map<std::string, UiAnimationEntry>& named) const {
-        if (!j.is_string()) return Entry(j, site);
-        auto it = named.find(j.get<std::string>());
-        if (it == named.end()) Fail(site, "names no entry of \"on\": '" + j.get<std::string>() + "'");
-        return it->second;
-    }
-
-  private:
-    std::string file;
-};
+// An inline entry, or the name of one in "on".
+UiAnimationEntry EntryOrName(const JsonReader& j, const std::map<std::string, UiAnimationEntry>& named) {
+    if (!j.IsText()) return Entry(j);
+    auto it = named.find(j.AsText());
+    if (it == named.end()) j.Fail("names no entry of \"on\": '" + j.AsText() + "'");
+    return it->second;
+}
 }  // namespace
 
 float UiAnimationEntry::Length() const {
@@ -143,38 +112,40 @@ float UiAnimationEntry::Length() const {
 }
 
 UiAnimationSet UiAnimationSet::Parse(const Json& data, const std::string& file) {
-    const Reader r(file);
-    if (!data.is_object()) r.Fail("top level", "expected a record");
-    r.OnlyKeys(data, "top level", {"unscaledTime", "initial", "on", "bools"});
+    JsonReader r(data, {file, "", ""});
+    if (!r.IsObject()) r.Fail("expected a record");
     UiAnimationSet set;
-    set.unscaledTime = r.Flag(data, "unscaledTime", "top level");
+    set.unscaledTime = Flag(r, "unscaledTime");
 
-    if (auto on = data.find("on"); on != data.end()) {
-        if (!on->is_object()) r.Fail("on", "expected a record of entries by trigger name");
-        for (auto it = on->begin(); it != on->end(); ++it)
-            if (!it->is_string()) set.triggers.emplace(it.key(), r.Entry(*it, "on." + it.key()));
+    if (const std::optional<JsonReader> found = r.Find("on")) {
+        JsonReader on = *found;
+        if (!on.IsObject()) on.Fail("expected a record of entries by trigger name");
+        on.ForEachMember([&](const std::string& trigger, JsonReader entry) {
+            if (!entry.IsText()) set.triggers.emplace(trigger, Entry(entry));
+        });
         // Names are resolved against inline entries only, so there are no chains to follow.
         const auto inlineEntries = set.triggers;
-        for (auto it = on->begin(); it != on->end(); ++it)
-            if (it->is_string())
-                set.triggers.emplace(it.key(), r.EntryOrName(*it, "on." + it.key(), inlineEntries));
+        on.ForEachMember([&](const std::string& trigger, JsonReader entry) {
+            if (entry.IsText()) set.triggers.emplace(trigger, EntryOrName(entry, inlineEntries));
+        });
     }
-    if (auto bools = data.find("bools"); bools != data.end()) {
-        if (!bools->is_object()) r.Fail("bools", "expected a record of bool names");
-        for (auto it = bools->begin(); it != bools->end(); ++it) {
-            const std::string site = "bools." + it.key();
-            if (!it->is_object()) r.Fail(site, "expected { \"true\": entry, \"false\": entry }");
-            r.OnlyKeys(*it, site, {"true", "false"});
-            auto& whenTrue = set.boolsTrue[it.key()];
-            auto& whenFalse = set.boolsFalse[it.key()];
-            if (auto t = it->find("true"); t != it->end())
-                whenTrue = r.EntryOrName(*t, site + ".true", set.triggers);
-            if (auto f = it->find("false"); f != it->end())
-                whenFalse = r.EntryOrName(*f, site + ".false", set.triggers);
-        }
+    if (const std::optional<JsonReader> found = r.Find("bools")) {
+        JsonReader bools = *found;
+        if (!bools.IsObject()) bools.Fail("expected a record of bool names");
+        bools.ForEachMember([&](const std::string& name, JsonReader sides) {
+            if (!sides.IsObject()) sides.Fail("expected { \"true\": entry, \"false\": entry }");
+            auto& whenTrue = set.boolsTrue[name];
+            auto& whenFalse = set.boolsFalse[name];
+            if (const std::optional<JsonReader> t = sides.Find("true"))
+                whenTrue = EntryOrName(*t, set.triggers);
+            if (const std::optional<JsonReader> f = sides.Find("false"))
+                whenFalse = EntryOrName(*f, set.triggers);
+            sides.RejectUnknown();
+        });
     }
-    if (auto initial = data.find("initial"); initial != data.end())
-        set.initial = r.EntryOrName(*initial, "initial", set.triggers);
+    if (const std::optional<JsonReader> initial = r.Find("initial"))
+        set.initial = EntryOrName(*initial, set.triggers);
+    r.RejectUnknown();
     return set;
 }
 

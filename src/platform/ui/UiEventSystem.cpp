@@ -1,6 +1,7 @@
 #include "platform/ui/UiEventSystem.h"
 
 #include "platform/core/Engine.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/InputField.h"
 
 namespace kolibri {
@@ -8,7 +9,22 @@ namespace kolibri {
 void UiEventSystem::Update() {
     const Input& in = GetEngine().GetInput();
     layout.Rebuild(GetObject(), in.ScreenSize());
-    input.Apply(layout, {in.PointerPosition(), in.PointerPressed(), in.PointerHeld(), in.PointerReleased()});
+    UiPointer pointer{in.PointerPosition(), in.PointerPressed(), in.PointerHeld(), in.PointerReleased()};
+    // A press that a canvas above this one catches is not this canvas's press.
+    if (pointer.pressed && CaughtAbove(pointer.position)) pointer.pressed = false;
+    input.Apply(layout, pointer);
+}
+
+bool UiEventSystem::CaughtAbove(glm::vec2 point) {
+    const Object& own = GetObject();
+    const int order = UiLayout::SortOrder(own);
+    for (const auto& o : GetScene().Objects()) {
+        if (o.get() == &own || o->IsDestroyed() || o->Parent() || !o->GetComponent<Canvas>()) continue;
+        if (UiLayout::SortOrder(*o) <= order) continue;
+        above.Rebuild(*o, GetEngine().GetInput().ScreenSize());
+        if (UiInput::HitTest(above, point)) return true;
+    }
+    return false;
 }
 
 bool UiEventSystem::InteractableAt(glm::vec2 screenPoint) {

@@ -30,7 +30,10 @@ class UiEventSystem : public Component {
     void Submit();
 
   private:
+    bool CaughtAbove(glm::vec2 point);
+
     UiInput input;
+    UiLayout above;   // canvases with a higher sort order, for presses they catch
     UiLayout layout;  // rebuilt every Update; kept only to reuse its storage
 };
 

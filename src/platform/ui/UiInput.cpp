@@ -6,6 +6,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/PictureSlot.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/UiPointerHandler.h"
 
 namespace kolibri {
 
@@ -40,6 +41,21 @@ bool Responds(const UiNode& control) {
     return Usable<Button>(control) || Usable<Slider>(control) || Usable<InputField>(control);
 }
 
+// The element that hears a press on what the pointer hit: the nearest one with handlers, unless a control
+// answers first.
+const UiNode* HandlerFor(const UiLayout& layout, const UiNode* hit) {
+    for (const UiNode* n = hit; n;
+         n = n->parent >= 0 ? &layout.Nodes()[static_cast<std::size_t>(n->parent)] : nullptr) {
+        if (!PointerHandlersOf(*n->object).empty()) return n;
+        if (IsControl(*n->object)) return nullptr;
+    }
+    return nullptr;
+}
+
+Object* ObjectOf(const UiNode* node) {
+    return node ? node->object : nullptr;
+}
+
 void DragTo(const UiNode& node, Slider& slider, glm::vec2 at) {
     glm::vec2 local;
     if (node.ToLocal(at, local)) slider.SetFraction(slider.FractionAt(node.rect, local));
@@ -69,10 +85,44 @@ void UiInput::Apply(const UiLayout& layout, const UiPointer& pointer) {
     overUi = hit != nullptr;
     overInteractable = control && Responds(*control);
 
-    if (pointer.pressed) Press(control, pointer.position);
+    if (pointer.pressed) {
+        Press(control, pointer.position);
+        PressHandler(layout, hit, pointer.position);
+    }
     if (Slider* s = dragging.Get(); s && (pointer.held || pointer.released))
         if (const UiNode* node = layout.Find(s->GetObject())) DragTo(*node, *s, pointer.position);
-    if (pointer.released || !pointer.held) Release(control);
+    if (pointer.held || pointer.released) DragHandler(layout, hit, pointer.position);
+    if (pointer.released || !pointer.held) {
+        Release(control);
+        ReleaseHandler(hit, pointer.position);
+    }
+}
+
+void UiInput::PressHandler(const UiLayout& layout, const UiNode* hit, glm::vec2 at) {
+    const UiNode* node = HandlerFor(layout, hit);
+    if (!node) return;
+    handlerPressed = node->object;
+    handlerLast = at;
+    for (UiPointerHandler* h : PointerHandlersOf(*node->object))
+        h->OnPointerDown({at, glm::vec2(0.0f), ObjectOf(hit)});
+}
+
+void UiInput::DragHandler(const UiLayout& layout, const UiNode* hit, glm::vec2 at) {
+    Object* target = handlerPressed.Get();
+    if (!target || at == handlerLast) return;
+    const UiNode* node = layout.Find(*target);
+    if (!node || node->unit <= 0.0f) return;
+    const glm::vec2 delta = (at - handlerLast) / node->unit;
+    handlerLast = at;
+    for (UiPointerHandler* h : PointerHandlersOf(*target)) h->OnDrag({at, delta, ObjectOf(hit)});
+}
+
+void UiInput::ReleaseHandler(const UiNode* hit, glm::vec2 at) {
+    Object* target = handlerPressed.Get();
+    handlerPressed = nullptr;
+    if (!target) return;
+    for (UiPointerHandler* h : PointerHandlersOf(*target))
+        h->OnPointerUp({at, glm::vec2(0.0f), ObjectOf(hit)});
 }
 
 void UiInput::Press(const UiNode* control, glm::vec2 at) {

@@ -1,7 +1,8 @@
 // Pointer handling for the UI over one layout pass: the topmost element under the pointer catches it
 // (children are above parents, later siblings above earlier ones) and the nearest control at or above it
 // responds. A press and a release on the same button click it; a press on a slider drags it; a press on a
-// text field focuses it, and a press anywhere else ends the edit.
+// text field focuses it, and a press anywhere else ends the edit. Components with pointer handlers hear the
+// press, the drags and the release (UiPointerHandler.h).
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -40,10 +41,15 @@ class UiInput {
     void Press(const UiNode* control, glm::vec2 at);
     void Release(const UiNode* control);
     void EndEdit();
+    void PressHandler(const UiLayout& layout, const UiNode* hit, glm::vec2 at);
+    void DragHandler(const UiLayout& layout, const UiNode* hit, glm::vec2 at);
+    void ReleaseHandler(const UiNode* hit, glm::vec2 at);
 
     Ref<Button> pressedButton;
     Ref<Slider> dragging;
     Ref<InputField> focused;
+    Ref<Object> handlerPressed;  // the element whose handlers took the press
+    glm::vec2 handlerLast{0.0f};
     bool overUi = false;
     bool overInteractable = false;
 };

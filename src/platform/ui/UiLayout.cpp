@@ -1,5 +1,6 @@
 #include "platform/ui/UiLayout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtx/matrix_transform_2d.hpp>
 #include <glm/mat2x2.hpp>
@@ -8,6 +9,7 @@
 #include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiAnimation.h"
 
@@ -18,6 +20,12 @@ namespace {
 constexpr float INVISIBLE = 1e-3f;
 // A scale this close to zero cannot be inverted for hit tests.
 constexpr float DEGENERATE = 1e-6f;
+
+UiRect Cut(const std::optional<UiRect>& outer, const UiRect& inner) {
+    if (!outer) return inner;
+    const glm::vec2 min = glm::max(outer->min, inner.min);
+    return {min, glm::max(min, glm::min(outer->max, inner.max))};
+}
 
 glm::mat3 AboutPivot(glm::vec2 pivot, float degrees, float scale) {
     glm::mat3 m(1.0f);
@@ -46,8 +54,20 @@ bool UiNode::ToLocal(glm::vec2 screenPoint, glm::vec2& local) const {
 }
 
 bool UiNode::Contains(glm::vec2 screenPoint) const {
+    if (clip && !clip->Contains(screenPoint)) return false;
     glm::vec2 local;
     return ToLocal(screenPoint, local) && rect.Contains(local);
+}
+
+UiRect UiNode::ScreenBounds() const {
+    const glm::vec2 corners[] = {ToScreen(rect.min), ToScreen({rect.max.x, rect.min.y}), ToScreen(rect.max),
+                                 ToScreen({rect.min.x, rect.max.y})};
+    UiRect bounds{corners[0], corners[0]};
+    for (const glm::vec2 c : corners) {
+        bounds.min = glm::min(bounds.min, c);
+        bounds.max = glm::max(bounds.max, c);
+    }
+    return bounds;
 }
 
 UiLayout UiLayout::Compute(Object& canvasRoot, glm::vec2 screen) {
@@ -69,9 +89,18 @@ void UiLayout::Rebuild(Object& canvasRoot, glm::vec2 screen) {
 
 void UiLayout::Rebuild(const Scene& scene, glm::vec2 screen) {
     nodes.clear();
+    roots.clear();
     for (const auto& o : scene.Objects())
         if (!o->IsDestroyed() && !o->Parent() && (o->GetComponent<Canvas>() || o->Name() == "Canvas"))
-            AddCanvas(*o, screen);
+            roots.push_back(o.get());
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Object* a, const Object* b) { return SortOrder(*a) < SortOrder(*b); });
+    for (Object* root : roots) AddCanvas(*root, screen);
+}
+
+int UiLayout::SortOrder(const Object& canvasRoot) {
+    const Canvas* canvas = canvasRoot.GetComponent<Canvas>();
+    return canvas ? canvas->sortOrder : 0;
 }
 
 const UiNode* UiLayout::Find(const Object& object) const {
@@ -118,6 +147,9 @@ void UiLayout::Add(Object& object, int parent, const UiRect& parentRect, float u
         node.toScreen =
             node.toScreen * AboutPivot(node.rect.At(rt ? rt->pivot : glm::vec2(0.5f)), rotation, pose.scale);
     node.transformed = own || (up && up->transformed);
+    if (up) node.clip = up->masks ? Cut(up->clip, up->ScreenBounds()) : up->clip;
+    const auto* mask = object.GetComponent<RectMask>();
+    node.masks = mask && mask->Enabled();
 
     const int index = static_cast<int>(nodes.size());
     const UiRect rect = node.rect;

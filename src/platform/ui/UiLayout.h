@@ -6,6 +6,7 @@
 
 #include <glm/mat3x3.hpp>
 #include <glm/vec2.hpp>
+#include <optional>
 #include <vector>
 
 #include "platform/ui/UiRect.h"
@@ -25,19 +26,25 @@ struct UiNode {
     float alpha = 1.0f;
     bool interactable = true;
     bool raycasts = true;
-    UiRect screen;  // the whole canvas
+    UiRect screen;               // the whole canvas
+    std::optional<UiRect> clip;  // the screen rectangle a mask above cuts this element to
+    bool masks = false;          // a RectMask cuts this element's descendants
 
     glm::vec2 ToScreen(glm::vec2 local) const;
     // False for an element scaled to nothing.
     bool ToLocal(glm::vec2 screenPoint, glm::vec2& local) const;
+    // Inside the element and inside its clip.
     bool Contains(glm::vec2 screenPoint) const;
+    // The element's rectangle on screen, through its transform: the bounds of its corners.
+    UiRect ScreenBounds() const;
 };
 
 class UiLayout {
   public:
     // Lays out one canvas, whose root covers the whole screen.
     static UiLayout Compute(Object& canvasRoot, glm::vec2 screen);
-    // Every canvas of the scene: root objects with a Canvas component or named "Canvas", in scene order.
+    // Every canvas of the scene: root objects with a Canvas component or named "Canvas", by sort order and
+    // then in scene order.
     static UiLayout Compute(const Scene& scene, glm::vec2 screen);
     // The same passes into this layout, reusing its storage from frame to frame. The nodes point at scene
     // objects: rebuild each frame before use, as objects come and go.
@@ -45,6 +52,7 @@ class UiLayout {
     void Rebuild(const Scene& scene, glm::vec2 screen);
 
     const std::vector<UiNode>& Nodes() const { return nodes; }
+    static int SortOrder(const Object& canvasRoot);
     const UiNode* Find(const Object& object) const;
 
   private:
@@ -52,6 +60,7 @@ class UiLayout {
     void Add(Object& object, int parent, const UiRect& parentRect, float unit, const UiRect& screen);
 
     std::vector<UiNode> nodes;
+    std::vector<Object*> roots;
 };
 
 }  // namespace kolibri

@@ -4,6 +4,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <glm/common.hpp>
+#include <glm/vec3.hpp>
 #include <string_view>
 
 #include "platform/core/Object.h"
@@ -40,6 +42,20 @@ float Radius(const UiRect& rect, float cornerRadius, float unit) {
     return std::max(0.0f, std::min(cornerRadius * unit, std::min(size.x, size.y) * 0.5f));
 }
 
+// Recolours the vertices from `first` on from `top` at the rectangle's top to `bottom` at its bottom, each
+// keeping its own opacity (so anti-aliased edges stay soft).
+void ShadeDown(ImDrawList& list, int first, const UiRect& rect, glm::vec4 top, glm::vec4 bottom) {
+    const float height = rect.Size().y;
+    if (height <= 0.0f) return;
+    for (int i = first; i < list.VtxBuffer.Size; ++i) {
+        ImDrawVert& v = list.VtxBuffer[i];
+        const float t = std::clamp((v.pos.y - rect.min.y) / height, 0.0f, 1.0f);
+        const glm::vec3 rgb = glm::mix(glm::vec3(top), glm::vec3(bottom), t);
+        const ImU32 alpha = v.col & IM_COL32_A_MASK;
+        v.col = (ImGui::ColorConvertFloat4ToU32({rgb.r, rgb.g, rgb.b, 1.0f}) & ~IM_COL32_A_MASK) | alpha;
+    }
+}
+
 // A square of `fraction` of the shorter side, centred in the rectangle.
 UiRect CentredSquare(const UiRect& rect, float fraction) {
     const glm::vec2 size = rect.Size();
@@ -59,6 +75,8 @@ void UiPainter::PaintNode(const UiNode& node, ImDrawList& list) const {
     if (image && image->backdrop.a > 0.0f)
         list.AddRectFilled(Im(node.screen.min), Im(node.screen.max), Color(image->backdrop, node.alpha));
 
+    // Clip rectangles are in screen space, so they hold whatever transform moves the vertices below.
+    if (node.clip) list.PushClipRect(Im(node.clip->min), Im(node.clip->max), true);
     const int start = list.VtxBuffer.Size;
     if (image) PaintImage(node, *image, list);
     if (const auto* slot = Live<PictureSlot>(o)) PaintSlot(node, *slot, list);
@@ -66,16 +84,17 @@ void UiPainter::PaintNode(const UiNode& node, ImDrawList& list) const {
     if (const auto* field = Live<InputField>(o)) PaintField(node, *field, list);
     if (const auto* label = Live<Label>(o))
         DrawLabel(list, fonts, *label, node.rect, node.unit, node.alpha, style);
-    if (!node.transformed) return;
-    for (int i = start; i < list.VtxBuffer.Size; ++i) {
-        ImVec2& p = list.VtxBuffer[i].pos;
-        p = Im(node.ToScreen({p.x, p.y}));
-    }
+    if (node.transformed)
+        for (int i = start; i < list.VtxBuffer.Size; ++i) {
+            ImVec2& p = list.VtxBuffer[i].pos;
+            p = Im(node.ToScreen({p.x, p.y}));
+        }
+    if (node.clip) list.PopClipRect();
 }
 
 void UiPainter::PaintImage(const UiNode& node, const Image& image, ImDrawList& list) const {
     const Button* button = Live<Button>(*node.object);
-    const bool disabled = button && !(button->interactable && node.interactable);
+    const bool disabled = button && button->dimWhenDisabled && !(button->interactable && node.interactable);
     const float alpha = node.alpha * (disabled ? style.disabledAlpha : 1.0f);
     UiRect face = node.rect;
     if (image.sprite.starts_with(ICON_SPRITE)) {
@@ -96,8 +115,10 @@ void UiPainter::PaintImage(const UiNode& node, const Image& image, ImDrawList& l
         else
             face.max.y -= lip;
     }
+    const int faceStart = list.VtxBuffer.Size;
     FillPartly(list, shape, face, radius, Color(image.color, alpha), image.fillMethod, image.fillAmount);
-    if (button) {
+    if (image.gradient.a > 0.0f) ShadeDown(list, faceStart, face, image.color, image.gradient);
+    if (button && button->gloss) {
         const UiPolygon outline = ShapeOutline(list, shape, face, radius);
         const float cut = face.min.y + face.Size().y * style.glossHeight;
         const UiPolygon gloss = ClipHalfPlane(outline, {0.0f, cut}, {0.0f, -1.0f});
@@ -127,6 +148,7 @@ void UiPainter::PaintSlot(const UiNode& node, const PictureSlot& slot, ImDrawLis
 
 void UiPainter::PaintSlider(const UiNode& node, const Slider& slider, ImDrawList& list) const {
     const UiRect& r = node.rect;
+    if (!slider.showKnob) return PaintBar(node, slider, list);
     const float knob = Slider::KnobRadius(r);
     const float track = 2.0f * knob * style.sliderTrack;
     const glm::vec2 knobAt = slider.KnobCenter(r);
@@ -148,6 +170,31 @@ void UiPainter::PaintSlider(const UiNode& node, const Slider& slider, ImDrawList
     FillShape(list, UiShape::Circle, knobRect, knob, Color(slider.knobColor, node.alpha));
     FillShape(list, UiShape::Circle, CentredSquare(knobRect, style.sliderTrack), knob,
               Color(slider.fillColor, node.alpha));
+}
+
+void UiPainter::PaintBar(const UiNode& node, const Slider& slider, ImDrawList& list) const {
+    // A bar without a knob is all track: the fill grows from the min end and keeps its round end.
+    const UiRect& r = node.rect;
+    const float radius = Slider::KnobRadius(r);
+    const float f = slider.Fraction();
+    FillShape(list, UiShape::Round, r, radius, Color(slider.trackColor, node.alpha));
+    if (f <= 0.0f) return;
+    const float inset = radius * 0.25f;
+    const UiRect inner{r.min + glm::vec2(inset), r.max - glm::vec2(inset)};
+    const float innerRadius = std::max(0.0f, radius - inset);
+    const glm::vec2 innerSize = inner.Size();
+    // The fill never gets shorter than its own round ends.
+    const float span = slider.vertical ? innerSize.y : innerSize.x;
+    const float length = 2.0f * innerRadius + (span - 2.0f * innerRadius) * f;
+    const UiRect filled = slider.vertical ? UiRect{{inner.min.x, inner.max.y - length}, inner.max}
+                                          : UiRect{inner.min, {inner.min.x + length, inner.max.y}};
+    FillShape(list, UiShape::Round, filled, innerRadius, Color(slider.fillColor, node.alpha));
+    const UiPolygon outline = ShapeOutline(list, UiShape::Round, filled, innerRadius);
+    const UiPolygon gloss =
+        ClipHalfPlane(outline, {0.0f, filled.min.y + filled.Size().y * style.glossHeight}, {0.0f, -1.0f});
+    if (gloss.size() >= 3)
+        list.AddConvexPolyFilled(gloss.data(), static_cast<int>(gloss.size()),
+                                 Color({1.0f, 1.0f, 1.0f, style.glossAlpha}, node.alpha));
 }
 
 void UiPainter::PaintField(const UiNode& node, const InputField& field, ImDrawList& list) const {

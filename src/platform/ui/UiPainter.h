@@ -28,6 +28,7 @@ class UiPainter {
     void PaintImage(const UiNode& node, const Image& image, ImDrawList& list) const;
     void PaintSlot(const UiNode& node, const PictureSlot& slot, ImDrawList& list) const;
     void PaintSlider(const UiNode& node, const Slider& slider, ImDrawList& list) const;
+    void PaintBar(const UiNode& node, const Slider& slider, ImDrawList& list) const;
     void PaintField(const UiNode& node, const InputField& field, ImDrawList& list) const;
 
     const UiFonts& fonts;

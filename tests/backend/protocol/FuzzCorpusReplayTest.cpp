@@ -7,7 +7,9 @@
 #include <iterator>
 #include <vector>
 
+#include "fuzz/DevBackendFuzzTarget.h"
 #include "fuzz/FuzzTargets.h"
+#include "fuzz/SceneLoaderFuzzTarget.h"
 
 namespace kolibri::fuzz {
 namespace {
@@ -43,13 +45,28 @@ TEST_P(FuzzCorpusReplayTest, EverySeedKeepsTheTargetsInvariants) {
     EXPECT_TRUE(any) << "empty corpus " << dir;
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpusReplayTest,
-                         ::testing::Values(Target{"param_parser", &FuzzParamParser},
-                                           Target{"decrypt", &FuzzDecrypt},
-                                           Target{"reply_decoding", &FuzzReplyDecoding}),
-                         [](const ::testing::TestParamInfo<Target>& info) {
-                             return std::string(info.param.corpus);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Targets, FuzzCorpusReplayTest,
+    ::testing::Values(Target{"param_parser", &FuzzParamParser}, Target{"decrypt", &FuzzDecrypt},
+                      Target{"reply_decoding", &FuzzReplyDecoding}, Target{"scene_loader", &FuzzSceneLoader},
+                      Target{"dev_backend_requests", &FuzzDevBackendRequests}),
+    [](const ::testing::TestParamInfo<Target>& info) { return std::string(info.param.corpus); });
+
+// Seeds that start from admitted requests: the fuzzer must reach past the secret and the cipher.
+TEST(FuzzCorpusSeedTest, BackendSeedsReachTheApisWithTheirSecretsAndCipher) {
+    std::size_t answered = 0;
+    for (const char* seed : {"game_info", "ssv_req_then_ssv_add", "ad_req_info"}) {
+        const std::vector<std::uint8_t> bytes = ReadBytes(CORPUS_DIR / "dev_backend_requests" / seed);
+        ASSERT_FALSE(bytes.empty()) << seed;
+        const ConnectionRun run =
+            RunConnection(AsText(bytes.data() + 1, bytes.size() - 1), static_cast<std::size_t>(bytes[0]) + 1);
+        for (const int status : run.statuses) {
+            EXPECT_EQ(status, 200) << seed;
+            ++answered;
+        }
+    }
+    EXPECT_EQ(answered, 4u);
+}
 
 TEST(FuzzCorpusSeedTest, ValidDecryptSeedsReallyDecrypt) {
     for (const auto& entry : std::filesystem::directory_iterator(CORPUS_DIR / "decrypt")) {

@@ -4,6 +4,7 @@
 
 #include "backend/protocol/MessageCipher.h"
 #include "platform/crypto/Base64.h"
+#include "platform/crypto/Hex.h"
 #include "platform/crypto/Random.h"
 
 namespace Vantor {
@@ -18,6 +19,40 @@ class MessageCipherTest : public ::testing::Test {
     AesIv iv = AesIv::FromBytes(kolibri::crypto::RandomBytes(16)).value();
     MessageCipher cipher{key, iv};
 };
+
+// Known answers made by an independent tool, so that a fault shared by the client and the development backend
+// (which use this same class) cannot hide in a round trip. Produced with OpenSSL's command line:
+//   printf '%s' '<text>' | openssl enc -aes-128-cbc -K <key as hex> -iv <IV as hex> | base64 -w0
+// openssl enc pads with PKCS#7 by default.
+struct KnownAnswer {
+    const char* keyHex;
+    const char* ivHex;
+    const char* text;
+    const char* base64;
+};
+
+TEST(MessageCipherKnownAnswerTest, MatchesOpenSslsCommandLineInBothDirections) {
+    const KnownAnswer answers[] = {
+        // Key "0123456789abcdef", IV "fedcba9876543210": printable keys as a deployment file holds them.
+        {"30313233343536373839616263646566", "66656463626139383736353433323130",
+         R"({"call":"a1", "email":"jo@x.com"})",
+         "U5b9G/rh2KF68n38VmodQ47A54YUgi2OrT9ccFE9SeWfqmfaOnbJJipMrIizWArW"},
+        // Binary key and IV, as only the hex form of the settings can give them.
+        {"000102030405060708090a0b0c0d0e0f", "f0e0d0c0b0a090807060504030201000",
+         R"({"success":"yes","mantain":"no","update":"no","info":"","download":"","ad_enabled":"yes",)"
+         R"("frequency":5,"elapse":30})",
+         "Aj3r/+hEEI4HxixLhrVZfA5B5QR4S1IPHBpY5Sty25/"
+         "iDe4rIC8N1rVXgmCCT082a5M1xP658jxXr+JCXax9cEsdxRRlk9xiiT5e2"
+         "U4EP2PFeF86tQeuyR0dW7tU/u2xf2k4cmcWXjKaeWOJ+gixViZJML2nxn5sqFG+K8XpmFU="},
+    };
+    for (const KnownAnswer& answer : answers) {
+        const MessageCipher cipher(
+            AesKey::FromBytes(kolibri::crypto::HexDecode(answer.keyHex).value()).value(),
+            AesIv::FromBytes(kolibri::crypto::HexDecode(answer.ivHex).value()).value());
+        EXPECT_EQ(cipher.Encrypt(answer.text), answer.base64) << answer.text;
+        EXPECT_EQ(cipher.Decrypt(answer.base64), answer.text) << answer.text;
+    }
+}
 
 TEST_F(MessageCipherTest, EncryptsTheAsciiTextWithAesAndWritesBase64) {
     const std::string text = R"({"sus":0, "ad":"admob"})";

@@ -76,6 +76,26 @@ TEST(Random, FloatRangesStayWithinBothBoundsAndComeCloseToEach) {
     }
 }
 
+// Recorded traces and replays depend on these exact draws: a change of engine or of the range mapping shows
+// here before it silently changes every seeded match.
+TEST(Random, ASeedGivesTheSameDrawsOnEveryBuild) {
+    Random random(7);
+    std::vector<int> ints;
+    for (int i = 0; i < 6; ++i) ints.push_back(random.Range(0, 100));
+    EXPECT_EQ(ints, (std::vector<int>{15, 50, 78, 46, 21, 28}));
+    std::vector<float> floats;
+    for (int i = 0; i < 4; ++i) floats.push_back(random.Range(-1.0f, 1.0f));
+    EXPECT_EQ(floats, (std::vector<float>{0.665045977f, 0.801420927f, -0.485683858f, 0.435811371f}));
+    std::vector<int> wide;
+    for (int i = 0; i < 3; ++i) wide.push_back(random.Range(-1000000, 1000000));
+    EXPECT_EQ(wide, (std::vector<int>{299646, -313935, -760657}));
+    EXPECT_EQ(random.Value(), 0.308528721f);
+
+    Random other(123456789);
+    EXPECT_EQ(other.Range(0, 3), 0);
+    EXPECT_EQ(other.Value(), 0.266885698f);
+}
+
 TEST(Random, TheSameSeedGivesTheSameSequenceAndReseedingStartsItAgain) {
     auto draw = [](Random& r) {
         std::vector<double> out;

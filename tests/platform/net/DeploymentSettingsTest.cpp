@@ -10,11 +10,12 @@
 #include <string>
 #include <type_traits>
 
+#include "platform/net/AtomicFileWriter.h"
 #include "platform/net/AwaitTransfer.h"
 #include "platform/net/DeploymentSettings.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/LoopbackHttpsServer.h"
-#include "platform/net/ScratchDir.h"
+#include "support/TempDir.h"
 
 namespace kolibri::net {
 namespace {
@@ -36,12 +37,18 @@ static_assert(!Streamable<DeploymentSettings>);
 
 constexpr const char* URL = "https://127.0.0.1:4443/";
 
+std::string ValidFieldsText() {
+    return R"({"SERVER_URL": "https://a.example/", "SECRET": "abcdefABCDEF12", )"
+           R"("KEY": "0123456789abcdef", "IV": "fedcba9876543210"})";
+}
+
+// Settings files are private to their owner; the reader refuses any other.
 void WriteText(const fs::path& file, const std::string& text) {
-    std::ofstream(file) << text;
+    WriteFileAtomically(file, text, FileAccess::OWNER_ONLY);
 }
 
 TEST(DeploymentSettingsTest, GeneratedSettingsSurviveSaveAndLoad) {
-    testing::ScratchDir dir;
+    test::TempDir dir;
     DeploymentSettings generated = DeploymentSettings::GenerateDevelopment(dir.Path());
     generated.SetServerUrl(URL);
     generated.Save(dir / "deployment.json");
@@ -59,8 +66,8 @@ TEST(DeploymentSettingsTest, GeneratedSettingsSurviveSaveAndLoad) {
 }
 
 TEST(DeploymentSettingsTest, GeneratesFreshSecretsOfTheProtocolShape) {
-    testing::ScratchDir first;
-    testing::ScratchDir second;
+    test::TempDir first;
+    test::TempDir second;
     const DeploymentSettings a = DeploymentSettings::GenerateDevelopment(first.Path());
     const DeploymentSettings b = DeploymentSettings::GenerateDevelopment(second.Path());
 
@@ -74,7 +81,7 @@ TEST(DeploymentSettingsTest, GeneratesFreshSecretsOfTheProtocolShape) {
 }
 
 TEST(DeploymentSettingsTest, GeneratedCertificateLetsTheClientVerifyTheDevelopmentServer) {
-    testing::ScratchDir dir;
+    test::TempDir dir;
     const DeploymentSettings settings = DeploymentSettings::GenerateDevelopment(dir.Path());
     const DevelopmentCertFiles files = DeploymentSettings::DevelopmentCertPaths(dir.Path());
     testing::LoopbackHttpsServer server(files.certFile, files.keyFile, [](httplib::Server& routes) {
@@ -95,7 +102,7 @@ TEST(DeploymentSettingsTest, GeneratedCertificateLetsTheClientVerifyTheDevelopme
 }
 
 TEST(DeploymentSettingsTest, RedactedFormShowsNeitherSecretNorKeyNorIv) {
-    testing::ScratchDir dir;
+    test::TempDir dir;
     DeploymentSettings settings = DeploymentSettings::GenerateDevelopment(dir.Path());
     settings.SetServerUrl(URL);
 
@@ -108,7 +115,7 @@ TEST(DeploymentSettingsTest, RedactedFormShowsNeitherSecretNorKeyNorIv) {
 }
 
 TEST(DeploymentSettingsTest, RelativeCaFileIsTakenFromTheSettingsFolderAndNullMeansNone) {
-    testing::ScratchDir dir;
+    test::TempDir dir;
     const std::string fields = R"("SERVER_URL": "https://a.example/", "SECRET": "abcdefABCDEF12", )"
                                R"("KEY": "0123456789abcdef", "IV": "fedcba9876543210")";
     WriteText(dir / "relative.json", "{" + fields + R"(, "CA_FILE": "pins/ca.pem"})");
@@ -118,8 +125,45 @@ TEST(DeploymentSettingsTest, RelativeCaFileIsTakenFromTheSettingsFolderAndNullMe
     EXPECT_FALSE(DeploymentSettings::Load(dir / "null.json").CaFile().has_value());
 }
 
+TEST(DeploymentSettingsTest, TakesKeyAndIvAsHexAndWritesBinaryOnesBackAsHex) {
+    test::TempDir dir;
+    const std::string binaryKey("\x00\x01\xfe\xff\x10\x20\x30\x40\x50\x60\x70\x80\x90\xa0\xb0\xc0", 16);
+    WriteText(dir / "hex.json",
+              R"({"SERVER_URL": "https://a.example/", "SECRET": "abcdefABCDEF12", )"
+              R"("KEY": "0001FEFF102030405060708090a0b0c0", "IV": "30313233343536373839616263646566"})");
+
+    const DeploymentSettings loaded = DeploymentSettings::Load(dir / "hex.json");
+    EXPECT_EQ(loaded.Key().Reveal(), binaryKey);
+    // Hex of printable bytes is the same IV as the text form.
+    EXPECT_EQ(loaded.Iv().Reveal(), "0123456789abcdef");
+
+    loaded.Save(dir / "again.json");
+    const auto saved = nlohmann::json::parse(std::ifstream(dir / "again.json"));
+    EXPECT_EQ(saved["KEY"], "0001feff102030405060708090a0b0c0");
+    EXPECT_EQ(saved["IV"], "0123456789abcdef");
+    EXPECT_EQ(DeploymentSettings::Load(dir / "again.json").Key().Reveal(), binaryKey);
+}
+
+TEST(DeploymentSettingsTest, RefusesAFileOtherUsersMayReadOrWriteAndSaysHowToFixIt) {
+    test::TempDir dir;
+    const fs::path file = dir / "deployment.json";
+    for (const fs::perms open : {fs::perms::others_read, fs::perms::group_read, fs::perms::group_write}) {
+        WriteText(file, ValidFieldsText());
+        fs::permissions(file, open, fs::perm_options::add);
+        try {
+            DeploymentSettings::Load(file);
+            ADD_FAILURE() << "accepted mode " << static_cast<int>(fs::status(file).permissions());
+        } catch (const DeploymentSettingsError& error) {
+            EXPECT_THAT(error.what(), HasSubstr("open to other users"));
+            EXPECT_THAT(error.what(), HasSubstr("chmod 600 " + file.string()));
+        }
+    }
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(DeploymentSettings::Load(file).ServerUrl(), "https://a.example/");
+}
+
 TEST(DeploymentSettingsTest, RefusesToSaveOrAcceptAServerUrlThatIsNotHttpsWithTrailingSlash) {
-    testing::ScratchDir dir;
+    test::TempDir dir;
     DeploymentSettings settings = DeploymentSettings::GenerateDevelopment(dir.Path());
 
     EXPECT_THROW(settings.Save(dir / "deployment.json"), DeploymentSettingsError);
@@ -165,7 +209,7 @@ void PrintTo(const MalformedCase& c, std::ostream* out) {
 class MalformedDeploymentSettingsTest : public ::testing::TestWithParam<MalformedCase> {};
 
 TEST_P(MalformedDeploymentSettingsTest, NamesTheFileAndTheFaultButNoValue) {
-    testing::ScratchDir dir;
+    test::TempDir dir;
     const fs::path file = dir / "deployment.json";
     if (GetParam().content != nullptr) {
         WriteText(file, GetParam().content());
@@ -201,6 +245,8 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"ShortKey", [] { return With("KEY", SENTINEL); }, "\"KEY\" must be 16 printable ASCII"},
         MalformedCase{"KeyWithControlCharacter", [] { return With("KEY", "Zq7Zq7Zq7Zq7Zq\t1"); },
                       "\"KEY\" must be 16 printable ASCII"},
+        MalformedCase{"KeyOfThirtyTwoNonHexCharacters", [] { return With("KEY", std::string(32, 'g')); },
+                      "\"KEY\" must be 16 printable ASCII characters or 32 hexadecimal digits"},
         MalformedCase{"NoIv", [] { return Without("IV"); }, "\"IV\" is missing"},
         // Sixteen bytes, but one character is not ASCII.
         MalformedCase{"NonAsciiIv", [] { return With("IV", "Zq7Zq7Zq7Zq7Zq\u00e9"); },

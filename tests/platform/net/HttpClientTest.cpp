@@ -18,6 +18,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/LoopbackHttpsServer.h"
 #include "platform/net/RawTlsServer.h"
+#include "platform/net/TestCa.h"
 #include "platform/net/TestCertificates.h"
 
 namespace kolibri::net {
@@ -36,6 +37,10 @@ constexpr std::size_t SERVER_CHUNK_BYTES = 64 * 1024;
 constexpr int PARALLEL_TRANSFERS = 16;
 // Time-outs short enough for the fault cases, long enough for a loaded machine.
 constexpr long SHORT_TIMEOUT_SECONDS = 2;
+// Longer than the stall limit, so that the trickle below can only end on the transfer limit.
+constexpr long SHORT_TRANSFER_SECONDS = 4;
+constexpr std::chrono::milliseconds TRICKLE_INTERVAL{500};
+constexpr std::size_t TRICKLE_BYTES = 200;
 
 // Holds each request to /together until all parallel requests have arrived.
 class Rendezvous {
@@ -295,8 +300,54 @@ INSTANTIATE_TEST_SUITE_P(
                       BodyLimitCase{"OneMoreChunked", SMALL_BODY_LIMIT + 1, true, false}),
     [](const auto& info) { return info.param.name; });
 
+// A public CA in the system store has issued a certificate for our host. With our own CA pinned, that
+// certificate must be refused; without a pin, the same store accepts it.
+TEST(HttpClientPinningTest, APinnedCertificateIsTheOnlyTrustAndTheSystemStoreIsLeftOut) {
+    test::TempDir dir;
+    const testing::TestCa publicCa("Public CA");
+    const testing::TestCa ownCa("Own CA");
+    publicCa.WriteCertificate(dir / "system-store.pem");
+    ownCa.WriteCertificate(dir / "pinned.pem");
+    const testing::CertPaths byPublic = publicCa.Issue(dir.Path(), "public");
+    const testing::CertPaths byOwn = ownCa.Issue(dir.Path(), "own");
+    const auto okRoute = [](httplib::Server& server) {
+        server.Get("/ok", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("fine", "text/plain");
+        });
+    };
+    LoopbackHttpsServer publicServer(byPublic.cert, byPublic.key, okRoute);
+    LoopbackHttpsServer ownServer(byOwn.cert, byOwn.key, okRoute);
+
+    HttpClientOptions pinned;
+    pinned.caFile = dir / "pinned.pem";
+    pinned.systemCaFile = dir / "system-store.pem";
+    HttpClientOptions unpinned;
+    unpinned.systemCaFile = dir / "system-store.pem";
+    struct Case {
+        const char* name;
+        const HttpClientOptions& options;
+        LoopbackHttpsServer& server;
+        bool trusted;
+    };
+    const Case cases[] = {
+        {"pinned, other CA", pinned, publicServer, false},
+        {"pinned, own CA", pinned, ownServer, true},
+        {"unpinned, system store's CA", unpinned, publicServer, true},
+        {"unpinned, own CA", unpinned, ownServer, false},
+    };
+    for (const Case& c : cases) {
+        HttpClient client(c.options);
+        const std::optional<TransferResult> result = Await(client, client.Get(c.server.Url("/ok"), {}));
+        ASSERT_TRUE(result.has_value()) << c.name;
+        EXPECT_EQ(result->ok, c.trusted) << c.name << ": " << result->error;
+        if (!c.trusted) {
+            EXPECT_THAT(result->error, HasSubstr("certificate")) << c.name;
+        }
+    }
+}
+
 TEST(HttpClientCaFileTest, RefusesACaFileThatCannotBeUsed) {
-    testing::ScratchDir dir;
+    test::TempDir dir;
     std::ofstream(dir / "not-pem.pem") << "this is no certificate\n";
     for (const std::filesystem::path& file : {dir / "missing.pem", dir / "not-pem.pem"}) {
         HttpClientOptions options;
@@ -318,6 +369,7 @@ struct FaultServers {
     LoopbackHttpsServer wrongHost;
     RawTlsServer reset;
     RawTlsServer cut;
+    RawTlsServer trickle;
     testing::SilentListener silent;
     int closedPort;
 };
@@ -340,17 +392,20 @@ class HttpClientFaultTest : public HttpClientTest, public ::testing::WithParamIn
         HttpClientOptions options = Options();
         options.connectTimeoutSeconds = SHORT_TIMEOUT_SECONDS;
         options.stallSeconds = SHORT_TIMEOUT_SECONDS;
+        options.transferSeconds = SHORT_TRANSFER_SECONDS;
         return options;
     }
 
-    FaultServers servers{certs,
-                         server,
-                         {certs.Untrusted().cert, certs.Untrusted().key, StandardRoutes(gate, rendezvous)},
-                         {certs.WrongHost().cert, certs.WrongHost().key, StandardRoutes(gate, rendezvous)},
-                         {certs.Trusted().cert, certs.Trusted().key, RawTlsServer::ResetAfterPartOfTheBody()},
-                         {certs.Trusted().cert, certs.Trusted().key, RawTlsServer::CloseAfterPartOfTheBody()},
-                         {},
-                         testing::UnusedLoopbackPort()};
+    FaultServers servers{
+        certs,
+        server,
+        {certs.Untrusted().cert, certs.Untrusted().key, StandardRoutes(gate, rendezvous)},
+        {certs.WrongHost().cert, certs.WrongHost().key, StandardRoutes(gate, rendezvous)},
+        {certs.Trusted().cert, certs.Trusted().key, RawTlsServer::ResetAfterPartOfTheBody()},
+        {certs.Trusted().cert, certs.Trusted().key, RawTlsServer::CloseAfterPartOfTheBody()},
+        {certs.Trusted().cert, certs.Trusted().key, RawTlsServer::Trickle(TRICKLE_BYTES, TRICKLE_INTERVAL)},
+        {},
+        testing::UnusedLoopbackPort()};
 };
 
 // Request data in the query must not leak into error texts, which end up in the log.
@@ -406,6 +461,12 @@ INSTANTIATE_TEST_SUITE_P(
                                 {},
                                 "too slow",
                                 0},
+                      // A byte every half second never stalls; only the limit on the whole transfer ends it.
+                      FaultCase{"TrickleBeyondTheTransferLimit",
+                                [](const FaultServers& s) { return WithQuery(s.trickle.Url("/x")); },
+                                {},
+                                "Operation timed out after",
+                                200},
                       FaultCase{"HandshakeNeverAnswered",
                                 [](const FaultServers& s) { return WithQuery(s.silent.Url("/x")); },
                                 {},

@@ -4,6 +4,8 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -80,6 +82,11 @@ std::vector<std::string> RawTlsServer::Requests() const {
 }
 
 void RawTlsServer::Serve() {
+    // A reply written after the client has left must fail, not kill the test process.
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
     while (!stopping_) {
         pollfd waiting{listener_, POLLIN, 0};
         if (::poll(&waiting, 1, ACCEPT_WAKE_MS) <= 0) {
@@ -138,6 +145,19 @@ RawTlsServer::Reply RawTlsServer::CloseAfterPartOfTheBody() {
     return [](SSL* tls, int) {
         WriteText(tls, HeadAnnouncing(ANNOUNCED_BODY_BYTES) + std::string(PARTIAL_BODY_BYTES, 'x'));
         std::this_thread::sleep_for(DELIVERY_PAUSE);
+        SSL_shutdown(tls);
+    };
+}
+
+RawTlsServer::Reply RawTlsServer::Trickle(std::size_t bytes, std::chrono::milliseconds interval) {
+    return [bytes, interval](SSL* tls, int) {
+        WriteText(tls, HeadAnnouncing(bytes));
+        for (std::size_t sent = 0; sent < bytes; ++sent) {
+            std::this_thread::sleep_for(interval);
+            if (SSL_write(tls, "t", 1) <= 0) {
+                return;
+            }
+        }
         SSL_shutdown(tls);
     };
 }

@@ -6,6 +6,7 @@
 #include <openssl/ssl.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -33,6 +34,9 @@ class RawTlsServer {
     static Reply Ok(std::string body);
     static Reply ResetAfterPartOfTheBody();
     static Reply CloseAfterPartOfTheBody();
+    // Announces `bytes` of body and sends them one at a time, `interval` apart, until done or the client
+    // leaves: never stalled, never finished in good time.
+    static Reply Trickle(std::size_t bytes, std::chrono::milliseconds interval);
 
   private:
     void Serve();

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/net/ScratchDir.h"
 #include "platform/net/SelfSignedCert.h"
+#include "support/TempDir.h"
 
 namespace kolibri::net {
 namespace {
@@ -29,7 +29,7 @@ fs::perms PermissionsOf(const fs::path& file) {
 }
 
 TEST(SelfSignedCertTest, NamesLoopbackAndLocalhostAndMatchesItsKey) {
-    testing::ScratchDir dir;
+    test::TempDir dir;
     SelfSignedCert::Generate().WritePem(dir / "cert.pem", dir / "key.pem");
 
     const X509Ptr cert = ReadCert(dir / "cert.pem");
@@ -58,7 +58,7 @@ TEST(SelfSignedCertTest, NamesExactlyTheGivenAddresses) {
 }
 
 TEST(SelfSignedCertTest, KeyFileIsOwnerOnlyEvenWhenItExistedWithWiderPermissions) {
-    testing::ScratchDir dir;
+    test::TempDir dir;
     std::ofstream(dir / "key.pem") << "old";
     fs::permissions(dir / "key.pem", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                                          fs::perms::others_read);

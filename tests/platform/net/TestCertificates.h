@@ -7,8 +7,8 @@
 #include <iterator>
 #include <string>
 
-#include "platform/net/ScratchDir.h"
 #include "platform/net/SelfSignedCert.h"
+#include "support/TempDir.h"
 
 namespace kolibri::net::testing {
 
@@ -32,7 +32,7 @@ class TestCertificates {
     const CertPaths& Untrusted() const { return untrusted_; }
     const CertPaths& WrongHost() const { return wrongHost_; }
     const std::filesystem::path& CaBundle() const { return caBundle_; }
-    const ScratchDir& Dir() const { return dir_; }
+    const test::TempDir& Dir() const { return dir_; }
 
   private:
     CertPaths Write(const std::string& name, const SelfSignedCert& cert) const {
@@ -45,7 +45,7 @@ class TestCertificates {
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
-    ScratchDir dir_;
+    test::TempDir dir_;
     CertPaths trusted_;
     CertPaths untrusted_;
     CertPaths wrongHost_;

@@ -3,11 +3,10 @@
 
 #include <glm/geometric.hpp>
 
-#include "platform/PlatformComponents.h"
-#include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsScene.h"
 #include "platform/physics/Rigidbody.h"
+#include "support/EngineFixture.h"
 
 namespace kolibri {
 namespace {
@@ -16,21 +15,18 @@ constexpr double FRAME = PhysicsScene::FIXED_DELTA_TIME;
 constexpr float STEP = static_cast<float>(PhysicsScene::FIXED_DELTA_TIME);
 constexpr float MASS = 4.0f;
 
-class BodyForce : public ::testing::Test {
+class BodyForce : public test::EngineFixture {
   protected:
-    BodyForce() : engine(KOLIBRI_ASSETS_DIR) {
-        engine.SetQuiet(true);
-        RegisterPlatformComponents(engine.Registry());
-        Object& o = engine.GetScene().CreateObject("Crate");
+    BodyForce() {
+        Object& o = Make("Crate");
         body = &o.AddComponent<Rigidbody>();
         body->mass = MASS;
         body->useGravity = false;
         o.AddComponent<Collider>();
-        engine.Step(FRAME);
+        engine->Step(FRAME);
     }
     bool VelocityIs(glm::vec3 expected) const { return glm::distance(body->Velocity(), expected) < 1e-5f; }
 
-    Engine engine;
     Rigidbody* body = nullptr;
 };
 
@@ -38,29 +34,29 @@ TEST_F(BodyForce, ChangesTheVelocityByForceTimesStepOverMassOnce) {
     body->SetVelocity({1.0f, 0.0f, 0.0f});
     body->AddForce({0.0f, 12.0f, 0.0f});
     body->AddForce({0.0f, 0.0f, -6.0f});  // forces before one step add up
-    engine.Step(FRAME);
+    engine->Step(FRAME);
     const glm::vec3 expected = glm::vec3(1.0f, 12.0f * STEP / MASS, -6.0f * STEP / MASS);
     EXPECT_TRUE(VelocityIs(expected));
-    engine.Step(FRAME);
+    engine->Step(FRAME);
     EXPECT_TRUE(VelocityIs(expected)) << "the force is spent after one step";
 }
 
 TEST_F(BodyForce, WaitsForTheNextStepWhileTimeStandsStill) {
-    engine.SetTimeScale(0.0f);
+    engine->SetTimeScale(0.0f);
     body->AddForce({8.0f, 0.0f, 0.0f});
-    engine.Step(FRAME);
+    engine->Step(FRAME);
     EXPECT_TRUE(VelocityIs(glm::vec3(0.0f)));
-    engine.SetTimeScale(1.0f);
-    engine.Step(FRAME);
+    engine->SetTimeScale(1.0f);
+    engine->Step(FRAME);
     EXPECT_TRUE(VelocityIs({8.0f * STEP / MASS, 0.0f, 0.0f}));
 }
 
 TEST_F(BodyForce, KinematicBodyIgnoresItAndDoesNotKeepItForLater) {
     body->SetKinematic(true);
     body->AddForce({8.0f, 0.0f, 0.0f});
-    engine.Step(FRAME);
+    engine->Step(FRAME);
     body->SetKinematic(false);
-    engine.Step(FRAME);
+    engine->Step(FRAME);
     EXPECT_TRUE(VelocityIs(glm::vec3(0.0f)));
 }
 

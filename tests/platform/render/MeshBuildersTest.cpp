@@ -1,22 +1,29 @@
-// The primitive builders: well-formed triangles, outward faces, closed surfaces, right sizes.
+// The primitive builders: well-formed triangles, outward faces, closed surfaces, right sizes, and the
+// volume or area of the shape they stand for.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <glm/gtc/constants.hpp>
-#include <map>
 #include <stdexcept>
-#include <tuple>
 
 #include "platform/render/MeshBuilders.h"
 #include "platform/render/MeshTestUtil.h"
+#include "support/CaseName.h"
 
 namespace kolibri::render {
 namespace {
 
+using test::PrintTo;
 using testing::BoundsOf;
+using testing::EnclosedVolume;
+using testing::IsClosed;
 using testing::IsWellFormed;
+using testing::SurfaceArea;
 
+// What a builder's mesh must span: its bounds, and the volume of a solid or the area of a sheet, which a fine
+// enough build comes close to.
 struct BuilderCase {
     const char* name;
     std::function<MeshData()> build;
@@ -24,12 +31,14 @@ struct BuilderCase {
     glm::vec3 centre;
     bool closed;             // a solid: every edge is shared by two triangles running opposite ways
     bool convexAboutOrigin;  // every face looks away from the origin
-    std::size_t vertices;
-    std::size_t triangles;
+    double measure;          // the ideal shape's volume (solids) or area (sheets)
+    double tolerance;        // share of `measure` the faceted mesh may miss it by
 };
 
-std::ostream& operator<<(std::ostream& out, const BuilderCase& c) {
-    return out << c.name;
+constexpr double PI = glm::pi<double>();
+// The perimeter of an ellipse with these half-axes (Ramanujan's approximation, far closer than needed here).
+double EllipsePerimeter(double a, double b) {
+    return PI * (3.0 * (a + b) - std::sqrt((3.0 * a + b) * (a + 3.0 * b)));
 }
 
 const BuilderCase BUILDER_CASES[] = {
@@ -41,8 +50,8 @@ const BuilderCase BUILDER_CASES[] = {
      {},
      true,
      true,
-     24,
-     12},
+     1.0,
+     1e-6},
     {"Plane",
      [] {
          return MakePlane({4.0f, 2.0f}, 4);
@@ -51,59 +60,74 @@ const BuilderCase BUILDER_CASES[] = {
      {},
      false,
      false,
-     25,
-     32},
-    {"Sphere", [] { return MakeSphere(1.5f, 8, 4); }, {3.0f, 3.0f, 3.0f}, {}, true, true, 45, 48},
-    {"Cylinder", [] { return MakeCylinder(0.5f, 3.0f, 8); }, {1.0f, 3.0f, 1.0f}, {}, true, true, 38, 32},
-    {"Capsule", [] { return MakeCapsule(0.5f, 3.0f, 8, 2); }, {1.0f, 3.0f, 1.0f}, {}, true, true, 54, 64},
+     8.0,
+     1e-6},
+    {"Sphere",
+     [] { return MakeSphere(1.5f, 32, 16); },
+     {3.0f, 3.0f, 3.0f},
+     {},
+     true,
+     true,
+     4.0 / 3.0 * PI * 1.5 * 1.5 * 1.5,
+     0.02},
+    {"Cylinder",
+     [] { return MakeCylinder(0.5f, 3.0f, 32); },
+     {1.0f, 3.0f, 1.0f},
+     {},
+     true,
+     true,
+     PI * 0.25 * 3.0,
+     0.01},
+    {"Capsule",
+     [] { return MakeCapsule(0.5f, 3.0f, 32, 8); },
+     {1.0f, 3.0f, 1.0f},
+     {},
+     true,
+     true,
+     PI * 0.25 * 2.0 + 4.0 / 3.0 * PI * 0.125,
+     0.02},
     {"CapsuleShorterThanItsWidthIsASphere",
-     [] { return MakeCapsule(0.5f, 0.4f, 8, 2); },
+     [] { return MakeCapsule(0.5f, 0.4f, 32, 8); },
      {1.0f, 1.0f, 1.0f},
      {},
      true,
      true,
-     54,
-     48},
+     4.0 / 3.0 * PI * 0.125,
+     0.02},
     {"Ring",
      [] {
-         return MakeRing({1.0f, 2.0f}, 0.1f, 12, 8);
+         return MakeRing({1.0f, 2.0f}, 0.1f, 64, 16);
      },
      {2.2f, 4.2f, 0.2f},
      {},
      true,
      false,
-     117,
-     192},
+     PI * 0.01 * EllipsePerimeter(1.0, 2.0),
+     0.03},
     {"Disc",
      [] {
-         return MakeDisc({1.0f, 0.5f}, 12);
+         return MakeDisc({1.0f, 0.5f}, 64);
      },
      {2.0f, 1.0f, 0.0f},
      {},
      false,
      false,
-     14,
-     12},
+     PI * 0.5,
+     0.01},
     {"SphereCap",
-     [] { return MakeSphereCap(1.0f, glm::half_pi<float>(), 8, 4); },
+     [] { return MakeSphereCap(1.0f, glm::half_pi<float>(), 32, 8); },
      {2.0f, 1.0f, 2.0f},
      {0.0f, 0.5f, 0.0f},
      false,
      false,
-     45,
-     56},
+     2.0 * PI,
+     0.02},
 };
 
 class MeshBuilderTest : public ::testing::TestWithParam<BuilderCase> {};
 
 TEST_P(MeshBuilderTest, ProducesWellFormedOutwardTriangles) {
     EXPECT_TRUE(IsWellFormed(GetParam().build()));
-}
-
-TEST_P(MeshBuilderTest, HasTheExpectedVertexAndTriangleCounts) {
-    const MeshData mesh = GetParam().build();
-    EXPECT_EQ(mesh.VertexCount(), GetParam().vertices);
-    EXPECT_EQ(mesh.TriangleCount(), GetParam().triangles);
 }
 
 TEST_P(MeshBuilderTest, SpansTheRequestedSizeAroundItsCentre) {
@@ -124,21 +148,18 @@ TEST_P(MeshBuilderTest, SolidsAreClosedAndFaceOutwards) {
             ASSERT_GT(glm::dot(glm::cross(b - a, c - a), a + b + c), 0.0f) << "triangle " << t / 3;
         }
     }
-    if (!GetParam().closed) return;
-    // Seams duplicate vertices, so edges are matched by rounded position.
-    using Key = std::tuple<long, long, long>;
-    const auto key = [](glm::vec3 p) {
-        const glm::vec3 q = glm::round(p * 1e4f);
-        return Key{static_cast<long>(q.x), static_cast<long>(q.y), static_cast<long>(q.z)};
-    };
-    std::map<std::pair<Key, Key>, int> directedEdges;
-    for (std::size_t t = 0; t < mesh.indices.size(); t += 3)
-        for (int e = 0; e < 3; ++e)
-            ++directedEdges[{key(mesh.positions[mesh.indices[t + e]]),
-                             key(mesh.positions[mesh.indices[t + (e + 1) % 3]])}];
-    for (const auto& [edge, count] : directedEdges) {
-        ASSERT_EQ(count, 1) << "an edge is used twice the same way";
-        ASSERT_TRUE(directedEdges.contains({edge.second, edge.first})) << "an edge has no opposite";
+    EXPECT_EQ(static_cast<bool>(IsClosed(mesh)), GetParam().closed) << IsClosed(mesh).message();
+}
+
+// A solid with a missing, doubled or inverted face encloses the wrong volume; a sheet with gaps or overlaps
+// covers the wrong area.
+TEST_P(MeshBuilderTest, EnclosesTheVolumeOrCoversTheAreaOfTheIdealShape) {
+    const MeshData mesh = GetParam().build();
+    const double measured = GetParam().closed ? EnclosedVolume(mesh) : SurfaceArea(mesh);
+    EXPECT_NEAR(measured, GetParam().measure, GetParam().measure * GetParam().tolerance);
+    if (GetParam().closed) {
+        EXPECT_LE(measured, GetParam().measure * (1.0 + 1e-6))
+            << "a faceted solid lies inside its ideal shape";
     }
 }
 
@@ -158,6 +179,16 @@ TEST(MeshBuilders, SphereNormalsPointFromTheCentre) {
     const MeshData sphere = MakeSphere(2.0f, 12, 8);
     for (std::size_t i = 0; i < sphere.VertexCount(); ++i)
         EXPECT_NEAR(glm::dot(sphere.normals[i], glm::normalize(sphere.positions[i])), 1.0f, 1e-4f);
+}
+
+TEST(MeshBuilders, TheFewestSegmentsStillGiveClosedWellFormedSolids) {
+    const MeshData solids[] = {MakeSphere(1.0f, 3, 2), MakeCylinder(1.0f, 1.0f, 3),
+                               MakeCapsule(0.5f, 2.0f, 3, 1), MakeRing({1.0f, 1.0f}, 0.1f, 3, 3)};
+    for (const MeshData& solid : solids) {
+        EXPECT_TRUE(IsWellFormed(solid));
+        EXPECT_TRUE(IsClosed(solid));
+        EXPECT_GT(EnclosedVolume(solid), 0.0);
+    }
 }
 
 TEST(MeshBuilders, RejectTooFewSegments) {

@@ -11,11 +11,13 @@ namespace kolibri::render {
 namespace {
 
 TEST(MeshData, AppendOffsetsIndicesPastTheExistingVertices) {
-    MeshData mesh = MakeBox();
-    mesh.Append(MakeBox(), glm::translate(glm::mat4(1.0f), {3.0f, 0.0f, 0.0f}));
-    EXPECT_EQ(mesh.VertexCount(), 48u);
-    EXPECT_EQ(mesh.TriangleCount(), 24u);
+    const MeshData box = MakeBox();
+    MeshData mesh = box;
+    mesh.Append(box, glm::translate(glm::mat4(1.0f), {3.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(mesh.VertexCount(), 2 * box.VertexCount());
     EXPECT_TRUE(testing::IsWellFormed(mesh));
+    EXPECT_TRUE(testing::IsClosed(mesh)) << "each box keeps its own closed surface";
+    EXPECT_NEAR(testing::EnclosedVolume(mesh), 2.0 * testing::EnclosedVolume(box), 1e-5);
     EXPECT_NEAR(testing::BoundsOf(mesh).max.x, 3.5f, 1e-5f);
 }
 
@@ -23,6 +25,8 @@ TEST(MeshData, MirroringKeepsFacesOutward) {
     const MeshData mirrored =
         Transformed(MakeSphere(1.0f, 8, 6), glm::scale(glm::mat4(1.0f), {-1.0f, 1.0f, 1.0f}));
     EXPECT_TRUE(testing::IsWellFormed(mirrored));
+    EXPECT_TRUE(testing::IsClosed(mirrored));
+    EXPECT_GT(testing::EnclosedVolume(mirrored), 0.0) << "a mirrored solid still looks outward";
     for (std::size_t t = 0; t < mirrored.indices.size(); t += 3) {
         const glm::vec3 a = mirrored.positions[mirrored.indices[t]];
         const glm::vec3 b = mirrored.positions[mirrored.indices[t + 1]];

@@ -1,10 +1,20 @@
-// Keeping the game's shape inside any window.
+// Keeping the game's shape inside any window: the viewport in drawable pixels, and the mapping between
+// window points and the game's pixels that pointer input and the UI go through.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <string>
+
 #include "platform/render/Viewport.h"
+#include "support/CaseName.h"
+#include "support/Near.h"
 
 namespace kolibri::render {
 namespace {
+
+using test::CaseName;
+using test::PrintTo;
 
 struct FitCase {
     glm::ivec2 drawable;
@@ -25,6 +35,54 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{{540, 1200}, 0.5625f, {0, 120, 540, 960}},    // tall: bars above and below
                       FitCase{{0, 0}, 0.5625f, {0, 0, 0, 0}},               // minimised
                       FitCase{{800, 600}, 0.0f, {0, 0, 800, 600}}));        // no aspect: all of it
+
+constexpr glm::vec2 GAME{540.0f, 960.0f};
+
+struct MapCase {
+    const char* name;
+    glm::ivec2 window;    // points
+    glm::ivec2 drawable;  // pixels
+    glm::vec2 point;      // a window point
+    glm::vec2 game;       // the game pixel it lands on
+};
+
+class LetterboxMapping : public ::testing::TestWithParam<MapCase> {};
+
+TEST_P(LetterboxMapping, TakesAWindowPointToItsGamePixelAndBack) {
+    const MapCase& c = GetParam();
+    const Letterbox box = FitLetterbox(c.window, c.drawable, GAME);
+    const glm::vec2 game = box.ToGame(c.point);
+    EXPECT_LT(glm::distance(game, c.game), 1e-3f) << "landed on (" << game.x << ", " << game.y << ")";
+    const glm::vec2 back = box.ToWindow(c.game);
+    EXPECT_LT(glm::distance(back, c.point), 1e-3f) << "came back at (" << back.x << ", " << back.y << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, LetterboxMapping,
+    ::testing::Values(MapCase{"ExactTopLeft", {540, 960}, {540, 960}, {0, 0}, {0, 0}},
+                      MapCase{"ExactBottomRight", {540, 960}, {540, 960}, {540, 960}, {540, 960}},
+                      MapCase{"DoubleSizeCentre", {1080, 1920}, {1080, 1920}, {540, 960}, {270, 480}},
+                      MapCase{"HighDensityCentre", {540, 960}, {1080, 1920}, {270, 480}, {270, 480}},
+                      MapCase{"HighDensityCorner", {540, 960}, {1080, 1920}, {540, 960}, {540, 960}},
+                      MapCase{"WideLeftEdgeOfTheGame", {1920, 1080}, {1920, 1080}, {656, 0}, {0, 0}},
+                      MapCase{"WideRightEdgeOfTheGame", {1920, 1080}, {1920, 1080}, {1264, 1080}, {540, 960}},
+                      MapCase{"WideInTheLeftBar", {1920, 1080}, {1920, 1080}, {328, 540}, {-291.31579f, 480}},
+                      MapCase{"TallTopOfTheGame", {540, 1200}, {540, 1200}, {0, 120}, {0, 0}},
+                      MapCase{"TallBottomOfTheGame", {540, 1200}, {540, 1200}, {540, 1080}, {540, 960}},
+                      MapCase{"TallInTheTopBar", {540, 1200}, {540, 1200}, {270, 60}, {270, -60}},
+                      // 241 spare rows: 120 below the game as GL counts them, so 121 above it in the window.
+                      MapCase{"OddLeftoverTopOfTheGame", {540, 1201}, {540, 1201}, {0, 121}, {0, 0}},
+                      MapCase{
+                          "OddLeftoverBottomOfTheGame", {540, 1201}, {540, 1201}, {540, 1081}, {540, 960}},
+                      MapCase{"HighDensityWideCentre", {960, 540}, {1920, 1080}, {480, 270}, {270, 480}}),
+    CaseName());
+
+TEST(LetterboxMapping, AMinimisedWindowStillMapsToFiniteGamePixels) {
+    for (const glm::ivec2 drawable : {glm::ivec2(0, 0), glm::ivec2(540, 0), glm::ivec2(0, 960)}) {
+        const glm::vec2 game = FitLetterbox(drawable, drawable, GAME).ToGame({10.0f, 10.0f});
+        EXPECT_TRUE(std::isfinite(game.x) && std::isfinite(game.y)) << drawable.x << " x " << drawable.y;
+    }
+}
 
 }  // namespace
 }  // namespace kolibri::render

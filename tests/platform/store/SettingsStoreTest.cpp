@@ -21,34 +21,14 @@
 #include <vector>
 
 #include "platform/store/SettingsStore.h"
+#include "support/TempDir.h"
 
 namespace kolibri {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh directory per test, removed afterwards; ctest runs cases in parallel processes.
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "kolibri-store-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const fs::path& Path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
+using test::TempDir;
 
 struct RecordingObserver : StoreObserver {
     void OnWrite(std::string_view key, const StoreValue& value) override { writes.emplace_back(key, value); }

@@ -68,13 +68,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NegativeDuration", R"({"on": {"Show": [{"property": "alpha", "to": 1, "duration": -1}]}})",
                 "on.Show[0].duration: expected seconds"},
         BadCase{"TypoInATweenKey", R"({"on": {"Show": [{"property": "alpha", "to": 1, "dration": 1}]}})",
-                "on.Show[0]: unknown key 'dration'"},
+                "on.Show[0].dration: unknown field"},
         BadCase{"TextWithoutKeys", R"({"on": {"Go": [{"property": "text", "duration": 3}]}})",
                 "on.Go[0].keys: expected a list of texts"},
         BadCase{"NameOfNoEntry", R"({"bools": {"Show": {"true": "Open"}}})",
                 "bools.Show.true: names no entry of \"on\": 'Open'"},
-        BadCase{"UnknownBoolSide", R"({"bools": {"Show": {"yes": []}}})", "bools.Show: unknown key 'yes'"},
-        BadCase{"UnknownTopLevelKey", R"({"triggers": {}})", "top level: unknown key 'triggers'"}),
+        BadCase{"UnknownBoolSide", R"({"bools": {"Show": {"yes": []}}})", "bools.Show.yes: unknown field"},
+        BadCase{"UnknownTopLevelKey", R"({"triggers": {}})", "fade.json: triggers: unknown field"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace kolibri

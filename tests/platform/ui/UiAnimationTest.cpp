@@ -167,4 +167,25 @@ TEST_F(UiAnimations, AMissingControllerIsLoggedAndTheElementStaysAsItIs) {
     EXPECT_FLOAT_EQ(Get<UiAnimation>("Canvas/Panel").Pose().alpha, 1.0f);
 }
 
+TEST_F(UiAnimations, AnOnEnableEntryPlaysFromItsStartEachTimeTheElementIsShown) {
+    Load(R"(, "onEnable": "Show")");
+    RunFor(1.0);
+    EXPECT_NEAR(Pose().alpha, 1.0f, UI_TOLERANCE);
+    Find("Canvas/Panel").SetActive(false);
+    Step();
+    Find("Canvas/Panel").SetActive(true);
+    EXPECT_NEAR(Pose().alpha, 0.0f, UI_TOLERANCE) << "drawn from the entry's start in the frame it is shown";
+    EXPECT_NEAR(Pose().scale, 0.5f, UI_TOLERANCE);
+    RunFor(0.25);
+    EXPECT_GT(Pose().alpha, 0.3f);
+    EXPECT_LT(Pose().alpha, 0.7f);
+    RunFor(0.5);
+    EXPECT_NEAR(Pose().alpha, 1.0f, UI_TOLERANCE);
+}
+
+TEST_F(UiAnimations, AnOnEnableEntryTheControllerLacksIsADataError) {
+    WriteTemplate("UI animations/fade", FADE);
+    EXPECT_THROW(LoadObjects(PanelScene(R"(, "onEnable": "Wobble")")), DataError);
+}
+
 }  // namespace kolibri::test

@@ -4,6 +4,7 @@
 
 #include "platform/data/DataError.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiAnimation.h"
 #include "platform/ui/UiFixture.h"
 #include "platform/ui/UiLayout.h"
@@ -142,5 +143,41 @@ TEST_F(UiFixture, AnAnimatedScaleGrowsTheElementAndItsChildrenAboutItsPivot) {
     EXPECT_TRUE(child.Contains({400, 270}));
     EXPECT_FALSE(child.Contains({315, 235})) << "where the child would be without the parent's scale";
 }
+
+struct SizeCase {
+    const char* name;
+    glm::vec2 screen;
+    const char* path;
+    glm::vec2 expected;
+};
+
+class RectSizes : public UiFixture, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(RectSizes, AreInReferencePixelsThroughStretchedParents) {
+    LoadObjects(R"([{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Box", "components": [{"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
+            "sizeDelta": [300, 200]}],
+         "children": [{"name": "Filler", "children": [{"name": "Inset", "components": [
+            {"type": "RectTransform", "sizeDelta": [-20, -40]}]}]}]},
+        {"name": "Bar", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0],
+            "sizeDelta": [-40, 80]}]}]}])");
+    engine->GetInput().SetScreenSize(GetParam().screen);
+    const glm::vec2 size = Get<RectTransform>(GetParam().path).Size();
+    EXPECT_NEAR(size.x, GetParam().expected.x, UI_TOLERANCE);
+    EXPECT_NEAR(size.y, GetParam().expected.y, UI_TOLERANCE);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Elements, RectSizes,
+    ::testing::Values(SizeCase{"FixedBox", {540, 960}, "Canvas/Box", {300, 200}},
+                      SizeCase{"FixedOnABigScreen", {1080, 1920}, "Canvas/Box", {300, 200}},
+                      SizeCase{"InsetThroughAnElementThatFillsItsParent",
+                               {540, 960},
+                               "Canvas/Box/Filler/Inset",
+                               {280, 160}},
+                      SizeCase{"StretchedAcrossTheReferenceWidth", {540, 960}, "Canvas/Bar", {500, 80}},
+                      // A wider screen than the reference: the canvas shrinks to its height, so it is wider.
+                      SizeCase{"StretchedAcrossAWiderCanvas", {1080, 1440}, "Canvas/Bar", {680, 80}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace kolibri::test

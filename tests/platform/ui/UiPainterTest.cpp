@@ -233,11 +233,79 @@ TEST_F(Painter, GroupAlphaFadesTheColours) {
     EXPECT_GT(VerticesOf(Paint(), Color({0.2f, 0.4f, 0.6f, 0.5f})).count, 0);
 }
 
+TEST_F(Painter, AGradientShadesTheFaceFromItsColourAtTheTopToTheBottomColour) {
+    LoadObjects(OneElement(R"({"type": "Image", "color": [1, 0, 0, 0.5], "gradient": [0, 0, 1, 1]})"));
+    const ImDrawList& list = Paint();
+    float topRed = 0.0f, bottomBlue = 0.0f;
+    for (const ImDrawVert& v : list.VtxBuffer) {
+        const ImVec4 c = ImGui::ColorConvertU32ToFloat4(v.col);
+        if (c.w == 0.0f) continue;  // anti-aliased fringe
+        EXPECT_NEAR(c.w, 0.5f, 0.01f) << "the opacity stays the colour's";
+        if (v.pos.y <= 200.5f) topRed = std::max(topRed, c.x);
+        if (v.pos.y >= 299.5f) bottomBlue = std::max(bottomBlue, c.z);
+    }
+    EXPECT_GT(topRed, 0.95f);
+    EXPECT_GT(bottomBlue, 0.95f);
+}
+
+TEST_F(Painter, AButtonWithoutGlossDrawsNoLightBand) {
+    const auto glossVertices = [&](const std::string& button) {
+        LoadObjects(OneElement(R"({"type": "Image", "color": [0.2, 0.4, 0.6, 1]}, )" + button));
+        return VerticesOf(Paint(), Color({1.0f, 1.0f, 1.0f, UiStyle{}.glossAlpha})).count;
+    };
+    EXPECT_GT(glossVertices(R"({"type": "Button"})"), 0);
+    EXPECT_EQ(glossVertices(R"({"type": "Button", "gloss": false})"), 0);
+}
+
+TEST_F(Painter, ADisabledButtonDimsUnlessItKeepsItsLook) {
+    const auto fullFace = [&](const std::string& button) {
+        LoadObjects(OneElement(R"({"type": "Image", "color": [0.2, 0.4, 0.6, 1]}, )" + button));
+        return VerticesOf(Paint(), Color(FACE)).count > 0;
+    };
+    EXPECT_FALSE(fullFace(R"({"type": "Button", "interactable": false})")) << "dimmed";
+    EXPECT_TRUE(fullFace(R"({"type": "Button", "interactable": false, "dimWhenDisabled": false})"));
+}
+
+TEST_F(Painter, ASliderWithoutAKnobIsABarFilledFromItsStart) {
+    // A 400 x 20 bar at (100, 200).
+    LoadObjects(R"([{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Bar", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
+            "pivot": [0, 0], "anchoredPosition": [100, 200], "sizeDelta": [400, 20]},
+          {"type": "Slider", "showKnob": false, "maxValue": 100, "value": 50, "trackColor": [0, 0, 0, 1],
+           "fillColor": [1, 0, 0, 1], "knobColor": [0, 1, 0, 1]}]}]}])");
+    const ImDrawList& list = Paint();
+    EXPECT_EQ(VerticesOf(list, Color({0.0f, 1.0f, 0.0f, 1.0f})).count, 0) << "no knob";
+    const Box track = VerticesOf(list, Color({0.0f, 0.0f, 0.0f, 1.0f}));
+    EXPECT_NEAR(track.min.x, 100.0f, FRINGE);
+    EXPECT_NEAR(track.max.x, 500.0f, FRINGE);
+    const Box fill = VerticesOf(list, Color({1.0f, 0.0f, 0.0f, 1.0f}));
+    ASSERT_GT(fill.count, 0);
+    EXPECT_LT(fill.min.x, 115.0f);
+    EXPECT_NEAR(fill.max.x, 300.0f, 10.0f) << "half way";
+}
+
+TEST_F(Painter, AMaskedElementIsDrawnInsideTheMasksClipRectangle) {
+    LoadObjects(R"([{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Window", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
+            "pivot": [0, 0], "anchoredPosition": [100, 200], "sizeDelta": [200, 100]}, {"type": "RectMask"}],
+         "children": [{"name": "Sheet", "components": [{"type": "Image", "color": [0.2, 0.4, 0.6, 1]},
+           {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
+            "sizeDelta": [600, 600]}]}]}]}])");
+    const ImDrawList& list = Paint();
+    bool clipped = false;
+    for (const ImDrawCmd& cmd : list.CmdBuffer)
+        clipped = clipped || (cmd.ElemCount > 0 && cmd.ClipRect.x == 100.0f && cmd.ClipRect.y == 200.0f &&
+                              cmd.ClipRect.z == 300.0f && cmd.ClipRect.w == 300.0f);
+    EXPECT_TRUE(clipped);
+}
+
 TEST(UiIcons, EachKnownIconDrawsInsideItsBoxAndUnknownOnesDrawNothing) {
     ImGuiFrame frame({540, 960});
     ImDrawList& list = frame.List();
     const UiRect box{{100, 100}, {200, 200}};
-    for (const char* name : {"pause", "play", "sound", "vibration", "home", "character", "diamond"}) {
+    const auto names = IconNames();
+    EXPECT_GT(names.size(), 30u);
+    for (const std::string_view name : names) {
         const int first = list.VtxBuffer.Size;
         EXPECT_TRUE(DrawIcon(list, name, box, IM_COL32_WHITE)) << name;
         const Box drawn = VerticesOf(list, std::nullopt, first);

@@ -1,0 +1,660 @@
+#include "ads/AdManager.h"
+
+#include <charconv>
+#include <ctime>
+#include <exception>
+
+#include "ads/AdKeys.h"
+#include "ads/AdUI.h"
+#include "ads/AdUnit.h"
+#include "backend/Logger.h"
+#include "backend/Server.h"
+#include "platform/core/Engine.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/tween/Easing.h"
+#include "platform/ui/RectTransform.h"
+
+namespace Vantor {
+
+using kolibri::Ref;
+using kolibri::Routine;
+
+AdManager* AdManager::instance = nullptr;
+
+namespace {
+
+// Seconds on the device's wall clock: the local date and time read as if it were UTC, so that the frequency
+// window counts the hours the player sees.
+std::int64_t LocalSeconds(std::chrono::system_clock::time_point at) {
+    const std::time_t t = std::chrono::system_clock::to_time_t(at);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return static_cast<std::int64_t>(timegm(&local));
+}
+
+std::string Describe(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+// Runs an adapter operation; an error it raises is logged with `prefix` and absorbed.
+template <class Fn>
+bool Guard(const std::string& prefix, Fn&& fn) {
+    try {
+        fn();
+        return true;
+    } catch (...) {
+        Logger::Log(prefix + Describe(std::current_exception()));
+        return false;
+    }
+}
+
+struct TypeTexts {
+    const char* request;
+    const char* requestError;
+    const char* nothingLeft;
+    const char* show;
+    const char* showError;
+    const char* key;
+};
+
+const TypeTexts& Texts(AdTypes type) {
+    static const TypeTexts banner{"Requesting Banner Ad-> ",      "Requesting banner ad failed -> ",
+                                  "No Banner ad to show",         "Showing Banner Ad-> ",
+                                  "Showing banner ad failed -> ", KEY_AD_BANNER};
+    static const TypeTexts inter{
+        "Requesting Interstitial Ad-> ",      "Requesting interstitial ad failed -> ",
+        "No Interstitial ad to show",         "Showing Interstitial Ad-> ",
+        "Showing interstitial ad failed -> ", KEY_AD_INST};
+    static const TypeTexts reward{"Requesting Reward Ad-> ",      "Requesting reward ad failed -> ",
+                                  "No Reward ad to show",         "Showing Reward Ad-> ",
+                                  "Showing reward ad failed -> ", KEY_AD_REWARD};
+    switch (type) {
+        case AdTypes::Banner:
+            return banner;
+        case AdTypes::Interstitial:
+            return inter;
+        case AdTypes::Reward:
+            break;
+    }
+    return reward;
+}
+
+}  // namespace
+
+// [SECTION] Start-up
+
+AdManager::~AdManager() {
+    if (instance == this) instance = nullptr;
+}
+
+void AdManager::OnDestroy() {
+    if (instance != this) return;
+    instance = nullptr;
+    if (Logger::instance) Logger::instance->SetTestMode(false);
+}
+
+void AdManager::Start() {
+    instance = this;
+    elapseTime = Now();
+    if (adUI) adUI->SetActive(false);
+    if (rewardUI) {
+        const auto* rect = rewardUI->GetComponent<kolibri::RectTransform>();
+        rewardUIY = rect ? rect->anchoredPosition.y : rewardUI->GetTransform().Position().y;
+        rewardUI->SetActive(false);
+    }
+    kolibri::SettingsStore& store = GetEngine().Store();
+    if (store.HasKey(KEY_AD_BANNER)) {
+        curBannerIndex = store.GetInt(KEY_AD_BANNER);
+        curInterIndex = store.GetInt(KEY_AD_INST);
+        curRewardIndex = store.GetInt(KEY_AD_REWARD);
+        Logger::Log("Starting indices: " + std::to_string(curBannerIndex) + ", " +
+                    std::to_string(curInterIndex) + ", " + std::to_string(curRewardIndex));
+    }
+    StartRoutine(Initialize());
+}
+
+Routine AdManager::Initialize() {
+    co_await kolibri::EndOfFrame();
+    if (!Server::instance) {
+        Logger::Log("No backend client; no ads this run");
+        co_return;
+    }
+    Server::instance->Get("game_ads", std::string(),
+                          [this, life = GetObject().Life()](const std::string& reply) {
+                              if (!life.expired()) ServerInitialize(reply);
+                          });
+}
+
+void AdManager::ServerInitialize(const std::string& result) {
+    curAdData = DecodeAdData(result).value_or(AdData{});
+    if (!curAdData->Succeeded()) return;
+    testMode = curAdData->testMode;
+    totalAdLeft = curAdData->perDay;
+    StartRoutine(DoPreload());
+    curAdUnits.emplace(curAdData->units.size());
+    std::size_t p = 0;
+    for (const AdUnitData& entry : curAdData->units) {
+        if (!entry.enabled) continue;
+        (*curAdUnits)[p++].Set(InitAdObject(entry));
+    }
+}
+
+const kolibri::Prefab* AdManager::TemplateFor(const std::string& name) const {
+    const std::pair<const char*, const kolibri::Prefab*> table[] = {
+        {"admob", &adMobTemplate},     {"velox", &veloxTemplate},   {"adcol", &adColonyTemplate},
+        {"adlov", &appLovingTemplate}, {"is", &ironSourceTemplate}, {"vu", &vungleTemplate},
+        {"fb", &facebookTemplate},
+    };
+    for (const auto& [key, prefab] : table)
+        if (name == key) return prefab;
+    return nullptr;
+}
+
+AdUnit* AdManager::InitAdObject(const AdUnitData& d) {
+    const kolibri::Prefab* prefab = TemplateFor(d.name);
+    if (!prefab) return nullptr;
+    AdUnit* unit = nullptr;
+    try {
+        kolibri::Object* object =
+            GetEngine().Scenes().Instantiate(*prefab, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+        if (!object) throw std::runtime_error("no adapter template for " + d.name);
+        unit = object->GetComponent<AdUnit>();
+        if (!unit) return nullptr;
+        unit->SetManager(this);
+        unit->Initialize(d);
+        GetScene().DontDestroyOnLoad(*object);
+        return unit;
+    } catch (...) {
+        Logger::Log("AdObj initialization failed... ");
+        if (!unit) return nullptr;
+        unit->SetLoaded(false);
+        GetScene().DontDestroyOnLoad(unit->GetObject());
+        return unit;
+    }
+}
+
+Routine AdManager::DoPreload() {
+    Logger::Log("Preloading ads...");
+    co_await kolibri::Wait(POLL_PERIOD);
+    while (true) {
+        if (!curAdUnits) {
+            co_await kolibri::Wait(POLL_PERIOD);
+            continue;
+        }
+        bool allStarted = true;
+        for (const Ref<AdUnit>& unit : *curAdUnits)
+            if (unit && !unit->initialized) allStarted = false;
+        if (allStarted) {
+            Logger::Log("Ad objects initialized");
+            break;
+        }
+        if (++initWaitTime > MAX_INIT_POLLS) break;
+        co_await kolibri::Wait(POLL_PERIOD);
+    }
+    if (preloadBanner) {
+        RequestBannerAd();
+        if (autoBanner) StartDelayBanner();
+    }
+    if (preloadInterstitial) RequestInterstitialAd();
+    if (preloadReward) RequestRewardAd();
+    resetTimer = Now() + RESET_PERIOD;
+}
+
+void AdManager::StartDelayBanner() {
+    // One poll at a time: a second would show the same ready banner again.
+    if (bannerPollRunning) return;
+    bannerPollRunning = true;
+    StartRoutine(DelayBanner());
+}
+
+Routine AdManager::DelayBanner() {
+    co_await kolibri::EndOfFrame();
+    while (true) {
+        if (!curAdUnits || !IsSlot(curBannerIndex)) break;
+        AdUnit* unit = (*curAdUnits)[static_cast<std::size_t>(curBannerIndex)].Get();
+        if (!unit) break;
+        if (unit->CheckReady(AdTypes::Banner)) {
+            bannerPollRunning = false;
+            ShowBannerAd();
+            co_return;
+        }
+        co_await kolibri::NextFrame();
+        co_await kolibri::EndOfFrame();
+    }
+    bannerPollRunning = false;
+}
+
+void AdManager::LoadBannerOnStart() {
+    RequestBannerAd();
+    StartDelayBanner();
+}
+
+void AdManager::Update() {
+    // The on-screen log's tap gesture follows the configuration's test mode, whoever changed it.
+    if (Logger::instance) Logger::instance->SetTestMode(testMode);
+    const double now = Now();
+    if (autoBanner && bannerTime < now) bannerTime = now + BANNER_PERIOD;
+    if (resetTimer > 0.0 && resetTimer < now) CheckResetAds();
+}
+
+void AdManager::CheckResetAds() {
+    if (!curAdUnits) return;
+    Logger::Log("Checking ad failed...");
+    if (preloadBanner) ResetAndRestart(AdTypes::Banner);
+    if (preloadInterstitial) ResetAndRestart(AdTypes::Interstitial);
+    if (preloadReward) ResetAndRestart(AdTypes::Reward);
+    resetTimer = Now() + RESET_PERIOD;
+}
+
+void AdManager::ResetAndRestart(AdTypes type) {
+    if (!AllFailed(type)) return;
+    Logger::Log("Resetting ads -> " + std::string(ToString(type)));
+    if (curAdUnits)
+        for (const Ref<AdUnit>& unit : *curAdUnits)
+            if (unit) unit->ResetFail(type);
+    Request(type);
+    if (type == AdTypes::Banner && autoBanner) StartDelayBanner();
+}
+
+void AdManager::ResetAllAds() {
+    if (curAdUnits)
+        for (const Ref<AdUnit>& unit : *curAdUnits)
+            if (unit) unit->ResetFail();
+    Logger::Log("Reset all Ads");
+}
+
+// [SECTION] Rotation and requests
+
+int AdManager::nextIndex(AdTypes type) const {
+    if (!curAdUnits) return -1;
+    const int count = AdUnitCount();
+    const int c = GetSelectedAd(type);
+    auto qualifies = [&](int i) {
+        const AdUnit* unit = (*curAdUnits)[static_cast<std::size_t>(i)].Get();
+        return unit && !unit->CheckFail(type) && unit->Loaded();
+    };
+    for (int i = std::max(c + 1, 0); i < count; ++i)
+        if (qualifies(i)) return i;
+    if (c < 0) return -1;
+    for (int i = 0; i <= c && i < count; ++i)
+        if (qualifies(i)) return i;
+    return -1;
+}
+
+void AdManager::Request(AdTypes type) {
+    const TypeTexts& texts = Texts(type);
+    const int i = nextIndex(type);
+    if (i < 0) {
+        AllFailed(type) = true;
+        Logger::Log(texts.nothingLeft);
+        return;
+    }
+    Position(type) = i;
+    AllFailed(type) = false;
+    AdUnit* unit = (*curAdUnits)[static_cast<std::size_t>(i)].Get();
+    Logger::Log(texts.request + unit->Name());
+    Guard(texts.requestError, [&] {
+        switch (type) {
+            case AdTypes::Banner:
+                return unit->RequestBanner();
+            case AdTypes::Interstitial:
+                return unit->RequestInterstitial();
+            case AdTypes::Reward:
+                return unit->RequestReward();
+        }
+    });
+}
+
+void AdManager::RequestBannerAd() {
+    Request(AdTypes::Banner);
+}
+
+void AdManager::RequestInterstitialAd() {
+    Request(AdTypes::Interstitial);
+}
+
+void AdManager::RequestRewardAd() {
+    Request(AdTypes::Reward);
+}
+
+// [SECTION] Shows
+
+void AdManager::ShowBannerAd() {
+    AdUnit* unit = GetCurUnit(AdTypes::Banner);
+    if (!unit || !unit->CheckReady(AdTypes::Banner)) return;
+    Logger::Log(Texts(AdTypes::Banner).show + unit->Name());
+    Guard(Texts(AdTypes::Banner).showError, [&] { unit->ShowBanner(); });
+    SavePosition(AdTypes::Banner);
+}
+
+void AdManager::ShowInterstitialAd() {
+    AdUnit* unit = GetCurUnit(AdTypes::Interstitial);
+    if (!unit || !unit->CheckReady(AdTypes::Interstitial)) return;
+    if (FullScreenBusy()) return;
+    Logger::Log(Texts(AdTypes::Interstitial).show + unit->Name());
+    StartRoutine(DelayShow(AdTypes::Interstitial));
+}
+
+void AdManager::ShowRewardAd() {
+    AdUnit* unit = GetCurUnit(AdTypes::Reward);
+    if (!unit || !unit->CheckReady(AdTypes::Reward)) return;
+    if (FullScreenBusy()) return;
+    Logger::Log(Texts(AdTypes::Reward).show + unit->Name());
+    StartRoutine(DelayShow(AdTypes::Reward));
+}
+
+Routine AdManager::DelayShow(AdTypes type) {
+    const TypeTexts& texts = Texts(type);
+    if (adUI) {
+        if (AdUI* overlay = adUI->GetComponent<AdUI>()) overlay->Show();
+        fullScreenUp = true;
+        SendToReceiver("OnAdShow");
+        co_await kolibri::Wait(SHOW_DELAY);
+    }
+    AdUnit* unit = GetCurUnit(type);
+    if (!unit || !unit->CheckReady(type)) {
+        // The ad went away during the wait: nothing will ever close this view.
+        SavePosition(type);
+        EndFullScreenView("Ad no longer ready-> " + std::string(ToString(type)));
+        co_return;
+    }
+    ViewState& view = views[unit->Name()];
+    if (type == AdTypes::Reward) {
+        view.rewardOpen = true;
+        view.rewardPending = true;
+    } else {
+        view.interstitialOpen = true;
+    }
+    const bool shown = Guard(
+        texts.showError, [&] { type == AdTypes::Reward ? unit->ShowReward() : unit->ShowInterstitial(); });
+    SavePosition(type);
+    if (!shown) {
+        view = ViewState{};
+        EndFullScreenView("Ad show failed-> " + unit->Name());
+    }
+}
+
+bool AdManager::FullScreenBusy() const {
+    // A second show while one is on its way would show over it or fail it.
+    if (!fullScreenUp) return false;
+    Logger::Log("A full-screen ad is already showing");
+    return true;
+}
+
+void AdManager::EndFullScreenView(const std::string& why) {
+    const bool wasUp = fullScreenUp;
+    fullScreenUp = false;
+    if (!OverlayUp()) return;
+    Logger::Log(why);
+    if (AdUI* overlay = adUI->GetComponent<AdUI>()) overlay->Hide();
+    if (wasUp) SendToReceiver("OnAdClose");
+}
+
+// [SECTION] Outcomes
+
+void AdManager::OnAdRequestSuccess(AdUnit* unit, AdTypes type) {
+    if (!unit) return;
+    if (type != AdTypes::Banner) {
+        ViewState& view = views[unit->Name()];
+        bool& open = type == AdTypes::Reward ? view.rewardOpen : view.interstitialOpen;
+        if (!open) {
+            // A repeated close, or one for an ad this manager never showed: the view is already counted.
+            Logger::Log("Ad closed without a shown view-> " + unit->Name() + ", Type-> " +
+                        std::string(ToString(type)));
+            return;
+        }
+        open = false;
+    }
+    Logger::Log("Ad has been shown successfully!");
+    if (type == AdTypes::Reward) {
+        elapseTime = Now() + (curAdData ? curAdData->elapse : 0);
+        CountRewardEvent();
+        GetEngine().Store().Flush();
+    }
+    if (type != AdTypes::Banner) fullScreenUp = false;
+    if (type != AdTypes::Banner && OverlayUp()) {
+        if (AdUI* overlay = adUI->GetComponent<AdUI>()) overlay->Hide();
+        SendToReceiver("OnAdClose");
+    }
+    NotifyAdRequestInfo(unit->Name(), true);
+    if (type == AdTypes::Interstitial) RequestInterstitialAd();
+    if (type == AdTypes::Reward) RequestRewardAd();
+}
+
+void AdManager::OnAdRequestFail(AdUnit* unit, AdTypes type) {
+    if (!unit) return;
+    Logger::Log("Ad Request failed-> " + unit->Name() + ", Type-> " + std::string(ToString(type)));
+    unit->SetFail(type);
+    if (type != AdTypes::Banner) {
+        ViewState& view = views[unit->Name()];
+        bool& open = type == AdTypes::Reward ? view.rewardOpen : view.interstitialOpen;
+        if (open) {
+            // The network failed to show the ad it was asked to show: lower the overlay so the game goes on.
+            open = false;
+            if (type == AdTypes::Reward) view.rewardPending = false;
+            EndFullScreenView("Ad failed while shown-> " + unit->Name());
+        }
+    }
+    if (GetCurUnit(type) != unit) return;
+    NotifyAdRequestInfo(unit->Name(), false);
+    Request(type);
+}
+
+void AdManager::NotifyAdRequestInfo(const std::string& ad, bool success) {
+    if (!Server::instance) return;
+    Server::instance->Get("ad_req_info", RequestParams{{"sus", success ? "1" : "0"}, {"ad", ad}});
+}
+
+// [SECTION] Caps
+
+bool AdManager::CheckFrequency() {
+    kolibri::SettingsStore& store = GetEngine().Store();
+    const std::int64_t now = LocalNow();
+    if (!store.HasKey(KEY_AD_FQ) || !store.HasKey(KEY_AD_DT)) {
+        store.SetInt(KEY_AD_FQ, 1);
+        store.SetString(KEY_AD_DT, std::to_string(now));
+        return true;
+    }
+    int n = store.GetInt(KEY_AD_FQ) + 1;
+    std::int64_t opened = now;
+    const std::string stored = store.GetString(KEY_AD_DT);
+    const auto [end, error] = std::from_chars(stored.data(), stored.data() + stored.size(), opened);
+    // An unreadable window start opens a new window rather than locking rewarded ads out.
+    const bool readable = error == std::errc() && end == stored.data() + stored.size();
+    const std::int64_t hours = readable ? (now - opened) / 3600 : 1;
+    if (hours >= static_cast<std::int64_t>(FREQUENCY_WINDOW_HOURS)) {
+        store.SetInt(KEY_AD_FQ, 1);
+        store.SetString(KEY_AD_DT, std::to_string(now));
+        store.Flush();
+        n = 1;
+    }
+    const int frequency = curAdData ? curAdData->frequency : 0;
+    return frequency < 1 || n <= frequency;
+}
+
+bool AdManager::CheckTimelapse() const {
+    const int elapse = curAdData ? curAdData->elapse : 0;
+    return elapse < 1 || Now() + kolibri::Time::EPSILON >= elapseTime;
+}
+
+bool AdManager::rewardAvailable() {
+    if (!curAdData || !curAdData->enabled) return false;
+    if (!curAdUnits) return false;
+    if (!CheckFrequency()) return false;
+    if (!CheckTimelapse()) return false;
+    if (totalAdLeft < 1) return false;
+    AdUnit* unit = GetCurUnit(AdTypes::Reward);
+    return unit && unit->CheckReady(AdTypes::Reward);
+}
+
+void AdManager::CountRewardEvent() {
+    kolibri::SettingsStore& store = GetEngine().Store();
+    store.SetInt(KEY_AD_FQ, store.HasKey(KEY_AD_FQ) ? store.GetInt(KEY_AD_FQ) + 1 : 1);
+}
+
+// [SECTION] Verification
+
+void AdManager::GrandAdReward(const std::string& serviceProvider) {
+    ViewState& view = views[serviceProvider];
+    if (!view.rewardPending) {
+        Logger::Log("Reward report without a shown ad ignored-> " + serviceProvider);
+        return;
+    }
+    view.rewardPending = false;
+    if (!Server::instance) return;
+    Server::instance->Get("ssv_req", RequestParams{{"sp", serviceProvider}},
+                          [this, life = GetObject().Life()](const std::string& reply) {
+                              if (!life.expired()) SSVRequest(reply);
+                          });
+}
+
+void AdManager::SSVRequest(const std::string& result) {
+    const std::optional<AdMgrCallResult> call = DecodeAdMgrCallResult(result);
+    if (!call || !call->Succeeded()) return;
+    const std::string email = GetEngine().Store().GetString(KEY_EMAIL);
+    // Pairs, not a joined string: an e-mail holding '&', '=' or '"' stays one value.
+    Server::instance->Get("ssv_add", RequestParams{{"call", call->callid}, {"email", email}},
+                          [this, life = GetObject().Life()](const std::string& reply) {
+                              if (!life.expired()) RewardDeliver(reply);
+                          });
+}
+
+void AdManager::RewardDeliver(const std::string& result) {
+    const std::optional<AdMgrSSVResult> ssv = DecodeAdMgrSSVResult(result);
+    if (!ssv || !ssv->Succeeded()) {
+        // A refused or unreadable reply says nothing about the caps; keeping them keeps rewarded ads on.
+        Logger::Log("Reward not verified");
+        return;
+    }
+    SendToReceiver("OnAdReward");
+    kolibri::SettingsStore& store = GetEngine().Store();
+    store.SetInt(KEY_AD_TFQ, ssv->frequency);
+    store.SetFloat(KEY_AD_TEL, static_cast<float>(ssv->elapse));
+    store.Flush();
+    elapseTime = Now() + ssv->elapse;
+    CountRewardEvent();
+    totalAdLeft = ssv->perDay;
+    store.Flush();
+    if (rewardUI) StartRoutine(ShowRewardUI());
+}
+
+Routine AdManager::ShowRewardUI() {
+    co_await kolibri::EndOfFrame();
+    if (!rewardUI) co_return;
+    auto* rect = rewardUI->GetComponent<kolibri::RectTransform>();
+    // A UI panel's y grows downwards, so "above" is smaller there.
+    const float high = rewardUIY + (rect ? -REWARD_UI_RISE : REWARD_UI_RISE);
+    auto place = [&](float y) {
+        if (rect) {
+            rect->anchoredPosition.y = y;
+            return;
+        }
+        const glm::vec3 p = rewardUI->GetTransform().Position();
+        rewardUI->GetTransform().SetPosition({p.x, y, 0.0f});
+    };
+    struct Slide {
+        float from;
+        float to;
+        kolibri::Ease ease;
+        double hold;
+    };
+    rewardUI->SetActive(true);
+    place(high);
+    for (const Slide& slide : {Slide{high, rewardUIY, kolibri::Ease::OutBack, REWARD_UI_HOLD},
+                               Slide{rewardUIY, high, kolibri::Ease::InBack, REWARD_UI_SLIDE}}) {
+        const double start = Now();
+        for (double t = 0.0; t < 1.0; co_await kolibri::NextFrame()) {
+            if (!rewardUI) co_return;
+            t = std::min(1.0, (Now() - start) / REWARD_UI_SLIDE);
+            place(slide.from +
+                  (slide.to - slide.from) * kolibri::Evaluate(slide.ease, static_cast<float>(t)));
+        }
+        co_await kolibri::Wait(slide.hold);
+    }
+    if (rewardUI) rewardUI->SetActive(false);
+}
+
+// [SECTION] Accessors
+
+AdUnit* AdManager::GetCurUnit(AdTypes type) const {
+    return GetAdUnit(GetSelectedAd(type));
+}
+
+AdUnit* AdManager::GetAdUnit(int index) const {
+    if (!IsSlot(index)) return nullptr;
+    return (*curAdUnits)[static_cast<std::size_t>(index)].Get();
+}
+
+int AdManager::AdUnitCount() const {
+    return curAdUnits ? static_cast<int>(curAdUnits->size()) : 0;
+}
+
+int AdManager::GetSelectedAd(AdTypes type) const {
+    switch (type) {
+        case AdTypes::Banner:
+            return curBannerIndex;
+        case AdTypes::Interstitial:
+            return curInterIndex;
+        case AdTypes::Reward:
+            break;
+    }
+    return curRewardIndex;
+}
+
+int& AdManager::Position(AdTypes type) {
+    switch (type) {
+        case AdTypes::Banner:
+            return curBannerIndex;
+        case AdTypes::Interstitial:
+            return curInterIndex;
+        case AdTypes::Reward:
+            break;
+    }
+    return curRewardIndex;
+}
+
+bool& AdManager::AllFailed(AdTypes type) {
+    switch (type) {
+        case AdTypes::Banner:
+            return allBannerAdFailed;
+        case AdTypes::Interstitial:
+            return allInstAdFailed;
+        case AdTypes::Reward:
+            break;
+    }
+    return allRewardAdFailed;
+}
+
+bool AdManager::IsSlot(int index) const {
+    return curAdUnits && index >= 0 && index < static_cast<int>(curAdUnits->size());
+}
+
+bool AdManager::OverlayUp() const {
+    return adUI && adUI->ActiveSelf();
+}
+
+void AdManager::SendToReceiver(const char* method) {
+    if (callbackObj) kolibri::Broadcast(*callbackObj, method);
+}
+
+void AdManager::SavePosition(AdTypes type) {
+    kolibri::SettingsStore& store = GetEngine().Store();
+    store.SetInt(Texts(type).key, nextIndex(type));
+    store.Flush();
+}
+
+std::int64_t AdManager::LocalNow() const {
+    return LocalSeconds(GetEngine().GetTime().LocalNow());
+}
+
+double AdManager::Now() const {
+    return GetEngine().GetTime().Now();
+}
+
+}  // namespace Vantor

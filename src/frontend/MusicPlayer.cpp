@@ -1,0 +1,37 @@
+#include "frontend/MusicPlayer.h"
+
+#include "platform/app/AppServices.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+
+namespace kolibri {
+
+MusicRotation& MusicRotation::Of(Scene& scene) {
+    for (const auto& object : scene.Objects())
+        if (auto* rotation = object->GetComponent<MusicRotation>(); rotation && !object->IsDestroyed())
+            return *rotation;
+    Object& holder = scene.CreateObject("Music rotation");
+    scene.DontDestroyOnLoad(holder);
+    return holder.AddComponent<MusicRotation>();
+}
+
+void MusicPlayer::Start() {
+    auto* source = GetObject().GetComponent<AudioSource>();
+    if (!source || musics.empty()) return;
+    MusicRotation& rotation = MusicRotation::Of(GetScene());
+    // Players of other scenes may hold longer lists: the shared index is wrapped by this one's length.
+    const int count = static_cast<int>(musics.size());
+    const int track = ((rotation.musicIndex % count) + count) % count;
+    source->clip = musics[static_cast<std::size_t>(track)];
+    source->loop = true;
+    source->Play();
+    rotation.musicIndex = track + 1 == count ? 0 : track + 1;
+}
+
+void MusicPlayer::Update() {
+    if (!GetEngine().GetInput().BackPressed()) return;
+    if (auto* app = GetEngine().Service<AppServices>()) app->Quit();
+    GetEngine().RequestQuit();
+}
+
+}  // namespace kolibri

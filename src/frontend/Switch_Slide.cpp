@@ -1,0 +1,90 @@
+#include "frontend/Switch_Slide.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "frontend/DecimalText.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+
+namespace kolibri {
+
+namespace {
+glm::vec4 WithAlpha(glm::vec4 c, float alpha) {
+    return {c.r, c.g, c.b, alpha};
+}
+
+template <class V>
+V Lerp(V a, V b, float t) {
+    return a + (b - a) * t;
+}
+}  // namespace
+
+void Switch_Slide::Start() {
+    if (Toggle_Pixel_Dimension) {
+        Toggle_Height = Toggle_Pixel_Dimension->anchoredPosition.y;
+        Toggle_Size = Toggle_Pixel_Dimension->Size().x;
+    }
+    Toggle_Center = Toggle_Size / 2.0f;
+    if (Background_Pixel_Dimension) BG_Size = Background_Pixel_Dimension->Size().x;
+    BG_Center = BG_Size / 2.0f;
+    BG_StartPosition = BG_Center - (Offset_Pixel + Toggle_Center);
+    Start_Point = {-BG_StartPosition, Toggle_Height};
+    End_Point = {BG_StartPosition, Toggle_Height};
+    if (Handle_Image_Off) {
+        currentcolor = WithAlpha(Handle_Image_Off->color, 1.0f);
+        newColor = WithAlpha(Handle_Image_Off->color, 0.0f);
+    }
+    if (Handle_Image_On) {
+        currentcolor2 = WithAlpha(Handle_Image_On->color, 1.0f);
+        newColor2 = WithAlpha(Handle_Image_On->color, 0.0f);
+        Handle_Image_On->SetColor(newColor2);
+    }
+    isoff = true;
+    if (Toggle_Pixel_Dimension) Toggle_Pixel_Dimension->anchoredPosition = Start_Point;
+    GetEngine().Log("Toggle Height " + ShortestDecimal(Toggle_Height) + PointText(End_Point) + "  " +
+                    PointText(Start_Point));
+}
+
+void Switch_Slide::Switching() {
+    textIsOn = isoff;
+    time = 0.0f;
+    // A press in the last frame of a slide must not leave two slides fighting over the knob.
+    StopRoutine(sliding);
+    sliding = StartRoutine(Slide(isoff));
+    SetInteractable(false);
+    isoff = !isoff;
+}
+
+Routine Switch_Slide::Slide(bool on) {
+    const glm::vec2 from = on ? Start_Point : End_Point;
+    const glm::vec2 to = on ? End_Point : Start_Point;
+    const glm::vec4 offFrom = on ? currentcolor : newColor;
+    const glm::vec4 offTo = on ? newColor : currentcolor;
+    const glm::vec4 onFrom = on ? newColor2 : currentcolor2;
+    const glm::vec4 onTo = on ? currentcolor2 : newColor2;
+    while (time < 1.0f) {
+        time += STEP;
+        const float t = std::clamp(time, 0.0f, 1.0f);
+        const glm::vec2 knob = Lerp(from, to, t);
+        if (Toggle_Pixel_Dimension) Toggle_Pixel_Dimension->anchoredPosition = knob;
+        if (Handle_Image_Off) Handle_Image_Off->SetColor(Lerp(offFrom, offTo, t));
+        if (Handle_Image_On) Handle_Image_On->SetColor(Lerp(onFrom, onTo, t));
+        // The knob has arrived once it rounds (halves to even) to the end of its travel.
+        const float arrivedAt = on ? End_Point.x : -End_Point.x;
+        if (std::nearbyint(knob.x) == arrivedAt) {
+            if (on) GetEngine().Log("From on");
+            SetInteractable(true);
+        }
+        co_await NextFrame();
+    }
+}
+
+void Switch_Slide::SetInteractable(bool value) {
+    if (btn1) btn1->interactable = value;
+}
+
+}  // namespace kolibri

@@ -1,0 +1,202 @@
+#include "platform/adsdk/AdPolicy.h"
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+
+namespace kolibri::adsdk {
+namespace {
+
+using nlohmann::json;
+
+AdPolicy FillAll() {
+    return {};
+}
+
+AdPolicy NoFill() {
+    AdPolicy p;
+    p.name = "no fill";
+    p.fillRate = 0.0;
+    return p;
+}
+
+AdPolicy Slow() {
+    AdPolicy p;
+    p.name = "slow";
+    p.initSeconds = {2.0, 6.0};
+    p.loadSeconds = {4.0, 12.0};
+    p.viewSeconds = {15.0, 30.0};
+    p.closeSeconds = {1.0, 4.0};
+    return p;
+}
+
+AdPolicy Chaos() {
+    AdPolicy p;
+    p.name = "chaos";
+    p.initSeconds = {0.1, 3.0};
+    p.fillRate = 0.7;
+    p.loadFailRate = 0.15;
+    p.loadSeconds = {0.1, 4.0};
+    p.expireRate = 0.05;
+    p.expireSeconds = {5.0, 60.0};
+    p.showFailRate = 0.15;
+    p.viewSeconds = {2.0, 8.0};
+    p.closeSeconds = {0.0, 2.0};
+    p.earlyCloseRate = 0.25;
+    p.rewardAfterCloseRate = 0.5;
+    p.duplicateRate = 0.2;
+    p.reorderRate = 0.3;
+    p.bannerClickRate = 0.1;
+    return p;
+}
+
+const std::map<std::string, std::function<AdPolicy()>, std::less<>>& Presets() {
+    static const std::map<std::string, std::function<AdPolicy()>, std::less<>> presets{
+        {"fill all", FillAll}, {"no fill", NoFill}, {"slow", Slow}, {"chaos", Chaos}};
+    return presets;
+}
+
+[[noreturn]] void Fail(const std::string& what) {
+    throw std::invalid_argument("ad policy: " + what);
+}
+
+double Number(std::string_view field, std::string_view text) {
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        Fail(std::string(field) + ": not a number: " + std::string(text));
+    return value;
+}
+
+double Rate(std::string_view field, double value) {
+    if (value < 0.0 || value > 1.0) Fail(std::string(field) + ": a rate between 0 and 1");
+    return value;
+}
+
+SecondsRange Seconds(std::string_view field, double min, double max) {
+    if (min < 0.0 || max < min) Fail(std::string(field) + ": seconds from a minimum up to a maximum");
+    return {min, max};
+}
+
+// Each field once, for both the override text and the JSON file.
+struct Field {
+    double AdPolicy::*rate = nullptr;
+    SecondsRange AdPolicy::*seconds = nullptr;
+};
+
+const std::map<std::string, Field, std::less<>>& Fields() {
+    static const std::map<std::string, Field, std::less<>> fields{
+        {"initSeconds", {nullptr, &AdPolicy::initSeconds}},
+        {"initFailRate", {&AdPolicy::initFailRate, nullptr}},
+        {"fillRate", {&AdPolicy::fillRate, nullptr}},
+        {"loadFailRate", {&AdPolicy::loadFailRate, nullptr}},
+        {"loadSeconds", {nullptr, &AdPolicy::loadSeconds}},
+        {"expireRate", {&AdPolicy::expireRate, nullptr}},
+        {"expireSeconds", {nullptr, &AdPolicy::expireSeconds}},
+        {"showFailRate", {&AdPolicy::showFailRate, nullptr}},
+        {"viewSeconds", {nullptr, &AdPolicy::viewSeconds}},
+        {"closeSeconds", {nullptr, &AdPolicy::closeSeconds}},
+        {"earlyCloseRate", {&AdPolicy::earlyCloseRate, nullptr}},
+        {"rewardAfterCloseRate", {&AdPolicy::rewardAfterCloseRate, nullptr}},
+        {"duplicateRate", {&AdPolicy::duplicateRate, nullptr}},
+        {"reorderRate", {&AdPolicy::reorderRate, nullptr}},
+        {"bannerClickRate", {&AdPolicy::bannerClickRate, nullptr}},
+    };
+    return fields;
+}
+
+const Field& FieldNamed(std::string_view name) {
+    const auto it = Fields().find(name);
+    if (it == Fields().end()) Fail("unknown field: " + std::string(name));
+    return it->second;
+}
+
+// "0.3", or for seconds "2" (fixed) or "2..5".
+void Override(AdPolicy& policy, std::string_view name, std::string_view value) {
+    const Field& field = FieldNamed(name);
+    if (field.rate) {
+        policy.*field.rate = Rate(name, Number(name, value));
+        return;
+    }
+    const auto dots = value.find("..");
+    const double min = Number(name, value.substr(0, dots));
+    const double max = dots == std::string_view::npos ? min : Number(name, value.substr(dots + 2));
+    policy.*field.seconds = Seconds(name, min, max);
+}
+
+void FromJson(AdPolicy& policy, const json& object, const std::string& file) {
+    if (!object.is_object()) Fail(file + ": expected a JSON object");
+    for (const auto& [name, value] : object.items()) {
+        if (name == "name") {
+            if (!value.is_string()) Fail(file + ": name must be text");
+            policy.name = value.get<std::string>();
+            continue;
+        }
+        const Field& field = FieldNamed(name);
+        if (field.rate) {
+            if (!value.is_number()) Fail(file + ": " + name + " must be a number");
+            policy.*field.rate = Rate(name, value.get<double>());
+        } else if (value.is_number()) {
+            policy.*field.seconds = Seconds(name, value.get<double>(), value.get<double>());
+        } else if (value.is_array() && value.size() == 2 && value[0].is_number() && value[1].is_number()) {
+            policy.*field.seconds = Seconds(name, value[0].get<double>(), value[1].get<double>());
+        } else {
+            Fail(file + ": " + name + " must be seconds or [min, max]");
+        }
+    }
+}
+
+AdPolicy Base(std::string_view head) {
+    const auto preset = Presets().find(head);
+    if (preset != Presets().end()) return preset->second();
+    const std::filesystem::path file{std::string(head)};
+    std::ifstream in(file);
+    if (!in)
+        Fail("neither a preset (fill all, no fill, slow, chaos) nor a readable file: " + std::string(head));
+    const json object = json::parse(in, nullptr, false);
+    if (object.is_discarded()) Fail(file.string() + ": not valid JSON");
+    AdPolicy policy;
+    policy.name = file.stem().string();
+    FromJson(policy, object, file.string());
+    return policy;
+}
+
+}  // namespace
+
+AdPolicy ParseAdPolicy(std::string_view text) {
+    const auto comma = text.find(',');
+    AdPolicy policy = Base(text.substr(0, comma));
+    std::string_view rest = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    while (!rest.empty()) {
+        const auto next = rest.find(',');
+        const std::string_view item = rest.substr(0, next);
+        const auto equals = item.find('=');
+        if (equals == std::string_view::npos) Fail("expected field=value: " + std::string(item));
+        Override(policy, item.substr(0, equals), item.substr(equals + 1));
+        rest = next == std::string_view::npos ? std::string_view() : rest.substr(next + 1);
+    }
+    return policy;
+}
+
+const char* AdPolicyHelp() {
+    return "  An ad POLICY is a preset, \"fill all\" (default), \"no fill\", \"slow\" or \"chaos\", or a "
+           "JSON file\n"
+           "  of the fields below, optionally followed by ,field=value overrides (\"chaos,fillRate=0.3\").\n"
+           "  It holds: initSeconds and initFailRate (SDK start-up), fillRate, loadFailRate, loadSeconds,\n"
+           "  expireRate and expireSeconds (loads), showFailRate, viewSeconds (the countdown a rewarded ad\n"
+           "  pays at), closeSeconds and earlyCloseRate (when the simulated user closes), "
+           "rewardAfterCloseRate,\n"
+           "  duplicateRate and reorderRate (event order), bannerClickRate. Rates are 0..1; seconds are S "
+           "or\n"
+           "  MIN..MAX. \"chaos\" mixes no-fill, load and show failures, duplicate and reordered events, "
+           "rewards\n"
+           "  before or after the close and ads closed before their reward. The sandbox draws from its own\n"
+           "  generator (seeded by --seed), so ads never change what a game seed plays.\n";
+}
+
+}  // namespace kolibri::adsdk

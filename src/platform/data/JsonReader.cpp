@@ -1,0 +1,258 @@
+#include "platform/data/JsonReader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "platform/data/ReadFile.h"
+
+namespace kolibri {
+
+using nlohmann::json;
+
+json ParseJsonFile(const std::filesystem::path& file) {
+    const std::optional<std::string> text = ReadFile(file);
+    if (!text) throw DataError({file.string(), "", ""}, "cannot open");
+    return ParseJsonText(*text, file.string());
+}
+
+json ParseJsonText(std::string_view text, const std::string& file) {
+    try {
+        return json::parse(text.begin(), text.end());
+    } catch (const json::parse_error& e) {
+        throw DataError({file, "", ""}, std::string("invalid JSON: ") + e.what());
+    }
+}
+
+JsonReader::JsonReader(const json& value, DataSite site) : value(&value), site(std::move(site)) {}
+
+JsonReader JsonReader::AsObjectNamed(std::string object) const {
+    return JsonReader(*value, {site.file, std::move(object), ""});
+}
+
+void JsonReader::Fail(const std::string& reason) const {
+    throw DataError(site, reason);
+}
+
+void JsonReader::Fail(std::string_view key, const std::string& reason) const {
+    throw DataError(SiteOf(key), reason);
+}
+
+std::string JsonReader::Number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
+DataSite JsonReader::SiteOf(std::string_view key) const {
+    DataSite s = site;
+    if (!s.field.empty()) s.field += '.';
+    s.field += key;
+    return s;
+}
+
+bool JsonReader::IsObject() const {
+    return value->is_object();
+}
+bool JsonReader::IsList() const {
+    return value->is_array();
+}
+bool JsonReader::IsText() const {
+    return value->is_string();
+}
+bool JsonReader::IsNumber() const {
+    return value->is_number();
+}
+bool JsonReader::IsNull() const {
+    return value->is_null();
+}
+
+bool JsonReader::AsBool() const {
+    if (!value->is_boolean()) Fail("expected true or false");
+    return value->get<bool>();
+}
+
+std::string JsonReader::AsText() const {
+    if (!value->is_string()) Fail("expected text");
+    return value->get<std::string>();
+}
+
+float JsonReader::Checked(double v, float lo, float hi) const {
+    const auto slack = [](double bound) { return 1e-6 * std::max(1.0, std::abs(bound)); };
+    if (v < lo - slack(lo) || v > hi + slack(hi))
+        Fail(Number(v) + " is outside " + Number(lo) + " to " + Number(hi));
+    return std::clamp(static_cast<float>(v), lo, hi);
+}
+
+float JsonReader::AsFloat(float lo, float hi) const {
+    if (!value->is_number()) Fail("expected a number");
+    return Checked(value->get<double>(), lo, hi);
+}
+
+std::int64_t JsonReader::AsInt64(std::int64_t lo, std::int64_t hi) const {
+    if (!value->is_number_integer()) Fail("expected an integer");
+    if (value->is_number_unsigned() && value->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))
+        Fail("integer out of 64-bit range");
+    const auto v = value->get<std::int64_t>();
+    if (v < lo || v > hi)
+        Fail(std::to_string(v) + " is outside " + std::to_string(lo) + " to " + std::to_string(hi));
+    return v;
+}
+
+std::int32_t JsonReader::AsInt(std::int32_t lo, std::int32_t hi) const {
+    if (!value->is_number_integer()) Fail("expected an integer");
+    const bool beyond = value->is_number_unsigned() ? value->get<std::uint64_t>() > INT32_MAX
+                                                    : value->get<std::int64_t>() < INT32_MIN ||
+                                                          value->get<std::int64_t>() > INT32_MAX;
+    if (beyond) Fail("integer out of 32-bit range");
+    return static_cast<std::int32_t>(AsInt64(lo, hi));
+}
+
+namespace {
+template <int N>
+void ReadNumbers(const JsonReader& r, float* out) {
+    const json& j = r.Json();
+    const std::string expected = "expected a list of " + std::to_string(N) + " numbers";
+    if (!j.is_array() || j.size() != N) r.Fail(expected);
+    for (std::size_t i = 0; i < N; ++i) {
+        if (!j[i].is_number()) r.Fail(expected);
+        out[i] = j[i].get<float>();
+    }
+}
+}  // namespace
+
+glm::vec2 JsonReader::AsVec2() const {
+    glm::vec2 v;
+    ReadNumbers<2>(*this, &v.x);
+    return v;
+}
+glm::vec3 JsonReader::AsVec3() const {
+    glm::vec3 v;
+    ReadNumbers<3>(*this, &v.x);
+    return v;
+}
+glm::vec4 JsonReader::AsVec4() const {
+    glm::vec4 v;
+    ReadNumbers<4>(*this, &v.x);
+    return v;
+}
+
+glm::vec2 JsonReader::AsRange(float lo, float hi) const {
+    if (value->is_number()) {
+        const float v = AsFloat(lo, hi);
+        return {v, v};
+    }
+    if (!value->is_array() || value->size() != 2) Fail("expected [min, max]");
+    const glm::vec2 range{(*this)[0].AsFloat(lo, hi), (*this)[1].AsFloat(lo, hi)};
+    if (range.x > range.y) Fail("min above max");
+    return range;
+}
+
+std::size_t JsonReader::Size() const {
+    if (!value->is_array()) Fail("expected a list");
+    return value->size();
+}
+
+JsonReader JsonReader::operator[](std::size_t index) const {
+    if (!value->is_array()) Fail("expected a list");
+    DataSite s = site;
+    s.field += "[" + std::to_string(index) + "]";
+    return JsonReader(value->at(index), std::move(s));
+}
+
+const json* JsonReader::Lookup(std::string_view key) const {
+    if (!value->is_object()) Fail("expected an object");
+    const auto it = value->find(key);
+    return it == value->end() ? nullptr : &*it;
+}
+
+void JsonReader::Know(std::string_view key) {
+    if (std::find(known.begin(), known.end(), key) == known.end()) known.emplace_back(key);
+}
+
+bool JsonReader::Has(std::string_view key) const {
+    return Lookup(key) != nullptr;
+}
+
+std::optional<JsonReader> JsonReader::Find(std::string_view key) {
+    Know(key);
+    const json* found = Lookup(key);
+    if (!found) return std::nullopt;
+    return JsonReader(*found, SiteOf(key));
+}
+
+JsonReader JsonReader::Get(std::string_view key) {
+    std::optional<JsonReader> found = Find(key);
+    if (!found) Fail(key, "missing");
+    return *found;
+}
+
+JsonReader JsonReader::Member(std::string_view key) {
+    static const json NONE = json::object();
+    std::optional<JsonReader> found = Find(key);
+    if (!found) return JsonReader(NONE, SiteOf(key));
+    if (!found->IsObject()) found->Fail("expected an object");
+    return *found;
+}
+
+void JsonReader::ForEachMember(const std::function<void(const std::string& key, JsonReader member)>& fn) {
+    if (!value->is_object()) Fail("expected an object");
+    for (auto it = value->begin(); it != value->end(); ++it) {
+        Know(it.key());
+        fn(it.key(), JsonReader(*it, SiteOf(it.key())));
+    }
+}
+
+namespace {
+// The shared shape of every optional read: absent keeps the value, present converts it.
+template <class Convert>
+bool ReadWith(JsonReader& r, std::string_view key, Convert&& convert) {
+    std::optional<JsonReader> found = r.Find(key);
+    if (!found) return false;
+    convert(*found);
+    return true;
+}
+}  // namespace
+
+bool JsonReader::Read(std::string_view key, bool& out) {
+    return ReadWith(*this, key, [&](const JsonReader& v) { out = v.AsBool(); });
+}
+bool JsonReader::Read(std::string_view key, std::string& out) {
+    return ReadWith(*this, key, [&](const JsonReader& v) { out = v.AsText(); });
+}
+bool JsonReader::Read(std::string_view key, float& out, float lo, float hi) {
+    return ReadWith(*this, key, [&](const JsonReader& v) { out = v.AsFloat(lo, hi); });
+}
+bool JsonReader::Read(std::string_view key, std::int32_t& out, std::int32_t lo, std::int32_t hi) {
+    return ReadWith(*this, key, [&](const JsonReader& v) { out = v.AsInt(lo, hi); });
+}
+bool JsonReader::Read(std::string_view key, std::int64_t& out, std::int64_t lo, std::int64_t hi) {
+    return ReadWith(*this, key, [&](const JsonReader& v) { out = v.AsInt64(lo, hi); });
+}
+bool JsonReader::Read(std::string_view key, glm::vec2& out) {
+    return ReadWith(*this, key, [&](const JsonReader& v) { out = v.AsVec2(); });
+}
+bool JsonReader::Read(std::string_view key, glm::vec3& out) {
+    return ReadWith(*this, key, [&](const JsonReader& v) { out = v.AsVec3(); });
+}
+bool JsonReader::Read(std::string_view key, glm::vec4& out) {
+    return ReadWith(*this, key, [&](const JsonReader& v) { out = v.AsVec4(); });
+}
+
+void JsonReader::Allow(std::initializer_list<std::string_view> keys) {
+    for (std::string_view key : keys) Know(key);
+}
+
+void JsonReader::RejectUnknown() const {
+    if (!value->is_object()) Fail("expected an object");
+    for (auto it = value->begin(); it != value->end(); ++it)
+        if (std::find(known.begin(), known.end(), it.key()) == known.end()) Fail(it.key(), "unknown field");
+}
+
+void JsonReader::AllowOnly(std::initializer_list<std::string_view> keys) {
+    Allow(keys);
+    RejectUnknown();
+}
+
+}  // namespace kolibri

@@ -1,0 +1,56 @@
+// Mode checks and owner-only creation with POSIX calls.
+#include "platform/net/PrivateFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace kolibri::net {
+namespace {
+
+constexpr mode_t OTHERS_BITS = S_IRWXG | S_IRWXO;
+constexpr mode_t OWNER_READ_WRITE = S_IRUSR | S_IWUSR;
+
+std::string Octal(mode_t mode) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
+    return text;
+}
+
+[[noreturn]] void Fail(const std::filesystem::path& file, const std::string& what) {
+    throw PrivateFileError(file.string() + ": " + what + ": " + std::strerror(errno));
+}
+
+}  // namespace
+
+void RequirePrivateFile(const std::filesystem::path& file, std::string_view what) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) {
+        return;
+    }
+    if ((info.st_mode & OTHERS_BITS) != 0) {
+        throw PrivateFileError(std::string(what) + " " + file.string() + " is open to other users (mode " +
+                               Octal(info.st_mode) + "); make it private with: chmod 600 " + file.string());
+    }
+}
+
+void MakePrivateFile(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, OWNER_READ_WRITE);
+    if (fd < 0) {
+        Fail(file, "cannot create");
+    }
+    const bool narrowed = ::fchmod(fd, OWNER_READ_WRITE) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!narrowed) {
+        errno = error;
+        Fail(file, "cannot make it owner-only");
+    }
+}
+
+}  // namespace kolibri::net

@@ -1,0 +1,24 @@
+// Files that hold secrets or personal data (deployment settings, the backend's secrets and TLS key, state
+// with e-mail addresses) must be open to their owner only: readers refuse wider ones, writers create them so.
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string_view>
+
+namespace kolibri::net {
+
+class PrivateFileError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Throws PrivateFileError naming `what`, the file, its mode and the fix when other users may read or write
+// it (any group or other permission bit). A file that does not exist is left for the reader to report.
+void RequirePrivateFile(const std::filesystem::path& file, std::string_view what);
+
+// Creates `file` empty with mode 0600 unless it exists; an existing one is narrowed to 0600. Throws
+// PrivateFileError when either fails.
+void MakePrivateFile(const std::filesystem::path& file);
+
+}  // namespace kolibri::net

@@ -1,0 +1,43 @@
+#include "platform/render/FollowJoint.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+
+namespace kolibri {
+
+void FollowJoint::Awake() {
+    followed = anim::JointByName(joint);
+    if (!followed) {
+        GetEngine().Log("FollowJoint on " + GetObject().Path() + ": no joint '" + joint + "'");
+        return;
+    }
+    Object* parent = GetObject().Parent();
+    figure = parent ? parent->GetComponent<Animator>() : nullptr;
+    rest = render::HumanoidRestOffsets();
+    const glm::vec3 r = glm::radians(offsetRotation);
+    const glm::quat turn = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+                           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    offsetMatrix = glm::translate(glm::mat4(1.0f), offset) * glm::mat4_cast(turn);
+    Follow();  // in place from the start, not only from the first frame
+}
+
+void FollowJoint::LateUpdate() {
+    Follow();
+}
+
+bool FollowJoint::Follow() {
+    if (!followed || !figure) return false;
+    anim::Pose pose;
+    // An animator without clips holds the figure at rest.
+    figure->EvaluatePose(pose);
+    const glm::mat4 m = render::ComputeJointMatrix(rest, pose, *followed) * offsetMatrix;
+    Transform& t = GetTransform();
+    t.SetLocalPosition(glm::vec3(m[3]));
+    t.SetLocalRotation(glm::quat_cast(glm::mat3(m)));
+    return true;
+}
+
+}  // namespace kolibri

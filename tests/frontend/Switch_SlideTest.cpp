@@ -1,0 +1,142 @@
+// The sliding switch and its ON / OFF caption on a small canvas: the travel it derives and logs, the
+// 51-frame slides each way with their cross-fade, the lock while the knob moves and the caption.
+#include <gtest/gtest.h>
+
+#include "frontend/OnOff.h"
+#include "frontend/Switch_Slide.h"
+#include "frontend/WidgetFixture.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+
+namespace kolibri::test {
+
+namespace {
+// A 112 x 56 track, a 48-pixel knob and a 4-pixel gap: the knob travels from x = -28 to 28.
+const char* const SWITCH = R"([
+  {"name": "Switch", "components": [
+     {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+      "anchoredPosition": [100, 100], "sizeDelta": [112, 56]},
+     {"type": "Button", "dimWhenDisabled": false, "onClick": [{"target": "Canvas/Switch", "method": "Switching"}]},
+     {"type": "Switch_Slide", "btn1": "Canvas/Switch", "Handle_Image_Off": "Canvas/Switch/Track/Off",
+      "Handle_Image_On": "Canvas/Switch/Track/On", "Background_Pixel_Dimension": "Canvas/Switch/Track",
+      "Toggle_Pixel_Dimension": "Canvas/Switch/Track/Knob", "Offset_Pixel": 4}],
+   "children": [{"name": "Track", "components": [{"type": "RectTransform"}], "children": [
+     {"name": "Off", "components": [{"type": "Image", "color": [0.8, 0.8, 0.8, 1]}]},
+     {"name": "On", "components": [{"type": "Image", "color": [0.2, 0.8, 0.4, 1]}]},
+     {"name": "Knob", "components": [{"type": "Image", "sprite": "circle"},
+       {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [48, 48]}]}]}]},
+  {"name": "Caption", "components": [
+     {"type": "OnOff", "textOFF": "Canvas/Caption/Off", "textON": "Canvas/Caption/On", "switchSlide": "Canvas/Switch"}],
+   "children": [{"name": "Off", "components": [{"type": "Label", "text": "OFF"}]},
+                {"name": "On", "components": [{"type": "Label", "text": "ON"}]}]}])";
+}  // namespace
+
+class SwitchSlide : public WidgetFixture {
+  protected:
+    void SetUp() override { LoadCanvas(SWITCH); }
+    Switch_Slide& Switch() { return Get<Switch_Slide>("Canvas/Switch"); }
+    Button& Btn() { return Get<Button>("Canvas/Switch"); }
+    float KnobX() { return Get<RectTransform>("Canvas/Switch/Track/Knob").anchoredPosition.x; }
+    float Alpha(const char* handle) {
+        return Get<Image>(std::string("Canvas/Switch/Track/") + handle).color.a;
+    }
+    // Steps until the slide's lock lifts, at most `limit` frames; returns the frames taken.
+    int StepUntilUnlocked(int limit = 100) {
+        int frames = 0;
+        while (!Btn().interactable && frames < limit) {
+            Step();
+            ++frames;
+        }
+        return frames;
+    }
+};
+
+TEST_F(SwitchSlide, StartsOffAtTheLeftEndAndLogsItsTravel) {
+    EXPECT_EQ(TakeLog(), std::vector<std::string>{"Toggle Height 0(28, 0)  (-28, 0)"});
+    EXPECT_TRUE(Switch().isoff);
+    EXPECT_EQ(KnobX(), -28.0f);
+    EXPECT_EQ(Switch().End_Point, glm::vec2(28.0f, 0.0f));
+    EXPECT_EQ(Alpha("On"), 0.0f);
+    EXPECT_EQ(Alpha("Off"), 1.0f);
+    EXPECT_TRUE(Find("Canvas/Caption/Off").ActiveSelf());
+    EXPECT_FALSE(Find("Canvas/Caption/On").ActiveSelf());
+}
+
+TEST_F(SwitchSlide, SwitchingOnSlidesFiftyOneFramesLockedUntilTheKnobArrives) {
+    TakeLog();
+    Btn().Click();
+    const long pressed = Frame();
+    EXPECT_FALSE(Btn().interactable);
+    EXPECT_TRUE(Switch().textIsOn);
+    EXPECT_FALSE(Switch().isoff);
+    EXPECT_NEAR(KnobX(), -28.0f + 56.0f * 0.02f, 1e-4f) << "the first step runs at once";
+
+    std::vector<float> xs{KnobX()};
+    for (int i = 0; i < 60; ++i) {
+        Step();
+        xs.push_back(KnobX());
+    }
+    // Frames with a new position: the press frame and the 50 after it.
+    const auto last = std::adjacent_find(xs.begin(), xs.end());
+    EXPECT_EQ(last - xs.begin(), 50);
+    EXPECT_EQ(KnobX(), 28.0f);
+    EXPECT_EQ(Alpha("On"), 1.0f);
+    EXPECT_EQ(Alpha("Off"), 0.0f);
+    EXPECT_TRUE(Btn().interactable);
+    // The knob rounds to the end on the 50th step and sits on it on the 51st: both frames say so.
+    EXPECT_EQ(FramesOf("From on"), (std::vector<long>{pressed + 49, pressed + 50}));
+}
+
+TEST_F(SwitchSlide, APressWhileTheKnobMovesDoesNothing) {
+    Btn().Click();
+    Step(10);
+    const float x = KnobX();
+    Btn().Click();
+    Tap({156.0f, 128.0f});  // the same press through the pointer
+    EXPECT_TRUE(Switch().textIsOn);
+    EXPECT_GT(KnobX(), x) << "still sliding on";
+    StepUntilUnlocked();
+    Step(5);
+    EXPECT_EQ(KnobX(), 28.0f);
+    EXPECT_FALSE(Switch().isoff);
+}
+
+TEST_F(SwitchSlide, SwitchingOffSlidesBackWithoutALineAndUnlocksAtTheStart) {
+    Btn().Click();
+    StepUntilUnlocked();
+    Step(3);
+    TakeLog();
+    Btn().Click();
+    EXPECT_TRUE(Switch().isoff);
+    EXPECT_FALSE(Switch().textIsOn);
+    EXPECT_EQ(StepUntilUnlocked(), 49) << "unlocked on the 50th step, when the knob rounds to the start";
+    Step(3);
+    EXPECT_EQ(KnobX(), -28.0f);
+    EXPECT_EQ(Alpha("On"), 0.0f);
+    EXPECT_EQ(Alpha("Off"), 1.0f);
+    EXPECT_TRUE(TakeLog().empty());
+}
+
+TEST_F(SwitchSlide, TheCaptionFollowsTheSwitch) {
+    Btn().Click();
+    Step();
+    EXPECT_TRUE(Find("Canvas/Caption/On").ActiveSelf());
+    EXPECT_FALSE(Find("Canvas/Caption/Off").ActiveSelf());
+    StepUntilUnlocked();
+    Btn().Click();
+    Step();
+    EXPECT_FALSE(Find("Canvas/Caption/On").ActiveSelf());
+    EXPECT_TRUE(Find("Canvas/Caption/Off").ActiveSelf());
+}
+
+TEST_F(SwitchSlide, APressOnTheLastFrameOfASlideLeavesOneSlideRunning) {
+    Btn().Click();
+    StepUntilUnlocked();  // unlocked on the 50th step; the 51st is still to come
+    Btn().Click();        // switch off at once
+    Step(60);
+    EXPECT_EQ(KnobX(), -28.0f) << "the old slide on does not drag the knob back";
+    EXPECT_TRUE(Switch().isoff);
+}
+
+}  // namespace kolibri::test
