@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/adsdk/AdSandbox.h"
-#include "platform/ui/UiFonts.h"
+#include "platform/host/ui/UiFonts.h"
 
 namespace kolibri {
 

@@ -15,15 +15,15 @@
 #include "CommandLine.h"
 #include "DevOverlay.h"
 #include "Session.h"
-#include "platform/app/Window.h"
-#include "platform/audio/GameAudio.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/SceneRenderer.h"
-#include "platform/render/Screenshot.h"
+#include "platform/host/audio/GameAudio.h"
+#include "platform/host/render/Renderer.h"
+#include "platform/host/render/SceneRenderer.h"
+#include "platform/host/render/Screenshot.h"
+#include "platform/host/ui/UiFonts.h"
+#include "platform/host/ui/UiPainter.h"
+#include "platform/host/window/Window.h"
 #include "platform/ui/UiEventSystem.h"
-#include "platform/ui/UiFonts.h"
 #include "platform/ui/UiLayout.h"
-#include "platform/ui/UiPainter.h"
 
 namespace kolibri {
 

@@ -13,7 +13,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/app/InputScript.h"
 #include "platform/render/MeshRenderer.h"
-#include "progression/SavedKeys.h"
+#include "platform/store/SavedKeys.h"
 #include "support/Near.h"
 
 namespace kolibri::test {

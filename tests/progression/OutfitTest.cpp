@@ -11,9 +11,9 @@
 #include "match/LoadCharacters.h"
 #include "platform/data/DataError.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/store/SavedKeys.h"
 #include "platform/store/SettingsStore.h"
 #include "progression/ModifyOutfit.h"
-#include "progression/SavedKeys.h"
 #include "support/EngineFixture.h"
 
 namespace kolibri::test {
