@@ -2,9 +2,8 @@
 
 #include <iostream>
 
-#include "platform/audio/AudioOutput.h"
+#include "platform/core/AudioOutput.h"
 #include "platform/core/Scene.h"
-#include "platform/physics/PhysicsScene.h"
 
 namespace kolibri {
 
@@ -47,7 +46,7 @@ void Engine::Step(double unscaledDt, const std::function<void()>& render) {
     input.BeginFrame();
     for (auto& source : eventSources) source();
     scene->RunStarts();
-    scene->Physics().Step(time.DeltaTime());
+    scene->RunFixedSteps(time.DeltaTime());
     scene->RunUpdate();
     scene->RunRoutines(false);
     scene->RunLateUpdate();

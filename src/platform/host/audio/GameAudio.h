@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "platform/audio/AudioOutput.h"
+#include "platform/core/AudioOutput.h"
 #include "platform/host/audio/AudioDevice.h"
 
 namespace kolibri {

@@ -1,4 +1,4 @@
-// Where sound sources play: the SDL_mixer device in a window, nothing in headless runs and tests.
+// Where the engine plays sound sources: the SDL_mixer device in a window, nothing in headless runs and tests.
 #pragma once
 
 #include <cstdint>

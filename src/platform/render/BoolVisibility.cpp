@@ -1,4 +1,4 @@
-#include "platform/anim/BoolVisibility.h"
+#include "platform/render/BoolVisibility.h"
 
 #include "platform/anim/Animator.h"
 #include "platform/core/Object.h"
