@@ -2,6 +2,8 @@
 // get their offsets per batch, since GLES 3.0 has no base-instance draw.
 #include "platform/host/render/GlMesh.h"
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <stdexcept>
@@ -70,7 +72,7 @@ GlMesh UploadMesh(const MeshData& mesh) {
     return gl;
 }
 
-void BindInstanceAttributes(GLuint buffer, std::size_t firstInstance) {
+void BindInstanceAttributes(GlName buffer, std::size_t firstInstance) {
     const std::size_t base = firstInstance * sizeof(InstanceData);
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     for (unsigned column = 0; column < 4; ++column)

@@ -13,13 +13,13 @@ struct GlMesh {
     GlVertexArray vertexArray;
     GlBuffer vertices;
     GlBuffer indices;
-    GLsizei indexCount = 0;
+    int indexCount = 0;
 };
 
 // Throws std::invalid_argument when attribute counts disagree or an index is out of range.
 GlMesh UploadMesh(const MeshData& mesh);
 
 // Points the bound vertex array's instance attributes at `buffer`, starting at `firstInstance`.
-void BindInstanceAttributes(GLuint buffer, std::size_t firstInstance);
+void BindInstanceAttributes(GlName buffer, std::size_t firstInstance);
 
 }  // namespace kolibri::render

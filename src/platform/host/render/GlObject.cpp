@@ -1,9 +1,15 @@
 // The one place that knows which glGen/glDelete call belongs to which kind of name.
 #include "platform/host/render/GlObject.h"
 
+#include <epoxy/gl.h>
+
+#include <type_traits>
+
 namespace kolibri::render {
 
-void DeleteGlName(GlKind kind, GLuint name) {
+static_assert(std::is_same_v<GlName, GLuint>, "GL names are unsigned int");
+
+void DeleteGlName(GlKind kind, GlName name) {
     switch (kind) {
         case GlKind::Buffer:
             glDeleteBuffers(1, &name);
@@ -29,8 +35,8 @@ void DeleteGlName(GlKind kind, GLuint name) {
     }
 }
 
-GLuint GenerateGlName(GlKind kind) {
-    GLuint name = 0;
+GlName GenerateGlName(GlKind kind) {
+    GlName name = 0;
     switch (kind) {
         case GlKind::Buffer:
             glGenBuffers(1, &name);

@@ -1,22 +1,23 @@
-// Owning wrappers for GL object names: deleted exactly once, movable, never copied.
+// Owning wrappers for GL object names: deleted exactly once, movable, never copied. Only the .cpp files of
+// the renderer see the GL headers; names are plain unsigned integers, as GL defines them.
 #pragma once
-
-#include <epoxy/gl.h>
 
 #include <utility>
 
 namespace kolibri::render {
 
+using GlName = unsigned int;
+
 enum class GlKind { Buffer, VertexArray, Texture, Framebuffer, Renderbuffer, Shader, Program };
 
-void DeleteGlName(GlKind kind, GLuint name);
-GLuint GenerateGlName(GlKind kind);  // not for shaders and programs, which are created with arguments
+void DeleteGlName(GlKind kind, GlName name);
+GlName GenerateGlName(GlKind kind);  // not for shaders and programs, which are created with arguments
 
 template <GlKind KIND>
 class GlObject {
   public:
     GlObject() = default;
-    explicit GlObject(GLuint name) : name_(name) {}
+    explicit GlObject(GlName name) : name_(name) {}
     ~GlObject() { Reset(); }
     GlObject(GlObject&& other) noexcept : name_(std::exchange(other.name_, 0)) {}
     GlObject& operator=(GlObject&& other) noexcept {
@@ -30,13 +31,13 @@ class GlObject {
     GlObject& operator=(const GlObject&) = delete;
 
     static GlObject Generate() { return GlObject(GenerateGlName(KIND)); }
-    GLuint Id() const { return name_; }
+    GlName Id() const { return name_; }
     void Reset() {
         if (name_ != 0) DeleteGlName(KIND, std::exchange(name_, 0));
     }
 
   private:
-    GLuint name_ = 0;
+    GlName name_ = 0;
 };
 
 using GlBuffer = GlObject<GlKind::Buffer>;

@@ -1,6 +1,8 @@
 // Shader compilation with readable failures.
 #include "platform/host/render/GlProgram.h"
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <string>
 
@@ -54,6 +56,14 @@ GlProgram::GlProgram(std::string_view vertexSource, std::string_view fragmentSou
     glDetachShader(program_.Id(), vertex.Id());
     glDetachShader(program_.Id(), fragment.Id());
     if (ok != GL_TRUE) throw RenderError("shader program failed to link: " + ProgramLog(program_.Id()));
+}
+
+void GlProgram::Use() const {
+    glUseProgram(program_.Id());
+}
+
+int GlProgram::Uniform(const char* name) const {
+    return glGetUniformLocation(program_.Id(), name);
 }
 
 }  // namespace kolibri::render

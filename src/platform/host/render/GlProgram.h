@@ -2,8 +2,6 @@
 // RenderError carrying the driver's log.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <string_view>
 
 #include "platform/host/render/GlObject.h"
@@ -14,10 +12,10 @@ class GlProgram {
   public:
     GlProgram(std::string_view vertexSource, std::string_view fragmentSource);
 
-    GLuint Id() const { return program_.Id(); }
-    void Use() const { glUseProgram(program_.Id()); }
+    GlName Id() const { return program_.Id(); }
+    void Use() const;
     // -1 when the uniform does not exist or was optimised away; GL ignores writes to -1.
-    GLint Uniform(const char* name) const { return glGetUniformLocation(program_.Id(), name); }
+    int Uniform(const char* name) const;
 
   private:
     GlProgramName program_;

@@ -1,6 +1,8 @@
 // Growth doubles so a scene that ramps up settles after a few frames.
 #include "platform/host/render/GlStreamBuffer.h"
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 
 namespace kolibri::render {

@@ -13,7 +13,7 @@ class GlStreamBuffer {
     GlStreamBuffer() : buffer_(GlBuffer::Generate()) {}
 
     void Upload(const void* data, std::size_t bytes);
-    GLuint Id() const { return buffer_.Id(); }
+    GlName Id() const { return buffer_.Id(); }
 
   private:
     GlBuffer buffer_;

@@ -2,6 +2,8 @@
 // Every GL state the passes rely on is set here each frame, so UI drawing in between is harmless.
 #include "platform/host/render/Renderer.h"
 
+#include <epoxy/gl.h>
+
 #include <chrono>
 #include <cstddef>
 #include <glm/gtc/type_ptr.hpp>

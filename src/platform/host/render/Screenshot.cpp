@@ -2,6 +2,7 @@
 // implementation of it is compiled here.
 #include "platform/host/render/Screenshot.h"
 
+#include <epoxy/gl.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -9,7 +10,7 @@
 
 namespace kolibri::render {
 
-std::vector<std::uint8_t> ReadFramebufferPixels(GLuint framebuffer, glm::ivec2 size) {
+std::vector<std::uint8_t> ReadFramebufferPixels(unsigned int framebuffer, glm::ivec2 size) {
     if (size.x <= 0 || size.y <= 0) return {};
     const std::size_t rowBytes = static_cast<std::size_t>(size.x) * 4;
     std::vector<std::uint8_t> pixels(rowBytes * static_cast<std::size_t>(size.y));
