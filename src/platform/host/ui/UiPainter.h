@@ -4,11 +4,11 @@
 // elements keep their outlines, text and fills. Needs a current ImGui context (fonts built, frame begun).
 #pragma once
 
-#include <imgui.h>
-
 #include "platform/host/ui/UiFonts.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiStyle.h"
+
+struct ImDrawList;
 
 namespace kolibri {
 

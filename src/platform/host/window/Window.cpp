@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+#include "platform/host/window/WindowNative.h"
+
 namespace kolibri::app {
 namespace {
 
@@ -53,16 +55,16 @@ void RequireVisibleDisplay(const WindowDesc& desc) {
 
 }  // namespace
 
-Window::VideoSubsystem::VideoSubsystem() {
+Window::Native::VideoSubsystem::VideoSubsystem() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw WindowError("cannot open a window: no video display (" + SdlReason() + ")");
 }
 
-Window::VideoSubsystem::~VideoSubsystem() {
+Window::Native::VideoSubsystem::~VideoSubsystem() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-Window::Window(const WindowDesc& desc) {
+Window::Window(const WindowDesc& desc) : native_(std::make_unique<Native>()) {
     RequireVisibleDisplay(desc);
     try {
         Open(desc, desc.msaaSamples);
@@ -76,19 +78,19 @@ Window::Window(const WindowDesc& desc) {
 Window::~Window() = default;
 
 void Window::Open(const WindowDesc& desc, int msaaSamples) {
-    context_.reset();
-    window_.reset();
+    native_->context.reset();
+    native_->window.reset();
     RequestContext(msaaSamples);
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (desc.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (desc.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= desc.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
-    window_.reset(SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   desc.width, desc.height, flags));
-    if (!window_) throw WindowError("cannot open a window: " + SdlReason());
-    context_.reset(SDL_GL_CreateContext(window_.get()));
-    if (!context_) throw WindowError("cannot create an OpenGL 3.3 core context: " + SdlReason());
-    if (SDL_GL_MakeCurrent(window_.get(), context_.get()) != 0)
+    native_->window.reset(SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                           desc.width, desc.height, flags));
+    if (!native_->window) throw WindowError("cannot open a window: " + SdlReason());
+    native_->context.reset(SDL_GL_CreateContext(native_->window.get()));
+    if (!native_->context) throw WindowError("cannot create an OpenGL 3.3 core context: " + SdlReason());
+    if (SDL_GL_MakeCurrent(native_->window.get(), native_->context.get()) != 0)
         throw WindowError("cannot use the OpenGL context: " + SdlReason());
     if (epoxy_is_desktop_gl() && epoxy_gl_version() < DESKTOP_GL_VERSION)
         throw WindowError("OpenGL 3.3 is needed, the driver offers " +
@@ -100,14 +102,18 @@ void Window::Open(const WindowDesc& desc, int msaaSamples) {
 
 glm::ivec2 Window::Size() const {
     glm::ivec2 size(0);
-    SDL_GetWindowSize(window_.get(), &size.x, &size.y);
+    SDL_GetWindowSize(native_->window.get(), &size.x, &size.y);
     return size;
 }
 
 glm::ivec2 Window::DrawableSize() const {
     glm::ivec2 size(0);
-    SDL_GL_GetDrawableSize(window_.get(), &size.x, &size.y);
+    SDL_GL_GetDrawableSize(native_->window.get(), &size.x, &size.y);
     return size;
+}
+
+void Window::Swap() const {
+    SDL_GL_SwapWindow(native_->window.get());
 }
 
 bool Window::SetVsync(bool on) {

@@ -1,8 +1,6 @@
-// The game window with its OpenGL context: SDL2, portrait by default, resizable, high-DPI aware.
-// Event pumping belongs to the host, which gets the SDL_Window to do it.
+// The game window with its OpenGL context: SDL2, portrait by default, resizable, high-DPI aware. SDL stays
+// inside the host library: its files reach the SDL window through WindowNative.h.
 #pragma once
-
-#include <SDL.h>
 
 #include <glm/vec2.hpp>
 #include <memory>
@@ -40,9 +38,6 @@ class Window {
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    SDL_Window* SdlWindow() const { return window_.get(); }
-    SDL_GLContext GlContext() const { return context_.get(); }
-
     glm::ivec2 Size() const;          // screen coordinates, as mouse events report them
     glm::ivec2 DrawableSize() const;  // pixels, as GL renders them
     // The part of the drawable that keeps the game's width/height `aspect`.
@@ -51,27 +46,15 @@ class Window {
     bool SetVsync(bool on);  // false if the driver refuses
     bool Vsync() const { return vsync_; }
     int MsaaSamples() const { return msaaSamples_; }
-    void Swap() const { SDL_GL_SwapWindow(window_.get()); }
+    void Swap() const;
+
+    struct Native;  // the SDL window and its GL context
+    const Native& GetNative() const { return *native_; }
 
   private:
-    struct VideoSubsystem {
-        VideoSubsystem();
-        ~VideoSubsystem();
-        VideoSubsystem(const VideoSubsystem&) = delete;
-        VideoSubsystem& operator=(const VideoSubsystem&) = delete;
-    };
-    struct WindowDeleter {
-        void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
-    };
-    struct ContextDeleter {
-        void operator()(void* context) const { SDL_GL_DeleteContext(context); }
-    };
-
     void Open(const WindowDesc& desc, int msaaSamples);
 
-    VideoSubsystem video_;
-    std::unique_ptr<SDL_Window, WindowDeleter> window_;
-    std::unique_ptr<void, ContextDeleter> context_;
+    std::unique_ptr<Native> native_;
     bool vsync_ = false;
     int msaaSamples_ = 0;
 };

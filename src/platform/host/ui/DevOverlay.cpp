@@ -1,4 +1,4 @@
-#include "DevOverlay.h"
+#include "platform/host/ui/DevOverlay.h"
 
 #include <imgui.h>
 

@@ -1,4 +1,4 @@
-#include "AdScreenPainter.h"
+#include "platform/host/ui/AdScreenPainter.h"
 
 #include <imgui.h>
 
