@@ -4,7 +4,7 @@
 #include "ads/AdManager.h"
 #include "ads/AdUI.h"
 #include "ads/CommonController.h"
-#include "platform/data/ComponentRegistry.h"
+#include "platform/core/ComponentRegistry.h"
 
 namespace Vantor {
 

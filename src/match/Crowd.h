@@ -8,6 +8,9 @@ namespace kolibri {
 
 class Crowd : public Component {
   public:
+    // The manager finds whichever component implements the stands as a Crowd.
+    using BaseComponent = Crowd;
+
     virtual void Cheer() = 0;
     virtual void Disbelief() = 0;
 };

@@ -1,7 +1,7 @@
 #include "ads/adapters/AdapterComponents.h"
 
 #include "ads/adapters/AdMobUnit.h"
-#include "platform/data/ComponentRegistry.h"
+#include "platform/core/ComponentRegistry.h"
 
 namespace Vantor {
 
