@@ -4,7 +4,6 @@
 #include "ads/AdManager.h"
 #include "ads/AdUI.h"
 #include "ads/CommonController.h"
-#include "ads/adapters/AdMobUnit.h"
 #include "platform/core/ComponentRegistry.h"
 
 namespace Vantor {
@@ -15,7 +14,6 @@ void RegisterAdComponents(kolibri::ComponentRegistry& registry) {
     registry.Add<CommonController>("CommonController");
     registry.Add<AdCtrlUI>("AdCtrlUI");
     registry.Add<AdTestButton>("AdTestButton");
-    registry.Add<AdMobUnit>("AdMobUnit");
 }
 
 }  // namespace Vantor
