@@ -1,13 +1,12 @@
 #include "Session.h"
 
-#include <SDL.h>
-
 #include <iostream>
 #include <memory>
 
 #include "backend/Server.h"
 #include "frontend/GameSetup.h"
 #include "platform/data/DataError.h"
+#include "platform/host/window/Desktop.h"
 
 namespace kolibri {
 
@@ -17,9 +16,7 @@ constexpr std::uint64_t AD_SEED_SALT = 0x5eed'ad5;
 
 std::filesystem::path DataDir(const CommandLine& options) {
     if (options.dataDir) return *options.dataDir;
-    std::unique_ptr<char, decltype(&SDL_free)> pref(SDL_GetPrefPath("Kolibri", "kolibri"), SDL_free);
-    if (!pref) throw std::runtime_error(std::string("no user data folder: ") + SDL_GetError());
-    return pref.get();
+    return app::UserDataFolder();
 }
 
 std::filesystem::path AssetDir(const CommandLine& options) {

@@ -7,9 +7,9 @@
 #include "frontend/GameSetup.h"
 #include "platform/app/InputScript.h"
 #include "platform/core/Engine.h"
-#include "platform/ui/UiFonts.h"
+#include "platform/host/ui/UiFonts.h"
+#include "platform/host/ui/UiPainter.h"
 #include "platform/ui/UiLayout.h"
-#include "platform/ui/UiPainter.h"
 
 namespace {
 

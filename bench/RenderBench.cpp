@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/app/Window.h"
+#include "platform/host/render/HumanoidModel.h"
+#include "platform/host/render/Renderer.h"
+#include "platform/host/window/Window.h"
 #include "platform/render/DrawBatcher.h"
-#include "platform/render/HumanoidModel.h"
 #include "platform/render/MeshBuilders.h"
-#include "platform/render/Renderer.h"
 
 namespace {
 

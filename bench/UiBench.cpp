@@ -6,10 +6,10 @@
 #include "frontend/GameSetup.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Messages.h"
+#include "platform/host/ui/UiFonts.h"
+#include "platform/host/ui/UiPainter.h"
 #include "platform/store/SettingsStore.h"
-#include "platform/ui/UiFonts.h"
 #include "platform/ui/UiLayout.h"
-#include "platform/ui/UiPainter.h"
 
 namespace {
 

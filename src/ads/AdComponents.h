@@ -1,4 +1,5 @@
-// Registers the ad mediation's component types: the manager, its overlays and panels, and the adapters.
+// Registers the ad mediation's component types: the manager, its overlays and panels (the adapters register
+// theirs in adapters/).
 #pragma once
 
 namespace kolibri {

@@ -6,9 +6,9 @@
 #include "backend/protocol/ReplyDecoder.h"
 #include "platform/app/AppServices.h"
 #include "platform/core/Engine.h"
+#include "platform/store/SavedKeys.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Label.h"
-#include "progression/SavedKeys.h"
 
 namespace Vantor {
 

@@ -3,22 +3,26 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/AdComponents.h"
+#include "ads/adapters/AdapterComponents.h"
 #include "backend/BackendComponents.h"
 #include "backend/protocol/LogMask.h"
 #include "frontend/FrontendComponents.h"
-#include "match/GameComponents.h"
+#include "match/MatchComponents.h"
 #include "platform/PlatformComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/data/JsonReader.h"
+#include "progression/ProgressionComponents.h"
 
 namespace kolibri {
 
 void ConfigureGame(Engine& engine) {
     RegisterPlatformComponents(engine.Registry());
-    RegisterGameComponents(engine.Registry());
+    RegisterMatchComponents(engine.Registry());
+    RegisterProgressionComponents(engine.Registry());
     RegisterFrontendComponents(engine.Registry());
     Vantor::RegisterBackendComponents(engine.Registry());
     Vantor::RegisterAdComponents(engine.Registry());
+    Vantor::RegisterAdapterComponents(engine.Registry());
     // No console line or trace field shows a player's e-mail address, whoever writes it.
     engine.GetTrace().SetTextFilter(&Vantor::MaskEmails);
     const auto file = engine.GetResources().Root() / "build.json";

@@ -2,6 +2,7 @@
 
 #include "match/Ball.h"
 #include "match/CameraMovement.h"
+#include "match/Crowd.h"
 #include "match/MatchInfo.h"
 #include "match/Opponent.h"
 #include "match/Player.h"
@@ -11,10 +12,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TraceCall.h"
+#include "platform/store/SavedKeys.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Label.h"
-#include "progression/SavedKeys.h"
-#include "progression/VisitorSpawner.h"
 
 namespace kolibri {
 

@@ -18,10 +18,10 @@ class Animator;
 class AudioSource;
 class Ball;
 class CameraMovement;
+class Crowd;
 class Label;
 class Opponent;
 class Player;
-class VisitorSpawner;
 
 class GameManager : public Component {
   public:
@@ -31,7 +31,7 @@ class GameManager : public Component {
     Ref<Animator> transition;
     Ref<Animator> cameraZoom;
     Ref<Object> canvas;
-    Ref<VisitorSpawner> visitors;
+    Ref<Crowd> visitors;
     Ref<CameraMovement> cameraMovement;
     Prefab ball;
     Ref<Player> player;

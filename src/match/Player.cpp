@@ -17,10 +17,10 @@
 #include "platform/core/Scene.h"
 #include "platform/core/TraceCall.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/store/SavedKeys.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "progression/SavedKeys.h"
 
 namespace kolibri {
 

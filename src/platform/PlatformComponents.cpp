@@ -1,12 +1,12 @@
 #include "platform/PlatformComponents.h"
 
 #include "platform/anim/Animator.h"
-#include "platform/anim/BoolVisibility.h"
 #include "platform/anim/Particles.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/BoolVisibility.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Environment.h"
 #include "platform/render/FollowJoint.h"

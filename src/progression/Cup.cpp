@@ -1,7 +1,7 @@
 #include "progression/Cup.h"
 
 #include "platform/core/Engine.h"
-#include "progression/SavedKeys.h"
+#include "platform/store/SavedKeys.h"
 
 namespace kolibri {
 

@@ -12,6 +12,7 @@
 #include "platform/render/Environment.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/store/SavedKeys.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -20,7 +21,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Shadow.h"
 #include "progression/ModifyOutfit.h"
-#include "progression/SavedKeys.h"
 #include "progression/StillFigure.h"
 
 namespace kolibri {

@@ -2,8 +2,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/store/SavedKeys.h"
 #include "platform/store/SettingsStore.h"
-#include "progression/SavedKeys.h"
 
 namespace kolibri {
 

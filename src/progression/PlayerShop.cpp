@@ -7,11 +7,11 @@
 #include "platform/anim/Particles.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TraceCall.h"
+#include "platform/store/SavedKeys.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Label.h"
 #include "progression/ModifyOutfit.h"
 #include "progression/Outfit.h"
-#include "progression/SavedKeys.h"
 
 namespace kolibri {
 

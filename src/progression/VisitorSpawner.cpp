@@ -6,8 +6,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/TraceCall.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/store/SavedKeys.h"
 #include "platform/store/SettingsStore.h"
-#include "progression/SavedKeys.h"
 #include "progression/Visitor.h"
 
 namespace kolibri {

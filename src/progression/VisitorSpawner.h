@@ -5,7 +5,7 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
-#include "platform/core/Component.h"
+#include "match/Crowd.h"
 #include "platform/core/Ref.h"
 #include "platform/data/Material.h"
 #include "platform/data/Prefab.h"
@@ -14,7 +14,7 @@ namespace kolibri {
 
 class Animator;
 
-class VisitorSpawner : public Component {
+class VisitorSpawner : public Crowd {
   public:
     static constexpr const char* MISSING_VISITOR_WARNING = "No visitor template for the stands";
     // Idle variants, animation speeds and the share of hats.
@@ -66,8 +66,8 @@ class VisitorSpawner : public Component {
     void Awake() override;
     void Start() override;
 
-    void Cheer();
-    void Disbelief();
+    void Cheer() override;
+    void Disbelief() override;
 
   private:
     void Seat(glm::vec3 rowStart, int seat);

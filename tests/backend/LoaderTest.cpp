@@ -30,8 +30,7 @@ constexpr const char* DOWNLOAD = "Canvas/Download";
 constexpr const char* QUIT = "Canvas/Quit";
 constexpr const char* INFO = "Canvas/Info";
 constexpr const char* LOADING = "Loading...";
-constexpr int HTTP_OK = 200;
-// Stands in for an absent key in the store->
+// Stands in for an absent key in the store.
 constexpr int ABSENT = -1;
 
 class RecordingApp : public AppServices {

@@ -12,6 +12,8 @@
 
 namespace kolibri::test {
 
+inline constexpr int HTTP_OK = 200;
+
 class ScriptedServer {
   public:
     enum class Answer { AtOnce, WhenReleased };

@@ -321,7 +321,6 @@ class Scripted : public FaultyServer {
 };
 
 constexpr std::size_t TEN_MEBIBYTES = 10 * 1024 * 1024;
-constexpr int HTTP_OK = 200;
 constexpr int HTTP_SERVER_ERROR = 500;
 const std::string GOOD_REPLY = R"({"success":"yes","mantain":"no","update":"no"})";
 

@@ -10,7 +10,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
-#include "platform/ui/UiIcons.h"
 #include "support/CaseName.h"
 
 namespace kolibri::test {
@@ -33,28 +32,6 @@ TEST_F(MenuShell, OpensOnTheStartingPageWithEverythingElseHidden) {
         EXPECT_FALSE(Find(hidden).ActiveInHierarchy()) << hidden;
     EXPECT_EQ(ActiveFrames(BACK, false), std::vector<long>{0}) << "hidden before the first frame";
     EXPECT_TRUE(Events("log").empty()) << Events("log").front().dump();
-}
-
-TEST_F(MenuShell, EveryIconTheSceneNamesIsOneThePainterDraws) {
-    const auto names = IconNames();
-    const auto known = [&](std::string_view name) {
-        return std::find(names.begin(), names.end(), name) != names.end();
-    };
-    int icons = 0;
-    for (const auto& o : engine->GetScene().Objects()) {
-        const Image* image = o->GetComponent<Image>();
-        if (!image) continue;
-        if (image->sprite.starts_with("icon:")) {
-            ++icons;
-            EXPECT_TRUE(known(std::string_view(image->sprite).substr(5)))
-                << o->Path() << ": " << image->sprite;
-        }
-        if (!image->icon.empty()) {
-            ++icons;
-            EXPECT_TRUE(known(image->icon)) << o->Path() << ": " << image->icon;
-        }
-    }
-    EXPECT_GT(icons, 100);
 }
 
 TEST_F(MenuShell, EverySectionButtonOfBothThemesIsWired) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/AccountInfo.h"
-#include "platform/audio/AudioOutput.h"
+#include "platform/core/AudioOutput.h"
 #include "platform/ui/InputField.h"
 #include "support/EngineFixture.h"
 

@@ -10,8 +10,8 @@
 #include "match/Player.h"
 #include "match/PowerupBallSpawner.h"
 #include "match/Target.h"
+#include "platform/store/SavedKeys.h"
 #include "platform/ui/Image.h"
-#include "progression/SavedKeys.h"
 #include "support/CaseName.h"
 
 namespace kolibri::test {

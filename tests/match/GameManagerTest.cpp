@@ -13,7 +13,8 @@
 #include "platform/anim/Animator.h"
 #include "platform/app/InputScript.h"
 #include "platform/render/MeshRenderer.h"
-#include "progression/SavedKeys.h"
+#include "platform/store/SavedKeys.h"
+#include "progression/VisitorSpawner.h"
 #include "support/CaseName.h"
 #include "support/Near.h"
 
@@ -96,6 +97,25 @@ TEST_F(MatchFixture, WinningPointEndsTheMatchAndHandsTheScoreToTheResultScene) {
     EXPECT_EQ(Events("text", {{"obj", "Canvas/Main panel/Score"}, {"value", "3 - 1"}}).size(), 1u);
     EXPECT_EQ(engine->GetScene().FindComponent<MatchInfo>(), nullptr)
         << "the result scene removes the record";
+}
+
+// The manager reaches the stands only as a Crowd; the match scene's are progression's spectators.
+TEST_F(MatchFixture, TheStandsCheerAfterAWonPointAndDespairAfterALostOne) {
+    Load();
+    const std::size_t spectators = Get<VisitorSpawner>("Stands").anims.size();
+    ASSERT_GT(spectators, 0u);
+    GameManager& gm = Manager();
+    Step(2);
+    const double won = Now();
+    gm.WinPoint();
+    RunFor(6.0);  // the whole wind-up, up to the next serve
+    EXPECT_EQ(Events("trigger", {{"name", "Cheer"}}, won).size(), spectators);
+    EXPECT_TRUE(Events("trigger", {{"name", "Sad"}}, won).empty());
+    const double lost = Now();
+    gm.LosePoint();
+    RunFor(3.5);
+    EXPECT_EQ(Events("trigger", {{"name", "Sad"}}, lost).size(), spectators);
+    EXPECT_TRUE(Events("trigger", {{"name", "Cheer"}}, lost).empty());
 }
 
 TEST_F(MatchFixture, LosingTheMatchRecordsALoss) {

@@ -14,6 +14,7 @@
 #include "platform/render/Environment.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/store/SavedKeys.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PictureSlot.h"
@@ -22,7 +23,6 @@
 #include "platform/ui/UiLayout.h"
 #include "progression/DanceScene.h"
 #include "progression/ModifyOutfit.h"
-#include "progression/SavedKeys.h"
 #include "support/CaseName.h"
 
 namespace kolibri::test {

@@ -11,8 +11,8 @@
 #include "platform/render/FollowJoint.h"
 #include "platform/render/HumanoidMesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/store/SavedKeys.h"
 #include "progression/ModifyOutfit.h"
-#include "progression/SavedKeys.h"
 #include "support/Near.h"
 
 namespace kolibri::test {

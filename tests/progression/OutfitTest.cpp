@@ -11,9 +11,9 @@
 #include "match/LoadCharacters.h"
 #include "platform/data/DataError.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/store/SavedKeys.h"
 #include "platform/store/SettingsStore.h"
 #include "progression/ModifyOutfit.h"
-#include "progression/SavedKeys.h"
 #include "support/EngineFixture.h"
 
 namespace kolibri::test {
@@ -21,7 +21,7 @@ namespace kolibri::test {
 namespace {
 constexpr int PLAYABLE_CHARACTERS = 12;
 constexpr int OPPONENT_OUTFITS = 200;
-constexpr float EPS = 1e-5f;
+constexpr float HAT_TOLERANCE = 1e-5f;
 
 std::shared_ptr<Material> Colour(float r, float g, float b) {
     auto m = std::make_shared<Material>();
@@ -278,18 +278,18 @@ TEST_F(Dressing, FemaleHatSitsForwardOfItsTemplatePlaceHoweverOftenRedressed) {
     } steps[] = {{true, shifted}, {true, shifted}, {false, home}, {true, shifted}};
     for (const Step& s : steps) {
         Dress(Made(1, 0, s.female, false));
-        EXPECT_LT(glm::distance(HatPosition(1), s.expected), EPS) << "female " << s.female;
+        EXPECT_LT(glm::distance(HatPosition(1), s.expected), HAT_TOLERANCE) << "female " << s.female;
     }
     // A hat shown earlier and hidden now is back in place for the next time it is worn.
     Dress(Made(0, 0, false, false));
-    EXPECT_LT(glm::distance(HatPosition(1), home), EPS);
+    EXPECT_LT(glm::distance(HatPosition(1), home), HAT_TOLERANCE);
 }
 
 TEST_F(Dressing, EditorDressingLeavesTheHatWhereItStands) {
     Dress(Made(1, 0, true, false));
     const glm::vec3 moved = HatPosition(1);
     Dress(Made(1, 0, false, false), true);
-    EXPECT_LT(glm::distance(HatPosition(1), moved), EPS);
+    EXPECT_LT(glm::distance(HatPosition(1), moved), HAT_TOLERANCE);
     EXPECT_TRUE(Hat(1).ActiveSelf());
 }
 

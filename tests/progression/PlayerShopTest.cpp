@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "match/MatchFixture.h"
+#include "platform/store/SavedKeys.h"
 #include "platform/ui/Label.h"
 #include "progression/ModifyOutfit.h"
 #include "progression/PlayerShop.h"
-#include "progression/SavedKeys.h"
 #include "support/Near.h"
 
 namespace kolibri::test {

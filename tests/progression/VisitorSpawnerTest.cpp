@@ -11,7 +11,7 @@
 #include "match/MatchFixture.h"
 #include "platform/anim/Animator.h"
 #include "platform/render/MeshRenderer.h"
-#include "progression/SavedKeys.h"
+#include "platform/store/SavedKeys.h"
 #include "progression/Visitor.h"
 #include "progression/VisitorSpawner.h"
 #include "support/Near.h"
@@ -20,7 +20,7 @@ namespace kolibri::test {
 
 namespace {
 constexpr const char* VISITOR = "Character prefabs/Visitor";
-constexpr float EPS = 1e-5f;
+constexpr float SEAT_TOLERANCE = 1e-5f;
 }  // namespace
 
 // A stand built in code on the real assets: rows of places, material lists of distinct materials.
@@ -122,13 +122,13 @@ TEST_F(Stand, FillsEverySeatAsTheSeedsDrawsSayInTheirOrder) {
         const Visitor& v = *o.GetComponent<Visitor>();
         const glm::vec3 row = rowObjects[static_cast<std::size_t>(e.row)]->GetTransform().Position();
         SCOPED_TRACE("row " + std::to_string(e.row) + " seat " + std::to_string(e.seat));
-        EXPECT_TRUE(
-            Near(o.GetTransform().Position(), {e.x, row.y + (e.kid ? s.kidOffset : 0.0f), row.z}, EPS));
+        EXPECT_TRUE(Near(o.GetTransform().Position(), {e.x, row.y + (e.kid ? s.kidOffset : 0.0f), row.z},
+                         SEAT_TOLERANCE));
         EXPECT_LT(glm::distance(glm::vec4(o.GetTransform().Rotation().x, o.GetTransform().Rotation().y,
                                           o.GetTransform().Rotation().z, o.GetTransform().Rotation().w),
                                 glm::vec4(facing.x, facing.y, facing.z, facing.w)),
-                  EPS);
-        EXPECT_TRUE(Near(o.GetTransform().LocalScale(), glm::vec3(e.kid ? s.kidSize : 1.0f), EPS));
+                  SEAT_TOLERANCE);
+        EXPECT_TRUE(Near(o.GetTransform().LocalScale(), glm::vec3(e.kid ? s.kidSize : 1.0f), SEAT_TOLERANCE));
         EXPECT_EQ(v.anim->GetInteger("Type"), e.type);
         EXPECT_FLOAT_EQ(v.anim->speed, e.bodySpeed);
         EXPECT_FLOAT_EQ(v.eyes->speed, e.eyesSpeed);

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "GlFixture.h"
-#include "platform/render/HumanoidModel.h"
+#include "platform/host/render/HumanoidModel.h"
+#include "platform/host/render/Screenshot.h"
 #include "platform/render/MeshBuilders.h"
-#include "platform/render/Screenshot.h"
 
 namespace kolibri::render {
 namespace {

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/app/Window.h"
-#include "platform/render/Renderer.h"
+#include "platform/host/render/Renderer.h"
+#include "platform/host/window/Window.h"
 
 namespace kolibri::render::testing {
 

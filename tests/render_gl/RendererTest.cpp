@@ -7,8 +7,8 @@
 
 #include "AllocationCounter.h"
 #include "GlFixture.h"
+#include "platform/host/render/Renderer.h"
 #include "platform/render/MeshBuilders.h"
-#include "platform/render/Renderer.h"
 
 namespace kolibri::render {
 namespace {

@@ -8,10 +8,10 @@
 #include "GlFixture.h"
 #include "platform/PlatformComponents.h"
 #include "platform/core/Engine.h"
+#include "platform/host/render/SceneRenderer.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTexture.h"
-#include "platform/render/SceneRenderer.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/PictureSlot.h"
 

@@ -18,11 +18,11 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/store/SavedKeys.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/PictureSlot.h"
 #include "platform/ui/UiLayout.h"
 #include "progression/DanceScene.h"
-#include "progression/SavedKeys.h"
 
 namespace kolibri::test {
 

@@ -7,9 +7,9 @@
 #include <glm/vec4.hpp>
 #include <vector>
 
+#include "platform/anim/Billboard.h"
 #include "platform/anim/ParticleSettings.h"
 #include "platform/anim/SeededRandom.h"
-#include "platform/render/Billboard.h"
 
 namespace kolibri::anim {
 

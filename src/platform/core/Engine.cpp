@@ -3,9 +3,8 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
-#include "platform/audio/AudioOutput.h"
+#include "platform/core/AudioOutput.h"
 #include "platform/core/Scene.h"
-#include "platform/physics/PhysicsScene.h"
 
 namespace kolibri {
 
@@ -48,7 +47,7 @@ void Engine::Step(double unscaledDt, const std::function<void()>& render) {
     input.BeginFrame();
     for (auto& source : eventSources) source();
     scene->RunStarts();
-    scene->Physics().Step(time.DeltaTime());
+    scene->RunFixedSteps(time.DeltaTime());
     scene->RunUpdate();
     scene->RunRoutines(false);
     scene->RunLateUpdate();

@@ -3,17 +3,27 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
-#include "platform/physics/PhysicsScene.h"
 
 namespace kolibri {
 
-Scene::Scene(Engine& engine) : engine(engine), physics(std::make_unique<PhysicsScene>(*this)) {}
+Scene::Scene(Engine& engine) : engine(engine) {}
 
 Scene::~Scene() {
-    // Components may still reach the physics world from their destructors; drop objects first.
+    // Components may still reach their systems (the physics world) from their destructors; drop objects
+    // first.
     routines.clear();
     objects.clear();
-    physics.reset();
+    systems.clear();
+}
+
+void Scene::RunFixedSteps(double scaledDt) {
+    fixedTime += scaledDt;
+    while (fixedTime + 1e-9 >= SceneSystem::FIXED_DELTA_TIME) {
+        fixedTime -= SceneSystem::FIXED_DELTA_TIME;
+        // By index: a step may make the first object that needs another system.
+        for (std::size_t i = 0; i < systems.size(); ++i)
+            systems[i].system->FixedStep(SceneSystem::FIXED_DELTA_TIME);
+    }
 }
 
 Object& Scene::CreateUnbuilt(std::string name, Object* parent) {

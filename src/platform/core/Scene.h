@@ -11,11 +11,11 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/core/SceneSystem.h"
 
 namespace kolibri {
 
 class Engine;
-class PhysicsScene;
 
 class Scene {
   public:
@@ -25,7 +25,16 @@ class Scene {
     Scene& operator=(const Scene&) = delete;
 
     Engine& GetEngine() const { return engine; }
-    PhysicsScene& Physics() const { return *physics; }
+    // The scene's fixed-step system of type T (physics), made from this scene on first use.
+    template <class T>
+    T& System() {
+        for (auto& entry : systems)
+            if (entry.kind == &SystemKind<T>) return static_cast<T&>(*entry.system);
+        auto made = std::make_unique<T>(*this);
+        T& system = *made;
+        systems.push_back({&SystemKind<T>, std::move(made)});
+        return system;
+    }
 
     // An empty object whose lifecycle starts at once (Awake/OnEnable as components are added).
     Object& CreateObject(std::string name, Object* parent = nullptr);
@@ -57,6 +66,8 @@ class Scene {
 
     // Frame phases, called by the engine in frame order.
     void RunStarts();
+    // As many fixed steps of every system as the scaled time allows (none while the time scale is 0).
+    void RunFixedSteps(double scaledDt);
     void RunUpdate();
     void RunRoutines(bool endOfFrame);
     void RunLateUpdate();
@@ -79,6 +90,14 @@ class Scene {
         Routine routine;
         bool dead = false;
     };
+    struct SystemEntry {
+        const void* kind;
+        std::unique_ptr<SceneSystem> system;
+    };
+    // One address per system type, so finding a system compares pointers.
+    template <class T>
+    static inline const char SystemKind = 0;
+
     template <class Fn>
     void ForEachLive(Fn&& fn);
     template <class Fn>
@@ -88,7 +107,8 @@ class Scene {
     void CompactRoutines();
 
     Engine& engine;
-    std::unique_ptr<PhysicsScene> physics;
+    std::vector<SystemEntry> systems;
+    double fixedTime = 0.0;  // scaled time not yet run as fixed steps
     std::vector<std::unique_ptr<Object>> objects;
     std::vector<Object*> destroyQueue;
     std::vector<std::unique_ptr<RoutineEntry>> routines;

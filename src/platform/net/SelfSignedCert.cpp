@@ -13,6 +13,7 @@
 
 #include "platform/net/AtomicFileWriter.h"
 #include "platform/net/ConfidentialText.h"
+#include "platform/net/OpenSslHandles.h"
 
 namespace kolibri::net {
 namespace {
@@ -85,7 +86,15 @@ std::string ToPem(const BIO_METHOD* memory, const std::function<int(BIO*)>& writ
 
 }  // namespace
 
-SelfSignedCert::SelfSignedCert(X509Ptr cert, PkeyPtr key) : cert_(std::move(cert)), key_(std::move(key)) {}
+struct SelfSignedCert::Keys {
+    X509Ptr cert;
+    PkeyPtr key;
+};
+
+SelfSignedCert::SelfSignedCert(std::unique_ptr<Keys> keys) : keys_(std::move(keys)) {}
+SelfSignedCert::SelfSignedCert(SelfSignedCert&&) noexcept = default;
+SelfSignedCert& SelfSignedCert::operator=(SelfSignedCert&&) noexcept = default;
+SelfSignedCert::~SelfSignedCert() = default;
 
 SelfSignedCert SelfSignedCert::Generate(const SelfSignedCertOptions& options) {
     if (options.ipAddresses.empty() && options.dnsNames.empty()) {
@@ -111,18 +120,18 @@ SelfSignedCert SelfSignedCert::Generate(const SelfSignedCertOptions& options) {
     AddExtension(x, NID_subject_key_identifier, "hash");
     AddExtension(x, NID_subject_alt_name, SubjectAltNames(options));
     Require(X509_sign(x, key.get(), EVP_sha256()) > 0, "cannot sign the certificate");
-    return SelfSignedCert(std::move(cert), std::move(key));
+    return SelfSignedCert(std::make_unique<Keys>(Keys{std::move(cert), std::move(key)}));
 }
 
 std::string SelfSignedCert::CertificatePem() const {
-    return ToPem(BIO_s_mem(), [this](BIO* bio) { return PEM_write_bio_X509(bio, cert_.get()); });
+    return ToPem(BIO_s_mem(), [this](BIO* bio) { return PEM_write_bio_X509(bio, keys_->cert.get()); });
 }
 
 void SelfSignedCert::WritePem(const std::filesystem::path& certFile,
                               const std::filesystem::path& keyFile) const {
     // The secure-memory BIO and ConfidentialText wipe the key's PEM text once written.
     const ConfidentialText keyPem(ToPem(BIO_s_secmem(), [this](BIO* bio) {
-        return PEM_write_bio_PrivateKey(bio, key_.get(), nullptr, nullptr, 0, nullptr, nullptr);
+        return PEM_write_bio_PrivateKey(bio, keys_->key.get(), nullptr, nullptr, 0, nullptr, nullptr);
     }));
     WriteFileAtomically(keyFile, keyPem.Reveal(), FileAccess::OWNER_ONLY);
     WriteFileAtomically(certFile, CertificatePem(), FileAccess::WORLD_READABLE);

@@ -3,10 +3,9 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/net/OpenSslHandles.h"
 
 namespace kolibri::net {
 
@@ -22,6 +21,10 @@ class SelfSignedCert {
     // Throws std::runtime_error when OpenSSL fails or no address or name is given.
     static SelfSignedCert Generate(const SelfSignedCertOptions& options = {});
 
+    SelfSignedCert(SelfSignedCert&&) noexcept;
+    SelfSignedCert& operator=(SelfSignedCert&&) noexcept;
+    ~SelfSignedCert();
+
     std::string CertificatePem() const;
 
     // The certificate is written world-readable, the private key owner-only (0600).
@@ -29,10 +32,10 @@ class SelfSignedCert {
     void WritePem(const std::filesystem::path& certFile, const std::filesystem::path& keyFile) const;
 
   private:
-    SelfSignedCert(X509Ptr cert, PkeyPtr key);
+    struct Keys;  // the OpenSSL certificate and key, known only to the .cpp
+    explicit SelfSignedCert(std::unique_ptr<Keys> keys);
 
-    X509Ptr cert_;
-    PkeyPtr key_;
+    std::unique_ptr<Keys> keys_;
 };
 
 }  // namespace kolibri::net

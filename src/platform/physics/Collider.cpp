@@ -21,10 +21,10 @@ physics::Shape Collider::MakeShape() const {
 }
 
 void Collider::OnEnable() {
-    GetScene().Physics().Add(*this);
+    PhysicsScene::Of(GetScene()).Add(*this);
 }
 void Collider::OnDisable() {
-    GetScene().Physics().Remove(*this);
+    PhysicsScene::Of(GetScene()).Remove(*this);
 }
 
 }  // namespace kolibri

@@ -47,16 +47,12 @@ void PhysicsScene::Remove(Collider& c) {
     c.body = {};
 }
 
-void PhysicsScene::Step(double scaledDt) {
-    accumulator += scaledDt;
-    while (accumulator + 1e-9 >= FIXED_DELTA_TIME) {
-        accumulator -= FIXED_DELTA_TIME;
-        SyncIn();
-        ApplyForces(FIXED_DELTA_TIME);
-        world->Step(static_cast<float>(FIXED_DELTA_TIME));
-        SyncOut();
-        Dispatch();
-    }
+void PhysicsScene::FixedStep(double dt) {
+    SyncIn();
+    ApplyForces(dt);
+    world->Step(static_cast<float>(dt));
+    SyncOut();
+    Dispatch();
 }
 
 void PhysicsScene::SyncIn() {

@@ -1,31 +1,31 @@
-// The scene's physics: keeps bodies in step with their objects, runs fixed steps of scaled time, and
-// delivers collision and trigger entries to both objects' components.
+// The scene's physics: keeps bodies in step with their objects, runs the scene's fixed steps, and delivers
+// collision and trigger entries to both objects' components. Made the first time a collider needs it.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
 
+#include "platform/core/Scene.h"
+#include "platform/core/SceneSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace kolibri {
 
-class Scene;
 class Collider;
 
-class PhysicsScene {
+class PhysicsScene : public SceneSystem {
   public:
-    static constexpr double FIXED_DELTA_TIME = 1.0 / 60.0;
-
     explicit PhysicsScene(Scene& scene);
-    ~PhysicsScene();
+    ~PhysicsScene() override;
+
+    static PhysicsScene& Of(Scene& scene) { return scene.System<PhysicsScene>(); }
 
     physics::PhysicsWorld& World() { return *world; }
 
     void Add(Collider& collider);
     void Remove(Collider& collider);
-    // Runs as many fixed steps as the scaled time allows (none while the time scale is 0).
-    void Step(double scaledDt);
+    void FixedStep(double dt) override;
 
   private:
     void SyncIn();
@@ -37,7 +37,6 @@ class PhysicsScene {
     std::unique_ptr<physics::PhysicsWorld> world;
     std::map<std::uint64_t, Collider*> colliders;  // by body user id, in creation order
     std::uint64_t nextUser = 1;
-    double accumulator = 0.0;
 };
 
 }  // namespace kolibri

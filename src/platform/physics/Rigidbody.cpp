@@ -14,17 +14,18 @@ Collider* Rigidbody::GetCollider() const {
 
 glm::vec3 Rigidbody::Velocity() const {
     const Collider* c = GetCollider();
-    return c ? GetScene().Physics().World().Velocity(c->Body()) : pendingVelocity;
+    return c ? PhysicsScene::Of(GetScene()).World().Velocity(c->Body()) : pendingVelocity;
 }
 
 void Rigidbody::SetVelocity(glm::vec3 v) {
     pendingVelocity = v;
-    if (const Collider* c = GetCollider()) GetScene().Physics().World().SetVelocity(c->Body(), v);
+    if (const Collider* c = GetCollider()) PhysicsScene::Of(GetScene()).World().SetVelocity(c->Body(), v);
 }
 
 void Rigidbody::SetKinematic(bool kinematic) {
     isKinematic = kinematic;
-    if (const Collider* c = GetCollider()) GetScene().Physics().World().SetKinematic(c->Body(), kinematic);
+    if (const Collider* c = GetCollider())
+        PhysicsScene::Of(GetScene()).World().SetKinematic(c->Body(), kinematic);
 }
 
 }  // namespace kolibri

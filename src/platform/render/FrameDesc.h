@@ -7,7 +7,7 @@
 #include <glm/vec4.hpp>
 #include <span>
 
-#include "platform/render/Billboard.h"
+#include "platform/anim/Billboard.h"
 
 namespace kolibri::render {
 

@@ -4,7 +4,7 @@
 
 #include "platform/adsdk/AdPolicy.h"
 #include "platform/adsdk/AdSandbox.h"
-#include "platform/audio/AudioOutput.h"
+#include "platform/core/AudioOutput.h"
 #include "support/EngineFixture.h"
 
 namespace kolibri::test {

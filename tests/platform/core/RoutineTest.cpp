@@ -6,6 +6,7 @@
 
 #include "support/CaseName.h"
 #include "support/EngineFixture.h"
+#include "support/TestRoutines.h"
 
 namespace kolibri::test {
 
@@ -16,14 +17,6 @@ using Awaiter = decltype(Wait(0.0));
 Routine LogAfter(Engine& e, Awaiter wait, std::string text) {
     co_await wait;
     e.Log(text);
-}
-
-// `token` lives in the routine's frame, so the test can see when the frame is freed.
-Routine Ticker(Engine& e, std::string text, [[maybe_unused]] std::shared_ptr<int> token = nullptr) {
-    for (;;) {
-        e.Log(text);
-        co_await NextFrame();
-    }
 }
 
 Routine Inner(Engine& e, [[maybe_unused]] std::shared_ptr<int> token) {

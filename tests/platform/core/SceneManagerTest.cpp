@@ -5,18 +5,13 @@
 #include "platform/data/DataError.h"
 #include "support/CaseName.h"
 #include "support/EngineFixture.h"
+#include "support/TestRoutines.h"
 
 namespace kolibri::test {
 
 namespace {
 using Strings = std::vector<std::string>;
 
-Routine Ticker(Engine& e, std::string text) {
-    for (;;) {
-        e.Log(text);
-        co_await NextFrame();
-    }
-}
 }  // namespace
 
 class SceneChanges : public EngineFixture {

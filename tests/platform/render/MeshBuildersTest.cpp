@@ -10,10 +10,12 @@
 
 #include "platform/render/MeshBuilders.h"
 #include "platform/render/MeshTestUtil.h"
+#include "support/CaseName.h"
 
 namespace kolibri::render {
 namespace {
 
+using test::PrintTo;
 using testing::BoundsOf;
 using testing::EnclosedVolume;
 using testing::IsClosed;
@@ -32,10 +34,6 @@ struct BuilderCase {
     double measure;          // the ideal shape's volume (solids) or area (sheets)
     double tolerance;        // share of `measure` the faceted mesh may miss it by
 };
-
-std::ostream& operator<<(std::ostream& out, const BuilderCase& c) {
-    return out << c.name;
-}
 
 constexpr double PI = glm::pi<double>();
 // The perimeter of an ellipse with these half-axes (Ramanujan's approximation, far closer than needed here).

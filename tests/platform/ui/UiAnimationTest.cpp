@@ -11,7 +11,6 @@
 namespace kolibri::test {
 
 namespace {
-constexpr float TOLERANCE = 1e-3f;
 
 constexpr const char* FADE = R"({"initial": "Hide",
     "on": {"Show": [{"property": "alpha", "from": 0, "to": 1, "duration": 0.5},
@@ -52,14 +51,14 @@ TEST_F(UiAnimations, ATriggerPlaysItsEntryAndTheNextTakesOverFromWhereItIs) {
     Load();
     PanelAnimator().SetTrigger("Show");
     RunFor(0.25);
-    EXPECT_NEAR(Pose().alpha, 0.5f, TOLERANCE);
-    EXPECT_NEAR(Pose().scale, 0.875f, TOLERANCE) << "outQuad is three quarters there at half time";
-    EXPECT_NEAR(NodeOf(Layout(), "Canvas/Panel").alpha, 0.5f, TOLERANCE);
+    EXPECT_NEAR(Pose().alpha, 0.5f, UI_TOLERANCE);
+    EXPECT_NEAR(Pose().scale, 0.875f, UI_TOLERANCE) << "outQuad is three quarters there at half time";
+    EXPECT_NEAR(NodeOf(Layout(), "Canvas/Panel").alpha, 0.5f, UI_TOLERANCE);
     EXPECT_FALSE(PanelAnimator().TriggerPending("Show")) << "the UI consumed the trigger";
 
     PanelAnimator().SetTrigger("Hide");
     RunFor(0.15);
-    EXPECT_NEAR(Pose().alpha, 0.2f, TOLERANCE) << "three fifths of the way from 0.5 down to 0";
+    EXPECT_NEAR(Pose().alpha, 0.2f, UI_TOLERANCE) << "three fifths of the way from 0.5 down to 0";
     RunFor(0.5);
     EXPECT_FLOAT_EQ(Pose().alpha, 0.0f);
     EXPECT_FLOAT_EQ(Pose().scale, 1.0f) << "hiding takes over the alpha only: the show's scale runs on";
@@ -128,7 +127,7 @@ TEST_F(UiAnimations, OnASceneObjectTheScaleMultipliesItsOwnScale) {
     ring.GetComponent<Animator>()->SetTrigger("Show");
     Step();
     EXPECT_NEAR(ring.GetTransform().LocalScale().x,
-                2.0f * (0.5f + 0.5f * Evaluate(Ease::OutQuad, 1.0f / 30.0f)), TOLERANCE);
+                2.0f * (0.5f + 0.5f * Evaluate(Ease::OutQuad, 1.0f / 30.0f)), UI_TOLERANCE);
     RunFor(0.5);
     EXPECT_EQ(ring.GetTransform().LocalScale(), glm::vec3(2, 1, 2));
 }
@@ -171,17 +170,17 @@ TEST_F(UiAnimations, AMissingControllerIsLoggedAndTheElementStaysAsItIs) {
 TEST_F(UiAnimations, AnOnEnableEntryPlaysFromItsStartEachTimeTheElementIsShown) {
     Load(R"(, "onEnable": "Show")");
     RunFor(1.0);
-    EXPECT_NEAR(Pose().alpha, 1.0f, TOLERANCE);
+    EXPECT_NEAR(Pose().alpha, 1.0f, UI_TOLERANCE);
     Find("Canvas/Panel").SetActive(false);
     Step();
     Find("Canvas/Panel").SetActive(true);
-    EXPECT_NEAR(Pose().alpha, 0.0f, TOLERANCE) << "drawn from the entry's start in the frame it is shown";
-    EXPECT_NEAR(Pose().scale, 0.5f, TOLERANCE);
+    EXPECT_NEAR(Pose().alpha, 0.0f, UI_TOLERANCE) << "drawn from the entry's start in the frame it is shown";
+    EXPECT_NEAR(Pose().scale, 0.5f, UI_TOLERANCE);
     RunFor(0.25);
     EXPECT_GT(Pose().alpha, 0.3f);
     EXPECT_LT(Pose().alpha, 0.7f);
     RunFor(0.5);
-    EXPECT_NEAR(Pose().alpha, 1.0f, TOLERANCE);
+    EXPECT_NEAR(Pose().alpha, 1.0f, UI_TOLERANCE);
 }
 
 TEST_F(UiAnimations, AnOnEnableEntryTheControllerLacksIsADataError) {

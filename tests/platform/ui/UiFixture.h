@@ -10,6 +10,9 @@
 
 namespace kolibri::test {
 
+// Float error that is no visible change in a UI value (a position in points, an opacity).
+inline constexpr float UI_TOLERANCE = 1e-3f;
+
 class UiFixture : public EngineFixture {
   protected:
     // Loads a scene of these objects (a JSON list) and runs its first frame.

@@ -12,7 +12,6 @@
 namespace kolibri::test {
 
 namespace {
-constexpr float TOLERANCE = 1e-3f;
 
 // A portrait canvas designed at 540 x 960 with three kinds of placement.
 constexpr const char* ANCHORED = R"([{"name": "Canvas", "components": [
@@ -40,10 +39,10 @@ TEST_P(Anchors, PlaceEachElementWhereItsAnchorsPutItOnThisScreen) {
     const AnchorCase& c = GetParam();
     LoadObjects(ANCHORED);
     const UiRect r = NodeOf(Layout(c.screen), c.path).rect;
-    EXPECT_NEAR(r.min.x, c.expected.min.x, TOLERANCE);
-    EXPECT_NEAR(r.min.y, c.expected.min.y, TOLERANCE);
-    EXPECT_NEAR(r.max.x, c.expected.max.x, TOLERANCE);
-    EXPECT_NEAR(r.max.y, c.expected.max.y, TOLERANCE);
+    EXPECT_NEAR(r.min.x, c.expected.min.x, UI_TOLERANCE);
+    EXPECT_NEAR(r.min.y, c.expected.min.y, UI_TOLERANCE);
+    EXPECT_NEAR(r.max.x, c.expected.max.x, UI_TOLERANCE);
+    EXPECT_NEAR(r.max.y, c.expected.max.y, UI_TOLERANCE);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -164,8 +163,8 @@ TEST_P(RectSizes, AreInReferencePixelsThroughStretchedParents) {
             "sizeDelta": [-40, 80]}]}]}])");
     engine->GetInput().SetScreenSize(GetParam().screen);
     const glm::vec2 size = Get<RectTransform>(GetParam().path).Size();
-    EXPECT_NEAR(size.x, GetParam().expected.x, TOLERANCE);
-    EXPECT_NEAR(size.y, GetParam().expected.y, TOLERANCE);
+    EXPECT_NEAR(size.x, GetParam().expected.x, UI_TOLERANCE);
+    EXPECT_NEAR(size.y, GetParam().expected.y, UI_TOLERANCE);
 }
 
 INSTANTIATE_TEST_SUITE_P(

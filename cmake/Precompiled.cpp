@@ -1,0 +1,1 @@
+// Compiles the shared precompiled header; every library and test binary reuses it.

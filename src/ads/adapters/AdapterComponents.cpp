@@ -1,0 +1,16 @@
+#include "ads/adapters/AdapterComponents.h"
+
+#include "ads/adapters/AdMobUnit.h"
+#include "ads/adapters/AppLovUnit.h"
+#include "ads/adapters/IronSourceUnit.h"
+#include "platform/core/ComponentRegistry.h"
+
+namespace Vantor {
+
+void RegisterAdapterComponents(kolibri::ComponentRegistry& registry) {
+    registry.Add<AdMobUnit>("AdMobUnit");
+    registry.Add<AppLovUnit>("AppLovUnit");
+    registry.Add<IronSourceUnit>("IronSourceUnit");
+}
+
+}  // namespace Vantor

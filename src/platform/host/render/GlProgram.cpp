@@ -1,0 +1,69 @@
+// Shader compilation with readable failures.
+#include "platform/host/render/GlProgram.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/render/RenderError.h"
+
+namespace kolibri::render {
+namespace {
+
+std::string ShaderLog(GLuint shader) {
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
+    glGetShaderInfoLog(shader, length, nullptr, log.data());
+    return log;
+}
+
+std::string ProgramLog(GLuint program) {
+    GLint length = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
+    glGetProgramInfoLog(program, length, nullptr, log.data());
+    return log;
+}
+
+GlShader Compile(GLenum stage, std::string_view source) {
+    GlShader shader(glCreateShader(stage));
+    const GLchar* text = source.data();
+    const auto length = static_cast<GLint>(source.size());
+    glShaderSource(shader.Id(), 1, &text, &length);
+    glCompileShader(shader.Id());
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader.Id(), GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        const char* name = stage == GL_VERTEX_SHADER ? "vertex" : "fragment";
+        throw RenderError(std::string(name) + " shader failed to compile: " + ShaderLog(shader.Id()));
+    }
+    return shader;
+}
+
+}  // namespace
+
+GlProgram::GlProgram(std::string_view vertexSource, std::string_view fragmentSource)
+    : program_(glCreateProgram()) {
+    const GlShader vertex = Compile(GL_VERTEX_SHADER, vertexSource);
+    const GlShader fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource);
+    glAttachShader(program_.Id(), vertex.Id());
+    glAttachShader(program_.Id(), fragment.Id());
+    glLinkProgram(program_.Id());
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program_.Id(), GL_LINK_STATUS, &ok);
+    glDetachShader(program_.Id(), vertex.Id());
+    glDetachShader(program_.Id(), fragment.Id());
+    if (ok != GL_TRUE) throw RenderError("shader program failed to link: " + ProgramLog(program_.Id()));
+}
+
+void GlProgram::Use() const {
+    glUseProgram(program_.Id());
+}
+
+int GlProgram::Uniform(const char* name) const {
+    return glGetUniformLocation(program_.Id(), name);
+}
+
+}  // namespace kolibri::render

@@ -1,0 +1,244 @@
+#include "platform/host/render/SceneRenderer.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/anim/Animator.h"
+#include "platform/anim/Particles.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/render/AccessoryMeshes.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Environment.h"
+#include "platform/render/HumanoidMesh.h"
+#include "platform/render/MeshBuilders.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/PictureSlot.h"
+
+namespace kolibri::render {
+
+namespace {
+constexpr float SHADOW_STRENGTH = 0.45f;
+constexpr float SHADOW_LIFT = 0.01f;
+const glm::vec4 CROWD_HAIR{0.24f, 0.16f, 0.1f, 1.0f};
+// Spectators list their materials trousers, shirt, skin, shoes; the body's slots are skin, shirt, shorts,
+// shoes.
+constexpr std::array<std::size_t, anim::HUMANOID_SLOT_COUNT> FIGURE_SLOT_ORDER{0, 1, 2, 3};
+constexpr std::array<std::size_t, anim::HUMANOID_SLOT_COUNT> CROWD_SLOT_ORDER{2, 1, 0, 3};
+
+// A figure's bounds for culling: a sphere around its middle that holds a raised racket.
+constexpr float FIGURE_CENTRE_HEIGHT = 0.9f;
+constexpr float FIGURE_RADIUS = 1.4f;
+
+// A picture slot is seen when it and its parents are active and no group above it is fully transparent.
+bool SlotVisible(const Object& o) {
+    if (!o.ActiveInHierarchy()) return false;
+    for (const Object* at = &o; at; at = at->Parent())
+        if (const auto* group = at->GetComponent<CanvasGroup>();
+            group && group->Enabled() && group->alpha <= 0.0f)
+            return false;
+    return true;
+}
+
+Material ToRender(const MaterialRef& ref) {
+    Material m;
+    if (ref) {
+        m.color = ref->color;
+        m.unlit = ref->unlit;
+    }
+    return m;
+}
+}  // namespace
+
+SceneRenderer::SceneRenderer(Renderer& r)
+    : renderer(r),
+      humanoid(r, MakeHumanoid(), MakeRacket()),
+      crowdHumanoid(r, MakeCrowdHumanoid(CROWD_HAIR), MakeRacket()) {
+    meshes["box"] = renderer.CreateMesh(MakeBox());
+    meshes["plane"] = renderer.CreateMesh(MakePlane());
+    meshes["sphere"] = renderer.CreateMesh(MakeSphere());
+    meshes["cylinder"] = renderer.CreateMesh(MakeCylinder());
+    meshes["capsule"] = renderer.CreateMesh(MakeCapsule());
+    const RacketMesh racket = MakeRacket();
+    meshes["racket"] = renderer.CreateMesh(racket.frame);
+    for (const auto& [name, mesh] : MakeAccessoryMeshes()) meshes[name] = renderer.CreateMesh(mesh);
+}
+
+SceneRenderer::~SceneRenderer() {
+    for (const Picture& p : pictures) renderer.DestroyRenderTarget(p.target);
+}
+
+void SceneRenderer::SetUpCamera(Scene& scene, const Camera& camera, float aspect, bool screen) {
+    const Transform& t = camera.GetTransform();
+    const glm::vec3 eye = t.Position();
+    frame.cameraPos = eye;
+    frame.view = glm::lookAt(eye, eye + t.Rotation() * glm::vec3(0, 0, 1), t.Rotation() * glm::vec3(0, 1, 0));
+    frame.proj = glm::perspective(glm::radians(camera.fov), aspect, camera.nearPlane, camera.farPlane);
+    frame.background = camera.background;
+    if (const Environment* env = scene.FindComponent<Environment>()) {
+        frame.lightDir = glm::normalize(env->lightDirection);
+        frame.lightColor = env->lightColor;
+        frame.ambient = env->ambient;
+        frame.fogColor = env->fogColor;
+        frame.fogStart = env->fogStart;
+        frame.fogEnd = env->fogEnd;
+        // A picture keeps its own camera's background; the screen takes the environment's.
+        if (screen)
+            frame.background = env->backgroundMaterial ? env->backgroundMaterial->color : env->background;
+    }
+    viewProj = frame.proj * frame.view;
+}
+
+bool SceneRenderer::InView(const Object& o, const MeshRenderer& r) const {
+    const glm::mat4 world = o.GetTransform().LocalToWorld();
+    glm::vec3 centre(world[3]);
+    float radius = FIGURE_RADIUS;
+    if (r.mesh == "humanoid" || r.mesh == "crowd humanoid") {
+        centre += glm::vec3(world[1]) * FIGURE_CENTRE_HEIGHT;
+    } else {
+        const glm::vec3 extent(glm::length(glm::vec3(world[0])) * r.size.x,
+                               glm::length(glm::vec3(world[1])) * r.size.y,
+                               glm::length(glm::vec3(world[2])) * r.size.z);
+        radius = glm::length(extent) * 0.5f;
+    }
+    // The six planes of the view volume, straight from the view-projection rows.
+    const glm::mat4 m = glm::transpose(viewProj);
+    const glm::vec4 planes[6] = {m[3] + m[0], m[3] - m[0], m[3] + m[1],
+                                 m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+    for (const glm::vec4& p : planes)
+        if (glm::dot(glm::vec3(p), centre) + p.w < -radius * glm::length(glm::vec3(p))) return false;
+    return true;
+}
+
+void SceneRenderer::AppendFigure(Object& o, const MeshRenderer& r, const HumanoidModel& model) {
+    anim::Pose pose;
+    if (const Animator* a = o.GetComponent<Animator>()) a->EvaluatePose(pose);
+    const JointMatrices joints = model.Pose(pose, o.GetTransform().LocalToWorld());
+    const bool crowd = &model == &crowdHumanoid;
+    const auto& order = crowd ? CROWD_SLOT_ORDER : FIGURE_SLOT_ORDER;
+    std::array<Material, anim::HUMANOID_SLOT_COUNT> slots;
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        if (order[i] < r.materials.size()) slots[i] = ToRender(r.materials[order[i]]);
+    model.AppendBody(joints, slots, items);
+    // The racket sits in the hand: its object only carries the material, and hiding it (a broken racket)
+    // takes it out of the hand.
+    if (crowd) return;
+    const Object* racket = o.FindChild("Racket");
+    if (!racket || !racket->ActiveInHierarchy()) return;
+    Material frameMaterial;
+    frameMaterial.color = {0.2f, 0.2f, 0.25f, 1.0f};
+    if (const auto* rr = racket->GetComponent<MeshRenderer>()) frameMaterial = ToRender(rr->material);
+    Material strings;
+    strings.color = {0.95f, 0.95f, 0.9f, 1.0f};
+    model.AppendRacket(joints, frameMaterial, strings, items);
+}
+
+void SceneRenderer::Collect(Scene& scene) {
+    items.clear();
+    shadows.clear();
+    billboards.clear();
+    for (const auto& owned : scene.Objects()) {
+        Object& o = *owned;
+        if (o.IsDestroyed() || !o.ActiveInHierarchy()) continue;
+        if (const auto* p = o.GetComponent<Particles>()) p->AppendBillboards(billboards);
+        const auto* r = o.GetComponent<MeshRenderer>();
+        if (!r || !r->Enabled()) continue;
+        if (!InView(o, *r)) continue;
+        const glm::vec3 at = o.GetTransform().Position();
+        if (r->castShadow) shadows.push_back({{at.x, SHADOW_LIFT, at.z}, r->shadowRadius, SHADOW_STRENGTH});
+        if (r->mesh == "humanoid" || r->mesh == "crowd humanoid") {
+            AppendFigure(o, *r, r->mesh == "humanoid" ? humanoid : crowdHumanoid);
+            continue;
+        }
+        const Object* parent = o.Parent();
+        if (r->mesh == "racket" && parent && parent->GetComponent<MeshRenderer>() &&
+            parent->GetComponent<MeshRenderer>()->mesh == "humanoid")
+            continue;  // drawn with its figure
+        auto mesh = meshes.find(r->mesh);
+        if (mesh == meshes.end()) continue;
+        items.push_back(
+            {mesh->second, glm::scale(o.GetTransform().LocalToWorld(), r->size), ToRender(r->material)});
+    }
+}
+
+void SceneRenderer::Render(Scene& scene, float aspect) {
+    RenderPictures(scene);
+    if (const Camera* camera = MainCamera(scene)) {
+        SetUpCamera(scene, *camera, aspect, true);
+    } else {
+        frame.view = glm::mat4(1.0f);
+        frame.proj = glm::mat4(1.0f);
+        viewProj = glm::mat4(1.0f);
+    }
+    Collect(scene);
+    frame.shadows = shadows;
+    frame.billboards = billboards;
+    renderer.Render(frame, items);
+}
+
+void SceneRenderer::RenderPictures(Scene& scene) {
+    picturesDrawn = 0;
+    // A scene change takes its pictures with it.
+    std::erase_if(pictures, [&](const Picture& p) {
+        if (!p.life.expired()) return false;
+        renderer.DestroyRenderTarget(p.target);
+        return true;
+    });
+    shown.clear();
+    for (const auto& owned : scene.Objects()) {
+        if (owned->IsDestroyed()) continue;
+        if (const auto* slot = owned->GetComponent<PictureSlot>();
+            slot && slot->Enabled() && slot->source && SlotVisible(*owned))
+            shown.push_back(slot->source.Get());
+    }
+    if (shown.empty()) return;
+    const double now = scene.GetEngine().GetTime().Now();
+    for (const auto& owned : scene.Objects()) {
+        const Camera* camera = owned->IsDestroyed() ? nullptr : owned->GetComponent<Camera>();
+        if (!camera || !camera->IsActiveAndEnabled() || !camera->targetTexture) continue;
+        RenderTexture& picture = *camera->targetTexture;
+        if (std::find(shown.begin(), shown.end(), &picture) == shown.end()) continue;
+        const bool due = picture.renderedAt < 0.0 || picture.refreshRate <= 0.0f ||
+                         now - picture.renderedAt >= 1.0 / picture.refreshRate - 1e-6;
+        if (!due) continue;
+        const RenderTargetHandle target = TargetFor(picture);
+        SetUpCamera(scene, *camera, picture.size.x / std::max(1.0f, picture.size.y), false);
+        Collect(scene);
+        frame.shadows = shadows;
+        frame.billboards = billboards;
+        renderer.Render(frame, items, target);
+        picture.renderedAt = now;
+        ++picturesDrawn;
+    }
+}
+
+RenderTargetHandle SceneRenderer::PictureTarget(const RenderTexture& texture) const {
+    for (const Picture& p : pictures)
+        if (p.texture == &texture && !p.life.expired()) return p.target;
+    return {};
+}
+
+RenderTargetHandle SceneRenderer::TargetFor(RenderTexture& texture) {
+    const glm::ivec2 size = glm::max(glm::ivec2(texture.size), glm::ivec2(1));
+    auto it = std::find_if(pictures.begin(), pictures.end(),
+                           [&](const Picture& p) { return p.texture == &texture && !p.life.expired(); });
+    if (it == pictures.end()) {
+        pictures.push_back({&texture, texture.GetObject().Life(), renderer.CreateRenderTarget(size)});
+        it = pictures.end() - 1;
+    } else if (renderer.RenderTargetSize(it->target) != size) {
+        renderer.ResizeRenderTarget(it->target, size);
+    }
+    // The texture id is what the UI painter hands to its image drawing.
+    texture.texture = static_cast<int>(renderer.GlTextureId(renderer.RenderTargetTexture(it->target)));
+    return it->target;
+}
+
+glm::vec2 SceneRenderer::Project(glm::vec3 world) const {
+    const glm::vec4 clip = frame.proj * frame.view * glm::vec4(world, 1.0f);
+    const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+    return {ndc.x * 0.5f + 0.5f, 0.5f - ndc.y * 0.5f};
+}
+
+}  // namespace kolibri::render

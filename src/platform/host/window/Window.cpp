@@ -1,0 +1,124 @@
+// Context request: GL 3.3 core on desktop, GLES 3.0 on Android; 24-bit depth, double buffered.
+// Multisampling is asked for first and dropped if the display cannot provide it.
+#include "platform/host/window/Window.h"
+
+#include <epoxy/gl.h>
+
+#include <string_view>
+
+#include "platform/host/window/WindowNative.h"
+
+namespace kolibri::app {
+namespace {
+
+constexpr int DESKTOP_GL_VERSION = 33;  // as epoxy reports it: major * 10 + minor
+constexpr const char* OFFSCREEN_DRIVER = "offscreen";
+
+std::string SdlReason() {
+    const char* reason = SDL_GetError();
+    return reason && *reason ? reason : "unknown reason";
+}
+
+void RequestContext(int msaaSamples) {
+#if defined(__ANDROID__)
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+#endif
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, msaaSamples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, msaaSamples);
+}
+
+bool Requested(const char* driver) {
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    return requested && std::string_view(requested) == driver;
+}
+
+void RequireVisibleDisplay(const WindowDesc& desc) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::string_view(driver) == OFFSCREEN_DRIVER && !desc.allowOffscreen &&
+        !Requested(OFFSCREEN_DRIVER))
+        throw WindowError(
+            "cannot open a window: no video display found (set SDL_VIDEODRIVER=offscreen to render without "
+            "one)");
+}
+
+}  // namespace
+
+Window::Native::VideoSubsystem::VideoSubsystem() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw WindowError("cannot open a window: no video display (" + SdlReason() + ")");
+}
+
+Window::Native::VideoSubsystem::~VideoSubsystem() {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Window::Window(const WindowDesc& desc) : native_(std::make_unique<Native>()) {
+    RequireVisibleDisplay(desc);
+    try {
+        Open(desc, desc.msaaSamples);
+    } catch (const WindowError&) {
+        if (desc.msaaSamples <= 0) throw;
+        Open(desc, 0);
+    }
+    SetVsync(desc.vsync);
+}
+
+Window::~Window() = default;
+
+void Window::Open(const WindowDesc& desc, int msaaSamples) {
+    native_->context.reset();
+    native_->window.reset();
+    RequestContext(msaaSamples);
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (desc.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (desc.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= desc.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+    native_->window.reset(SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                           desc.width, desc.height, flags));
+    if (!native_->window) throw WindowError("cannot open a window: " + SdlReason());
+    native_->context.reset(SDL_GL_CreateContext(native_->window.get()));
+    if (!native_->context) throw WindowError("cannot create an OpenGL 3.3 core context: " + SdlReason());
+    if (SDL_GL_MakeCurrent(native_->window.get(), native_->context.get()) != 0)
+        throw WindowError("cannot use the OpenGL context: " + SdlReason());
+    if (epoxy_is_desktop_gl() && epoxy_gl_version() < DESKTOP_GL_VERSION)
+        throw WindowError("OpenGL 3.3 is needed, the driver offers " +
+                          std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))));
+    int samples = 0;
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
+    msaaSamples_ = samples;
+}
+
+glm::ivec2 Window::Size() const {
+    glm::ivec2 size(0);
+    SDL_GetWindowSize(native_->window.get(), &size.x, &size.y);
+    return size;
+}
+
+glm::ivec2 Window::DrawableSize() const {
+    glm::ivec2 size(0);
+    SDL_GL_GetDrawableSize(native_->window.get(), &size.x, &size.y);
+    return size;
+}
+
+void Window::Swap() const {
+    SDL_GL_SwapWindow(native_->window.get());
+}
+
+bool Window::SetVsync(bool on) {
+    vsync_ = SDL_GL_SetSwapInterval(on ? 1 : 0) == 0 && on;
+    return vsync_ == on;
+}
+
+}  // namespace kolibri::app
