@@ -11,7 +11,7 @@ namespace {
 
 using Vantor::AdTypes;
 namespace max = adsdk::max;
-using Row = EventRow<max::MaxSdk>;
+using MaxRow = EventRow<max::MaxSdk>;
 
 class AppLov : public AdapterFixture<Vantor::AppLovUnit> {
   protected:
@@ -19,7 +19,7 @@ class AppLov : public AdapterFixture<Vantor::AppLovUnit> {
     max::MaxSdk& Sdk() { return *Net().Sdk(); }
 };
 
-max::AdInfo Info(const std::string& id) {
+max::AdInfo MaxInfo(const std::string& id) {
     return max::AdInfo{id};
 }
 
@@ -27,13 +27,13 @@ TEST_F(AppLov, EverySdkCallbackLogsItsLineAndMakesItsReport) {
     StartNetwork(QUIET);
     const std::string b = Id("b"), i = Id("i"), r = Id("r"), other = "someone-else";
     const max::ErrorInfo error{3, "No fill"};
-    const std::vector<Row> rows = {
+    const std::vector<MaxRow> rows = {
         {"banner loaded",
-         [&](max::MaxSdk& s) { s.Banner.OnAdLoadedEvent.Invoke(b, Info(b)); },
+         [&](max::MaxSdk& s) { s.Banner.OnAdLoadedEvent.Invoke(b, MaxInfo(b)); },
          "AppLoving banner loaded-> adlov-b",
          {"ReadyBanner"}},
         {"banner loaded, other id",
-         [&](max::MaxSdk& s) { s.Banner.OnAdLoadedEvent.Invoke(other, Info(other)); },
+         [&](max::MaxSdk& s) { s.Banner.OnAdLoadedEvent.Invoke(other, MaxInfo(other)); },
          "AppLoving banner loaded-> someone-else",
          {}},
         {"banner failed",
@@ -45,27 +45,27 @@ TEST_F(AppLov, EverySdkCallbackLogsItsLineAndMakesItsReport) {
          "AppLoving banner loading failed-> someone-else, No fill",
          {}},
         {"banner clicked",
-         [&](max::MaxSdk& s) { s.Banner.OnAdClickedEvent.Invoke(b, Info(b)); },
+         [&](max::MaxSdk& s) { s.Banner.OnAdClickedEvent.Invoke(b, MaxInfo(b)); },
          "AppLoving banner has been clicked",
          {}},
         {"banner revenue",
-         [&](max::MaxSdk& s) { s.Banner.OnAdRevenuePaidEvent.Invoke(b, Info(b)); },
+         [&](max::MaxSdk& s) { s.Banner.OnAdRevenuePaidEvent.Invoke(b, MaxInfo(b)); },
          "AppLoving banner app revenue paid event",
          {"SucceedBanner"}},
         {"banner revenue again",
-         [&](max::MaxSdk& s) { s.Banner.OnAdRevenuePaidEvent.Invoke(b, Info(b)); },
+         [&](max::MaxSdk& s) { s.Banner.OnAdRevenuePaidEvent.Invoke(b, MaxInfo(b)); },
          "AppLoving banner app revenue paid event",
          {"SucceedBanner"}},
         {"banner expanded",
-         [&](max::MaxSdk& s) { s.Banner.OnAdExpandedEvent.Invoke(b, Info(b)); },
+         [&](max::MaxSdk& s) { s.Banner.OnAdExpandedEvent.Invoke(b, MaxInfo(b)); },
          "AppLoving banner expand event",
          {}},
         {"banner collapsed",
-         [&](max::MaxSdk& s) { s.Banner.OnAdCollapsedEvent.Invoke(b, Info(b)); },
+         [&](max::MaxSdk& s) { s.Banner.OnAdCollapsedEvent.Invoke(b, MaxInfo(b)); },
          "AppLoving banner collapse event",
          {}},
         {"interstitial loaded, SDK not ready",
-         [&](max::MaxSdk& s) { s.Interstitial.OnAdLoadedEvent.Invoke(i, Info(i)); },
+         [&](max::MaxSdk& s) { s.Interstitial.OnAdLoadedEvent.Invoke(i, MaxInfo(i)); },
          "AppLoving interstitial loaded event-> adlov-i",
          {}},
         {"interstitial failed",
@@ -77,23 +77,23 @@ TEST_F(AppLov, EverySdkCallbackLogsItsLineAndMakesItsReport) {
          "AppLoving interstitial failed to load-> someone-else, No fill",
          {}},
         {"interstitial displayed",
-         [&](max::MaxSdk& s) { s.Interstitial.OnAdDisplayedEvent.Invoke(i, Info(i)); },
+         [&](max::MaxSdk& s) { s.Interstitial.OnAdDisplayedEvent.Invoke(i, MaxInfo(i)); },
          "AppLoving interstitial display event",
          {}},
         {"interstitial display failed",
-         [&](max::MaxSdk& s) { s.Interstitial.OnAdDisplayFailedEvent.Invoke(i, error, Info(i)); },
+         [&](max::MaxSdk& s) { s.Interstitial.OnAdDisplayFailedEvent.Invoke(i, error, MaxInfo(i)); },
          "AppLoving interstitial failed to display event-> adlov-i, No fill",
          {"FailInterstitial"}},
         {"interstitial clicked",
-         [&](max::MaxSdk& s) { s.Interstitial.OnAdClickedEvent.Invoke(i, Info(i)); },
+         [&](max::MaxSdk& s) { s.Interstitial.OnAdClickedEvent.Invoke(i, MaxInfo(i)); },
          "AppLoving interstitial clicked event",
          {}},
         {"interstitial hidden",
-         [&](max::MaxSdk& s) { s.Interstitial.OnAdHiddenEvent.Invoke(i, Info(i)); },
+         [&](max::MaxSdk& s) { s.Interstitial.OnAdHiddenEvent.Invoke(i, MaxInfo(i)); },
          "AppLoving interstitial was hidden",
          {"SucceedInterstitial"}},
         {"reward loaded, SDK not ready",
-         [&](max::MaxSdk& s) { s.Rewarded.OnAdLoadedEvent.Invoke(r, Info(r)); },
+         [&](max::MaxSdk& s) { s.Rewarded.OnAdLoadedEvent.Invoke(r, MaxInfo(r)); },
          "AppLoving reward ad has been loaded",
          {}},
         {"reward failed",
@@ -105,28 +105,28 @@ TEST_F(AppLov, EverySdkCallbackLogsItsLineAndMakesItsReport) {
          "AppLoving reward ad failed to load-> someone-else, No fill",
          {}},
         {"reward displayed",
-         [&](max::MaxSdk& s) { s.Rewarded.OnAdDisplayedEvent.Invoke(r, Info(r)); },
+         [&](max::MaxSdk& s) { s.Rewarded.OnAdDisplayedEvent.Invoke(r, MaxInfo(r)); },
          "AppLoving reward ad is displaying",
          {}},
         {"reward display failed",
-         [&](max::MaxSdk& s) { s.Rewarded.OnAdDisplayFailedEvent.Invoke(r, error, Info(r)); },
+         [&](max::MaxSdk& s) { s.Rewarded.OnAdDisplayFailedEvent.Invoke(r, error, MaxInfo(r)); },
          "AppLoving reward ad failed to display-> adlov-r, No fill",
          {"FailReward"}},
         {"reward clicked",
-         [&](max::MaxSdk& s) { s.Rewarded.OnAdClickedEvent.Invoke(r, Info(r)); },
+         [&](max::MaxSdk& s) { s.Rewarded.OnAdClickedEvent.Invoke(r, MaxInfo(r)); },
          "AppLoving reward ad was clicked",
          {}},
         {"reward revenue",
-         [&](max::MaxSdk& s) { s.Rewarded.OnAdRevenuePaidEvent.Invoke(r, Info(r)); },
+         [&](max::MaxSdk& s) { s.Rewarded.OnAdRevenuePaidEvent.Invoke(r, MaxInfo(r)); },
          "AppLoving reward ad revenue paid event",
          {}},
         {"reward hidden",
-         [&](max::MaxSdk& s) { s.Rewarded.OnAdHiddenEvent.Invoke(r, Info(r)); },
+         [&](max::MaxSdk& s) { s.Rewarded.OnAdHiddenEvent.Invoke(r, MaxInfo(r)); },
          "AppLoving reward ad was hidden",
          {"SucceedReward"}},
         {"reward received with no view on screen",
          [&](max::MaxSdk& s) {
-             s.Rewarded.OnAdReceivedRewardEvent.Invoke(r, max::Reward{"coins", 1}, Info(r));
+             s.Rewarded.OnAdReceivedRewardEvent.Invoke(r, max::Reward{"coins", 1}, MaxInfo(r));
          },
          "AppLoving reward receive reward event-> adlov-r",
          {}},
@@ -157,7 +157,7 @@ TEST_F(AppLov, AWatchedRewardedAdPaysOnTheRewardEventOnceAndClosesWithoutPayingA
               (std::vector<std::string>{"GrandReward", "SucceedReward"}));
     // The same reward event again (the SDK repeating itself) pays nothing more.
     Reports().clear();
-    Sdk().Rewarded.OnAdReceivedRewardEvent.Invoke(Id("r"), max::Reward{"coins", 1}, Info(Id("r")));
+    Sdk().Rewarded.OnAdReceivedRewardEvent.Invoke(Id("r"), max::Reward{"coins", 1}, MaxInfo(Id("r")));
     Wait(1.0);
     EXPECT_EQ(std::count(Reports().begin(), Reports().end(), "GrandReward"), 0);
     EXPECT_EQ(backend->Received("ssv_req").size(), 1u);

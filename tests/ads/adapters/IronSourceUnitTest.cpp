@@ -12,7 +12,7 @@ namespace {
 
 using Vantor::AdTypes;
 namespace is = adsdk::ironsource;
-using Row = EventRow<is::IronSourceAgent>;
+using IsRow = EventRow<is::IronSourceAgent>;
 
 class IronSource : public AdapterFixture<Vantor::IronSourceUnit> {
   protected:
@@ -26,7 +26,7 @@ TEST_F(IronSource, EverySdkEventLogsItsLineAndMakesItsReport) {
     StartNetwork(QUIET);
     const is::IronSourceError error{520, "No internet connection"};
     const is::Placement placement{};
-    const std::vector<Row> rows = {
+    const std::vector<IsRow> rows = {
         {"initialised",
          [](auto& s) { s.events.onSdkInitializationCompletedEvent.Invoke(); },
          "IronSoruce Ads initialization complete.",
