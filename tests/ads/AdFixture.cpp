@@ -41,7 +41,7 @@ std::string AdConfigJson(const AdConfig& c) {
                          {"name", u.name},
                          {"banner", ids + "-b"},
                          {"interstitial", ids + "-i"},
-                         {"reward", ids + "-r"},
+                         {"reward", u.reward.empty() ? ids + "-r" : u.reward},
                          {"rewardID", ""},
                          {"enabled", u.enabled},
                          {"percent", 100},

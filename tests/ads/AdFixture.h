@@ -75,6 +75,7 @@ struct UnitEntry {
     bool enabled = true;
     std::string ids = "";  // banner, interstitial and reward ids are this + "-b", "-i", "-r"
     bool testOnly = false;
+    std::string reward = "";  // the reward id, when not the one above
 };
 
 struct AdConfig {

@@ -3,6 +3,7 @@
 #include "ads/adapters/AdMobUnit.h"
 #include "ads/adapters/AppLovUnit.h"
 #include "ads/adapters/IronSourceUnit.h"
+#include "ads/adapters/vungleUnit.h"
 #include "platform/core/ComponentRegistry.h"
 
 namespace Vantor {
@@ -11,6 +12,7 @@ void RegisterAdapterComponents(kolibri::ComponentRegistry& registry) {
     registry.Add<AdMobUnit>("AdMobUnit");
     registry.Add<AppLovUnit>("AppLovUnit");
     registry.Add<IronSourceUnit>("IronSourceUnit");
+    registry.Add<vungleUnit>("vungleUnit");
 }
 
 }  // namespace Vantor
