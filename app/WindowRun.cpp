@@ -18,6 +18,9 @@ namespace kolibri {
 namespace {
 constexpr glm::vec2 GAME_SIZE{540.0f, 960.0f};  // the portrait layout every screen is scaled to
 constexpr double MAX_FRAME_TIME = 0.1;          // a long stall is not replayed as one huge step
+// A screenshot needs only its last frames drawn: the ones before are stepped, not drawn (a picture drawn
+// into a texture is brought up to date when it is next shown), and a few drawn frames let the UI settle.
+constexpr long SCREENSHOT_DRAWN_FRAMES = 3;
 
 class DesktopApp : public AppServices {
   public:
@@ -98,7 +101,9 @@ int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point 
         const double elapsed = std::chrono::duration<double>(now - last).count();
         last = now;
         const bool lastFrame = frames >= 0 && frame + 1 == frames;
+        const bool drawn = !options.screenshot || frames < 0 || frame + SCREENSHOT_DRAWN_FRAMES >= frames;
         session.Frame(fixedStep ? FRAME_TIME : std::min(elapsed, MAX_FRAME_TIME), [&] {
+            if (!drawn) return;
             screen->Draw(engine, session.Ads());
             if (lastFrame && options.screenshot && !screen->SaveScreenshot(*options.screenshot))
                 std::cerr << "kolibri: cannot write " << *options.screenshot << "\n";
