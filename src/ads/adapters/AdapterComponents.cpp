@@ -1,5 +1,6 @@
 #include "ads/adapters/AdapterComponents.h"
 
+#include "ads/adapters/AdColonyUnit.h"
 #include "ads/adapters/AdMobUnit.h"
 #include "ads/adapters/AppLovUnit.h"
 #include "ads/adapters/IronSourceUnit.h"
@@ -13,6 +14,7 @@ void RegisterAdapterComponents(kolibri::ComponentRegistry& registry) {
     registry.Add<AppLovUnit>("AppLovUnit");
     registry.Add<IronSourceUnit>("IronSourceUnit");
     registry.Add<vungleUnit>("vungleUnit");
+    registry.Add<AdColonyUnit>("AdColonyUnit");
 }
 
 }  // namespace Vantor
