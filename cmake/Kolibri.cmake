@@ -14,11 +14,11 @@ function(kolibri_precompiled_headers target)
 endfunction()
 
 # Compiles the target's sources a folder at a time (at most KOLIBRI_UNITY_FILES files per compiler run):
-# the test files of one folder share most of what they instantiate (GoogleTest, JSON, the engine), which a
-# separate run per file compiled again each time. Files of one folder therefore need distinct names for
+# the files of one folder share most of what they include and instantiate (GoogleTest, JSON, the engine),
+# which a separate run per file compiled again each time. Files of one folder therefore need distinct names for
 # their file-local helpers. -DKOLIBRI_UNITY_BUILD=OFF compiles every file on its own.
 set(KOLIBRI_UNITY_FILES 6)
-option(KOLIBRI_UNITY_BUILD "Compile test sources a folder at a time" ON)
+option(KOLIBRI_UNITY_BUILD "Compile sources a folder at a time" ON)
 function(kolibri_unity_by_folder target)
   if(NOT KOLIBRI_UNITY_BUILD)
     return()
@@ -154,6 +154,7 @@ function(kolibri_library name)
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE} kolibri_warnings)
   kolibri_precompiled_headers(${name})
+  kolibri_unity_by_folder(${name})
   if(ARG_FORBID)
     kolibri_forbid_headers(${name} ${ARG_FORBID})
   endif()

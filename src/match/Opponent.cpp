@@ -18,9 +18,9 @@
 namespace kolibri {
 
 namespace {
-constexpr float RUN_RIGHT_YAW = 91.0f;
-constexpr float RUN_LEFT_YAW = -90.0f;
-constexpr float STAND_YAW = 0.0f;
+constexpr float OPPONENT_RUN_RIGHT_YAW = 91.0f;
+constexpr float OPPONENT_RUN_LEFT_YAW = -90.0f;
+constexpr float OPPONENT_STAND_YAW = 0.0f;
 constexpr double STROKE_COOLDOWN = 1.0;
 }  // namespace
 
@@ -54,7 +54,7 @@ void Opponent::Move() {
         right = target.x > t.Position().x;
     }
     if (anim && anim->GetBool("Right") != right) anim->SetBool("Right", right);
-    rotation = moving ? (right ? RUN_RIGHT_YAW : RUN_LEFT_YAW) : STAND_YAW;
+    rotation = moving ? (right ? OPPONENT_RUN_RIGHT_YAW : OPPONENT_RUN_LEFT_YAW) : OPPONENT_STAND_YAW;
     figure::SetDust(moveParticles.Get(), moving);
     if (anim) anim->SetBool("Moving", moving);
     if (!notRotating) figure::TurnToward(t, rotation, turnSpeed * dt);

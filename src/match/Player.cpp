@@ -25,9 +25,9 @@
 namespace kolibri {
 
 namespace {
-constexpr float RUN_RIGHT_YAW = -90.0f;
-constexpr float RUN_LEFT_YAW = 91.0f;
-constexpr float STAND_YAW = 180.0f;
+constexpr float PLAYER_RUN_RIGHT_YAW = -90.0f;
+constexpr float PLAYER_RUN_LEFT_YAW = 91.0f;
+constexpr float PLAYER_STAND_YAW = 180.0f;
 constexpr float BAR_MIN_STEP = 0.2f;
 constexpr float BAR_TOP_BAND = 0.95f;
 constexpr float BAR_PULSE_BAND = 0.8f;
@@ -98,7 +98,7 @@ void Player::Move() {
         moving = false;
     }
     if (anim && anim->GetBool("Right") != right) anim->SetBool("Right", right);
-    rotation = moving ? (right ? RUN_RIGHT_YAW : RUN_LEFT_YAW) : STAND_YAW;
+    rotation = moving ? (right ? PLAYER_RUN_RIGHT_YAW : PLAYER_RUN_LEFT_YAW) : PLAYER_STAND_YAW;
     figure::SetDust(moveParticles.Get(), moving);
     if (anim) anim->SetBool("Moving", moving);
     figure::TurnToward(t, rotation, turnSpeed * dt);

@@ -21,6 +21,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Shadow.h"
 #include "progression/ModifyOutfit.h"
+#include "progression/ShowObject.h"
 #include "progression/StillFigure.h"
 
 namespace kolibri {
@@ -33,10 +34,6 @@ constexpr const char* SHORT_BRACKET_WARNING =
     "Dance scene: the bracket needs 8 places, 8 pictures, 6 picture slots and 3 marker places";
 constexpr const char* NO_NAMES_WARNING = "Dance scene: no tournament names";
 constexpr const char* MISSING_OUTFITS_WARNING = "Dance scene: no outfit for bracket figures->";
-
-void Show(const Ref<Object>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 
 // A marker place: the anchored position of a UI element, the world position of anything else.
 glm::vec3 PlaceOf(const Object& o) {

@@ -4,6 +4,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/store/SavedKeys.h"
 #include "platform/store/SettingsStore.h"
+#include "progression/ShowObject.h"
 
 namespace kolibri {
 
@@ -15,9 +16,6 @@ void PutSlot(std::vector<MaterialRef>& list, int index, const MaterialRef& mater
     list[slot] = material;
 }
 
-void Show(const Ref<Object>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 }  // namespace
 
 void ModifyOutfit::Awake() {

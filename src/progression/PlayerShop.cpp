@@ -12,15 +12,12 @@
 #include "platform/ui/Label.h"
 #include "progression/ModifyOutfit.h"
 #include "progression/Outfit.h"
+#include "progression/ShowObject.h"
 
 namespace kolibri {
 
 namespace {
 constexpr int FIRST_SCENE = 0;
-
-void Show(const Ref<Object>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 
 void SetText(const Ref<Label>& label, const std::string& text) {
     if (label) label->SetText(text);

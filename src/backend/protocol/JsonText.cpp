@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::string_view HEX = "0123456789abcdef";
 constexpr char32_t FIRST_PRINTABLE = 0x20;
-constexpr char32_t ASCII_LIMIT = 0x80;
+constexpr char32_t FIRST_NON_ASCII = 0x80;
 constexpr char32_t BMP_LIMIT = 0x10000;
 constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
 constexpr char32_t HIGH_SURROGATE_BASE = 0xD800;
@@ -54,7 +54,7 @@ void AppendEscaped(std::string& out, char32_t point) {
         default:
             break;
     }
-    if (point >= FIRST_PRINTABLE && point < ASCII_LIMIT) {
+    if (point >= FIRST_PRINTABLE && point < FIRST_NON_ASCII) {
         out += static_cast<char>(point);
     } else if (point < BMP_LIMIT) {
         AppendUnicodeEscape(out, point);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/core/Object.h"
+#include "platform/host/ui/ImGuiValues.h"
 #include "platform/host/ui/UiIcons.h"
 #include "platform/host/ui/UiShapes.h"
 #include "platform/host/ui/UiText.h"
@@ -24,13 +25,6 @@ namespace kolibri {
 
 namespace {
 constexpr std::string_view ICON_SPRITE = "icon:";
-
-ImU32 Color(glm::vec4 c, float alpha) {
-    return ImGui::ColorConvertFloat4ToU32({c.r, c.g, c.b, c.a * alpha});
-}
-ImVec2 Im(glm::vec2 v) {
-    return {v.x, v.y};
-}
 
 template <class T>
 const T* Live(const Object& o) {

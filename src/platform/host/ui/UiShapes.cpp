@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/host/ui/ImGuiValues.h"
+
 namespace kolibri {
 
 namespace {
@@ -17,9 +19,6 @@ ImVec2 Sub(ImVec2 a, ImVec2 b) {
 }
 ImVec2 Lerp(ImVec2 a, ImVec2 b, float t) {
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
-}
-ImVec2 Im(glm::vec2 v) {
-    return {v.x, v.y};
 }
 
 // Screen direction of a clock angle: 0 points up, growing clockwise.

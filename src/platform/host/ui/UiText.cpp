@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 #include <numbers>
 
+#include "platform/host/ui/ImGuiValues.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Shadow.h"
 
@@ -16,10 +17,6 @@ namespace {
 constexpr float THICK_OUTLINE = 4.0f;
 constexpr int THIN_RING = 8;
 constexpr int THICK_RING = 16;
-
-ImU32 Color(glm::vec4 c, float alpha) {
-    return ImGui::ColorConvertFloat4ToU32({c.r, c.g, c.b, c.a * alpha});
-}
 
 void Ring(ImDrawList& list, const ImFont& font, float pixels, ImVec2 at, std::string_view text, float radius,
           ImU32 color) {
