@@ -3,6 +3,7 @@
 #include "ads/adapters/AdColonyUnit.h"
 #include "ads/adapters/AdMobUnit.h"
 #include "ads/adapters/AppLovUnit.h"
+#include "ads/adapters/FaceBookAdUnit.h"
 #include "ads/adapters/IronSourceUnit.h"
 #include "ads/adapters/vungleUnit.h"
 #include "platform/core/ComponentRegistry.h"
@@ -15,6 +16,7 @@ void RegisterAdapterComponents(kolibri::ComponentRegistry& registry) {
     registry.Add<IronSourceUnit>("IronSourceUnit");
     registry.Add<vungleUnit>("vungleUnit");
     registry.Add<AdColonyUnit>("AdColonyUnit");
+    registry.Add<FaceBookAdUnit>("FaceBookAdUnit");
 }
 
 }  // namespace Vantor
