@@ -17,6 +17,7 @@ Scene::~Scene() {
 }
 
 Object& Scene::CreateUnbuilt(std::string name, Object* parent) {
+    TreeChanged();
     objects.push_back(std::make_unique<Object>(*this, std::move(name)));
     Object& o = *objects.back();
     if (parent) o.GetTransform().SetParent(&parent->GetTransform(), false);
@@ -54,6 +55,7 @@ void Scene::Deactivated(Component& c, bool objectDeactivated) {
 void Scene::Destroy(Object& object) {
     if (object.destroyed) return;
     object.destroyed = true;
+    TreeChanged();
     destroyQueue.push_back(&object);
     for (Transform* child : object.GetTransform().Children()) Destroy(child->GetObject());
 }
@@ -130,6 +132,7 @@ void Scene::RunStarts() {
 
 void Scene::ComponentsChanged() {
     updatersStale = true;
+    TreeChanged();
 }
 
 void Scene::RefreshUpdaters() {
@@ -241,6 +244,7 @@ void Scene::FlushDestroys() {
         std::erase_if(objects, [](const auto& o) { return o->destroyed; });
         ++freedObjects;
         updatersStale = true;
+        TreeChanged();
     }
     CompactRoutines();
 }
