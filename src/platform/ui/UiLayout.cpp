@@ -110,17 +110,12 @@ UiLayout::Watched UiLayout::Watch(const RectTransform* rect, const UiAnimation* 
                                   const CanvasGroup* group) {
     Watched w;
     if ((w.rect = rect)) {
-        w.placement = {rect->anchorMin.x,
-                       rect->anchorMin.y,
-                       rect->anchorMax.x,
-                       rect->anchorMax.y,
-                       rect->pivot.x,
-                       rect->pivot.y,
-                       rect->anchoredPosition.x,
-                       rect->anchoredPosition.y,
-                       rect->sizeDelta.x,
-                       rect->sizeDelta.y,
-                       rect->rotation};
+        w.anchorMin = rect->anchorMin;
+        w.anchorMax = rect->anchorMax;
+        w.pivot = rect->pivot;
+        w.anchoredPosition = rect->anchoredPosition;
+        w.sizeDelta = rect->sizeDelta;
+        w.rotation = rect->rotation;
     }
     if ((w.animation = animation)) w.pose = animation->Pose();
     if ((w.group = group)) {
@@ -129,6 +124,16 @@ UiLayout::Watched UiLayout::Watch(const RectTransform* rect, const UiAnimation* 
         w.groupRaycasts = group->blocksRaycasts;
     }
     return w;
+}
+
+bool UiLayout::Watched::Holds() const {
+    if (rect && (rect->anchoredPosition != anchoredPosition || rect->sizeDelta != sizeDelta ||
+                 rect->anchorMin != anchorMin || rect->anchorMax != anchorMax || rect->pivot != pivot ||
+                 rect->rotation != rotation))
+        return false;
+    if (animation && !(animation->Pose() == pose)) return false;
+    return !group || (group->alpha == groupAlpha && group->interactable == groupInteractable &&
+                      group->blocksRaycasts == groupRaycasts);
 }
 
 UiLayout::WatchedCanvas UiLayout::Watch(const Canvas* canvas) {
@@ -141,7 +146,7 @@ bool UiLayout::UpToDate(const Scene& scene, glm::vec2 screen) const {
     for (const WatchedCanvas& c : watchedCanvases)
         if (!(Watch(c.canvas) == c)) return false;
     for (const Watched& w : watched)
-        if (!(Watch(w.rect, w.animation, w.group) == w)) return false;
+        if (!w.Holds()) return false;
     return true;
 }
 
@@ -174,7 +179,8 @@ void UiLayout::Add(Object& object, int parent, const UiRect& parentRect, float u
     const UiPose pose = anim ? anim->Pose() : UiPose{};
     const auto* group = object.GetComponent<CanvasGroup>();
     const bool grouped = group && group->Enabled();
-    watched.push_back(Watch(rt, anim, group));
+    // Elements with nothing of their own to place them need no watching: the tree's revision covers them.
+    if (rt || anim || group) watched.push_back(Watch(rt, anim, group));
 
     UiNode node;
     node.object = &object;

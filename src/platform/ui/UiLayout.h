@@ -4,7 +4,6 @@
 // parent; a fully transparent element is left out with everything under it.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <glm/mat3x3.hpp>
 #include <glm/vec2.hpp>
@@ -71,14 +70,16 @@ class UiLayout {
     // What one element's place depends on besides the tree, as it read at the last rebuild.
     struct Watched {
         const RectTransform* rect = nullptr;
-        std::array<float, 11> placement{};  // anchors, pivot, position, size delta, rotation
+        glm::vec2 anchorMin{0.0f}, anchorMax{0.0f}, pivot{0.0f}, anchoredPosition{0.0f}, sizeDelta{0.0f};
+        float rotation = 0.0f;
         const UiAnimation* animation = nullptr;
         UiPose pose;
         const CanvasGroup* group = nullptr;
         float groupAlpha = 1.0f;
         bool groupInteractable = true;
         bool groupRaycasts = true;
-        bool operator==(const Watched&) const = default;
+        // The element still reads as it did (checked every frame, so it compares in place).
+        bool Holds() const;
     };
     struct WatchedCanvas {
         const Canvas* canvas = nullptr;
