@@ -28,8 +28,7 @@
 namespace kolibri {
 
 namespace {
-constexpr glm::vec2 GAME_SIZE{540.0f, 960.0f};  // the portrait layout every screen is scaled to
-constexpr double MAX_FRAME_TIME = 0.1;          // a long stall is not replayed as one huge step
+constexpr double MAX_FRAME_TIME = 0.1;  // a long stall is not replayed as one huge step
 
 class DesktopApp : public AppServices {
   public:
@@ -102,10 +101,10 @@ void PaintUi(const Scene& scene, UiLayout& layout, const UiPainter& painter, con
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
     const int firstVertex = list.VtxBuffer.Size;
     const int firstCommand = list.CmdBuffer.Size;
-    layout.Rebuild(scene, GAME_SIZE);
+    layout.Rebuild(scene, DESIGN_SIZE);
     painter.Paint(layout, list);
-    ads.Paint(sandbox, GAME_SIZE, list);
-    const render::Letterbox box = render::FitLetterbox(window.Size(), window.DrawableSize(), GAME_SIZE);
+    ads.Paint(sandbox, DESIGN_SIZE, list);
+    const render::Letterbox box = render::FitLetterbox(window.Size(), window.DrawableSize(), DESIGN_SIZE);
     for (int i = firstVertex; i < list.VtxBuffer.Size; ++i) {
         ImVec2& p = list.VtxBuffer[i].pos;
         const glm::vec2 q = box.ToWindow({p.x, p.y});
@@ -121,7 +120,7 @@ void PaintUi(const Scene& scene, UiLayout& layout, const UiPainter& painter, con
 
 // Window coordinates to the game's portrait pixels, through the letterboxed viewport.
 glm::vec2 ToGame(const app::Window& window, glm::vec2 at) {
-    return render::FitLetterbox(window.Size(), window.DrawableSize(), GAME_SIZE).ToGame(at);
+    return render::FitLetterbox(window.Size(), window.DrawableSize(), DESIGN_SIZE).ToGame(at);
 }
 
 void Translate(const SDL_Event& e, const app::Window& window, Engine& engine, DevOverlay& overlay,
@@ -178,7 +177,7 @@ int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point 
     DesktopApp desktop;
     Session session(options, &desktop);
     Engine& engine = session.GetEngine();
-    engine.GetInput().SetScreenSize(GAME_SIZE);
+    engine.GetInput().SetScreenSize(DESIGN_SIZE);
 
     GameAudio audio(AssetDir(options) / "sounds" / "clips.json");
     engine.SetAudio(&audio);
@@ -197,7 +196,7 @@ int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point 
     // A player closes full-screen ads; scripted runs leave it to the ad policy, as headless ones do.
     session.Ads().SetInteractive(!fixedStep);
     const long frames = options.frames    ? *options.frames
-                        : options.seconds ? static_cast<long>(*options.seconds / FRAME_TIME + 0.5)
+                        : options.seconds ? static_cast<long>(*options.seconds / STEP_SECONDS + 0.5)
                                           : -1;
     session.Begin();
     auto last = std::chrono::steady_clock::now();
@@ -220,11 +219,11 @@ int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point 
         const double elapsed = std::chrono::duration<double>(now - last).count();
         last = now;
         const bool lastFrame = frames >= 0 && frame + 1 == frames;
-        session.Frame(fixedStep ? FRAME_TIME : std::min(elapsed, MAX_FRAME_TIME), [&] {
+        session.Frame(fixedStep ? STEP_SECONDS : std::min(elapsed, MAX_FRAME_TIME), [&] {
             const auto begin = std::chrono::steady_clock::now();
-            const render::Viewport viewport = window->GameViewport(GAME_SIZE.x / GAME_SIZE.y);
+            const render::Viewport viewport = window->GameViewport(DESIGN_SIZE.x / DESIGN_SIZE.y);
             renderer.SetBackbuffer(window->DrawableSize(), viewport);
-            sceneRenderer.Render(engine.GetScene(), GAME_SIZE.x / GAME_SIZE.y);
+            sceneRenderer.Render(engine.GetScene(), DESIGN_SIZE.x / DESIGN_SIZE.y);
             ImGui_ImplOpenGL3_NewFrame();
             ImGui_ImplSDL2_NewFrame();
             ImGui::NewFrame();

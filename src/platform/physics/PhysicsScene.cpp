@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/EngineDefaults.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
@@ -49,11 +50,11 @@ void PhysicsScene::Remove(Collider& c) {
 
 void PhysicsScene::Step(double scaledDt) {
     accumulator += scaledDt;
-    while (accumulator + 1e-9 >= FIXED_DELTA_TIME) {
-        accumulator -= FIXED_DELTA_TIME;
+    while (accumulator + 1e-9 >= STEP_SECONDS) {
+        accumulator -= STEP_SECONDS;
         SyncIn();
-        ApplyForces(FIXED_DELTA_TIME);
-        world->Step(static_cast<float>(FIXED_DELTA_TIME));
+        ApplyForces(STEP_SECONDS);
+        world->Step(static_cast<float>(STEP_SECONDS));
         SyncOut();
         Dispatch();
     }

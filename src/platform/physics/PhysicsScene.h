@@ -15,8 +15,6 @@ class Collider;
 
 class PhysicsScene {
   public:
-    static constexpr double FIXED_DELTA_TIME = 1.0 / 60.0;
-
     explicit PhysicsScene(Scene& scene);
     ~PhysicsScene();
 

@@ -15,7 +15,7 @@ namespace kolibri::test {
 namespace {
 using Kind = PointerEvent::Kind;
 
-constexpr glm::vec2 SCREEN{540.0f, 960.0f};
+constexpr glm::vec2 SCREEN = DESIGN_SIZE;
 
 // A panel with a child, a hidden element and an element whose group makes it invisible.
 constexpr const char* PANEL = R"([{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
