@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "platform/anim/ParticleSystem.h"
 #include "platform/core/EngineDefaults.h"
