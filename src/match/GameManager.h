@@ -162,6 +162,8 @@ class GameManager : public Component {
     // True while it is on.
     bool ApplySwitch(const IntKey& key, bool change, Object* crossedOut);
     bool PlayMatchPointAnnouncement() const;
+    // A round banks its diamonds and grows once, however its end was reached.
+    bool bonusBanked = false;
     void ChooseNextServer();
 };
 

@@ -50,6 +50,11 @@ bool Animator::EvaluatePose(anim::Pose& out) const {
     return true;
 }
 
+std::string Animator::CurrentClip() const {
+    const anim::Clip* clip = clips ? clips->Current() : nullptr;
+    return clip ? clip->Name() : std::string();
+}
+
 void Animator::Notify(const std::string& name, const Value& value) {
     if (clips) {
         poseStale = true;

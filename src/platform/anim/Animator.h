@@ -48,6 +48,8 @@ class Animator : public Component {
     // the clips (a frame step or a new clip), however many readers ask: the renderer and joint followers.
     bool EvaluatePose(anim::Pose& out) const;
     bool HasClips() const { return clips != nullptr; }
+    // The name of the clip playing now; empty for animators without clips.
+    std::string CurrentClip() const;
 
     using Value = std::variant<std::monostate, bool, int, float>;  // monostate: a trigger
     using Listener = std::function<void(const std::string& name, const Value& value)>;

@@ -47,6 +47,25 @@ const std::string& Pick(const ClipChoice& c, float value, bool isInteger) {
         index = static_cast<int>(std::lround(value * static_cast<float>(last)));
     return c.clips[static_cast<std::size_t>(std::clamp(index, 0, last))];
 }
+// Whether any clip the controller can play animates its object's scale.
+bool ReachesAScalingClip(const ClipControllerData& d) {
+    std::vector<std::string> names{d.defaultClip};
+    for (const auto& [trigger, clip] : d.triggers) names.push_back(clip);
+    for (const auto& [parameter, states] : d.bools)
+        for (const auto& [state, clip] : states) names.push_back(clip);
+    std::vector<std::string> clips;
+    for (const std::string& name : names) {
+        auto choice = d.choices.find(name);
+        if (choice == d.choices.end())
+            clips.push_back(name);
+        else
+            clips.insert(clips.end(), choice->second.clips.begin(), choice->second.clips.end());
+    }
+    return std::any_of(clips.begin(), clips.end(), [&](const std::string& clip) {
+        auto found = d.library->Find(clip);
+        return found && found->Scales();
+    });
+}
 }  // namespace
 
 ClipControllerData ClipControllerData::FromFile(const std::filesystem::path& file,
@@ -84,8 +103,7 @@ ClipControllerData ClipControllerData::FromFile(const std::filesystem::path& fil
         states.RejectUnknown();
     });
     j.RejectUnknown();
-    for (const std::string& name : d.library->Names())
-        d.scalesObject = d.scalesObject || d.library->Find(name)->Scales();
+    d.scalesObject = ReachesAScalingClip(d);
     return d;
 }
 

@@ -33,7 +33,7 @@ struct ClipControllerData {
     std::map<std::string, std::string> triggers;
     std::map<std::string, std::map<bool, std::string>> bools;
     std::map<std::string, ClipChoice> choices;
-    // Some clip of the set animates its object's scale, so the animator applies the pose's scale.
+    // A clip the controller plays animates its object's scale, so the animator applies the pose's scale.
     bool scalesObject = false;
 
     // Throws DataError naming the file and the field for bad data, unknown fields included.

@@ -193,6 +193,11 @@ RoutineId Scene::StartRoutine(Component& owner, Routine routine) {
     return id;
 }
 
+std::size_t Scene::RoutineCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(routines.begin(), routines.end(), [](const auto& r) { return !r->dead; }));
+}
+
 void Scene::StopRoutine(RoutineId id) {
     for (auto& r : routines)
         if (r->id == id) r->dead = true;

@@ -50,6 +50,8 @@ class Scene {
     const std::vector<std::unique_ptr<Object>>& Objects() const { return objects; }
 
     RoutineId StartRoutine(Component& owner, Routine routine);
+    // Routines not yet finished or stopped.
+    std::size_t RoutineCount() const;
     void StopRoutine(RoutineId id);
     void StopRoutines(const Component& owner);
 

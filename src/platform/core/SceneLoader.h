@@ -46,7 +46,11 @@ class SceneLoader {
     void ResolveAll();
     void Build(const std::vector<Object*>& roots);
 
+    // Far above what any scene or template needs (the deepest has 6 levels, templates included).
+    static constexpr int MAX_NESTING = 64;
+
     Engine& engine;
+    int nesting = 0;  // objects being built, one inside the other
     std::vector<Pending> pending;
     std::vector<std::string> templateStack;  // guards against a template that contains itself
 };

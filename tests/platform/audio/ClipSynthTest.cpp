@@ -76,7 +76,7 @@ TEST_P(GameClipTest, RendersTheSameSamplesEveryTime) {
 
 INSTANTIATE_TEST_SUITE_P(Clips, GameClipTest,
                          testing::Values("ball hit", "bounce", "score", "lose", "match point", "crowd cheer",
-                                         "fireball", "click"),
+                                         "fireball", "click", "music 1", "music 2", "music 3"),
                          [](const auto& info) {
                              std::string name = info.param;
                              std::replace(name.begin(), name.end(), ' ', '_');
@@ -117,6 +117,22 @@ TEST(ClipSynthTest, NoiseFollowsTheSeed) {
     EXPECT_NE(ClipSynth::Render(recipe).samples, first.samples);
 }
 
+TEST(ClipSynthTest, ATuneBecomesOneToneLayerPerNoteOnItsStepGrid) {
+    const ClipRecipe recipe = OneLayer(
+        {{"kind", "notes"}, {"step", 0.1}, {"legato", 0.5}, {"notes", "A4 . C4+E4:2 Bb3"}, {"gain", 0.3}});
+    ASSERT_EQ(recipe.layers.size(), 4u);
+    const float starts[] = {0.0f, 0.2f, 0.2f, 0.4f};
+    const float freqs[] = {440.0f, 261.63f, 329.63f, 233.08f};
+    const float durations[] = {0.05f, 0.1f, 0.1f, 0.05f};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(recipe.layers[i].kind, LayerKind::Tone);
+        EXPECT_NEAR(recipe.layers[i].start, starts[i], 1e-5) << i;
+        EXPECT_NEAR(recipe.layers[i].freq, freqs[i], 0.01) << i;
+        EXPECT_NEAR(recipe.layers[i].duration, durations[i], 1e-5) << i;
+        EXPECT_FLOAT_EQ(recipe.layers[i].gain, 0.3f);
+    }
+}
+
 TEST(ClipSynthTest, UnknownClipNameThrows) {
     EXPECT_THROW(GameClips().Synthesize("no such clip"), std::out_of_range);
 }
@@ -150,6 +166,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecipe{"unknown_kind",
                   {{"duration", 0.1}, {"layers", {{{"kind", "saw"}}}}},
                   "clips.json: clip 'pop', layers[0].kind: 'saw' is not"},
+        BadRecipe{"not_a_note",
+                  {{"duration", 1.0}, {"layers", {{{"kind", "notes"}, {"step", 0.1}, {"notes", "C4 H4"}}}}},
+                  "'H4' is not a note"},
+        BadRecipe{
+            "tune_too_long",
+            {{"duration", 0.2}, {"layers", {{{"kind", "notes"}, {"step", 0.1}, {"notes", "C4 D4 E4"}}}}},
+            "runs past the clip's end"},
         BadRecipe{"odd_rate", {{"duration", 0.1}, {"sampleRate", 22050}, {"layers", {TONE}}}, "sampleRate"},
         BadRecipe{"three_channels",
                   {{"duration", 0.1}, {"channels", 3}, {"layers", {TONE}}},
