@@ -32,13 +32,13 @@ int RunHeadless(const CommandLine& options) {
     session.Begin();
     const bool limited = options.frames || options.seconds;
     const long frames = options.frames    ? *options.frames
-                        : options.seconds ? static_cast<long>(*options.seconds / FRAME_TIME + 0.5)
+                        : options.seconds ? static_cast<long>(*options.seconds / STEP_SECONDS + 0.5)
                                           : DEFAULT_FRAME_CAP;
     for (long i = 0; i < frames && !session.Quit(); ++i) {
         session.Frame();
         // While the backend is being asked, frames follow the clock so that time-outs mean real seconds.
         if (session.WaitingForBackend())
-            std::this_thread::sleep_for(std::chrono::duration<double>(FRAME_TIME));
+            std::this_thread::sleep_for(std::chrono::duration<double>(STEP_SECONDS));
         if (!limited && session.HandedOver()) {
             session.Frame();  // the next scene's first frame: it starts and reads what it was handed
             return 0;
@@ -76,7 +76,7 @@ int RunBench(const CommandLine& options) {
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     std::filesystem::remove_all(dir);
-    const double simulated = static_cast<double>(totalFrames) * FRAME_TIME;
+    const double simulated = static_cast<double>(totalFrames) * STEP_SECONDS;
     std::cout << "headless matches:            " << MATCHES << " (" << totalFrames << " frames, " << simulated
               << " simulated s)\n";
     std::cout << "simulated s per CPU s:       " << simulated / cpu << "\n";

@@ -23,8 +23,6 @@
 
 namespace kolibri {
 
-inline constexpr double FRAME_TIME = 1.0 / 60.0;
-
 std::filesystem::path DataDir(const CommandLine& options);
 std::filesystem::path AssetDir(const CommandLine& options);
 
@@ -35,7 +33,7 @@ class Session {
 
     void Begin();
     // One frame of `dt` seconds; `render` runs at the engine's render point.
-    void Frame(double dt = FRAME_TIME, const std::function<void()>& render = {});
+    void Frame(double dt = STEP_SECONDS, const std::function<void()>& render = {});
 
     bool HandedOver() const { return engine.Scenes().CurrentName() != start; }
     bool Quit() const { return engine.QuitRequested(); }

@@ -9,6 +9,7 @@
 
 #include "CommandLine.h"
 #include "Session.h"
+#include "platform/core/EngineDefaults.h"
 #include "platform/host/GameScreen.h"
 #include "platform/host/audio/GameAudio.h"
 #include "platform/host/window/Desktop.h"
@@ -16,8 +17,7 @@
 namespace kolibri {
 
 namespace {
-constexpr glm::vec2 GAME_SIZE{540.0f, 960.0f};  // the portrait layout every screen is scaled to
-constexpr double MAX_FRAME_TIME = 0.1;          // a long stall is not replayed as one huge step
+constexpr double MAX_STEP_SECONDS = 0.1;  // a long stall is not replayed as one huge step
 // A screenshot needs only its last frames drawn: the ones before are stepped, not drawn (a picture drawn
 // into a texture is brought up to date when it is next shown), and a few drawn frames let the UI settle.
 constexpr long SCREENSHOT_DRAWN_FRAMES = 3;
@@ -69,7 +69,7 @@ int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point 
     try {
         app::WindowDesc desc;
         desc.vsync = !options.frames && !options.seconds;
-        screen = std::make_unique<GameScreen>(desc, GAME_SIZE);
+        screen = std::make_unique<GameScreen>(desc, DESIGN_SIZE);
     } catch (const app::WindowError& e) {
         std::cerr << "kolibri: cannot open the game window: " << e.what()
                   << "\n(use --headless to run without a display)\n";
@@ -78,7 +78,7 @@ int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point 
     DesktopApp desktop;
     Session session(options, &desktop);
     Engine& engine = session.GetEngine();
-    engine.GetInput().SetScreenSize(GAME_SIZE);
+    engine.GetInput().SetScreenSize(DESIGN_SIZE);
 
     GameAudio audio(AssetDir(options) / "sounds" / "clips.json");
     engine.SetAudio(&audio);
@@ -88,7 +88,7 @@ int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point 
     // A player closes full-screen ads; scripted runs leave it to the ad policy, as headless ones do.
     session.Ads().SetInteractive(!fixedStep);
     const long frames = options.frames    ? *options.frames
-                        : options.seconds ? static_cast<long>(*options.seconds / FRAME_TIME + 0.5)
+                        : options.seconds ? static_cast<long>(*options.seconds / STEP_SECONDS + 0.5)
                                           : -1;
     session.Begin();
     auto last = std::chrono::steady_clock::now();
@@ -102,7 +102,7 @@ int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point 
         last = now;
         const bool lastFrame = frames >= 0 && frame + 1 == frames;
         const bool drawn = !options.screenshot || frames < 0 || frame + SCREENSHOT_DRAWN_FRAMES >= frames;
-        session.Frame(fixedStep ? FRAME_TIME : std::min(elapsed, MAX_FRAME_TIME), [&] {
+        session.Frame(fixedStep ? STEP_SECONDS : std::min(elapsed, MAX_STEP_SECONDS), [&] {
             if (!drawn) return;
             screen->Draw(engine, session.Ads());
             if (lastFrame && options.screenshot && !screen->SaveScreenshot(*options.screenshot))

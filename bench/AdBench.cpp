@@ -20,6 +20,7 @@
 #include "frontend/GameSetup.h"
 #include "platform/adsdk/AdSandbox.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineDefaults.h"
 #include "platform/net/DeploymentSettings.h"
 #include "platform/store/SettingsStore.h"
 
@@ -30,7 +31,6 @@ using kolibri::net::DeploymentSettings;
 using Vantor::AdManager;
 using Vantor::AdTypes;
 
-constexpr double FRAME_SECONDS = 1.0 / 60.0;
 constexpr long SETTLE_FRAMES = 60L * 60;  // a minute of game time at most for the state to be reached
 
 std::filesystem::path MakeFolder() {
@@ -88,7 +88,7 @@ class AdRun {
         engine->Provide<kolibri::adsdk::AdSandbox>(&*sandbox);
         kolibri::ConfigureGame(*engine);
         engine->Scenes().LoadNow("Ads");
-        engine->Step(FRAME_SECONDS);
+        engine->Step(kolibri::STEP_SECONDS);
     }
     ~AdRun() {
         sandbox.reset();  // before the engine it serves
@@ -96,7 +96,7 @@ class AdRun {
         backend->Stop();
         std::filesystem::remove_all(folder);
     }
-    void Step() { engine->Step(FRAME_SECONDS); }
+    void Step() { engine->Step(kolibri::STEP_SECONDS); }
     // Steps until `done` holds; false when a minute of frames passed first.
     template <class Fn>
     bool StepUntil(Fn done) {

@@ -18,6 +18,7 @@
 #include "backend/Server.h"
 #include "frontend/GameSetup.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineDefaults.h"
 #include "platform/net/DeploymentSettings.h"
 #include "platform/store/SettingsStore.h"
 
@@ -26,7 +27,6 @@ namespace {
 using kolibri::Engine;
 using kolibri::net::DeploymentSettings;
 
-constexpr double FRAME_SECONDS = 1.0 / 60.0;
 constexpr std::size_t HOLD_SERVER_THREADS = 32;
 
 std::filesystem::path MakeFolder() {
@@ -62,9 +62,9 @@ class ClientRun {
         engine->Provide<DeploymentSettings>(&settings);
         kolibri::ConfigureGame(*engine);
         engine->Scenes().LoadNow("Client");
-        engine->Step(FRAME_SECONDS);
+        engine->Step(kolibri::STEP_SECONDS);
     }
-    void Step() { engine->Step(FRAME_SECONDS); }
+    void Step() { engine->Step(kolibri::STEP_SECONDS); }
     Vantor::Server& Client() { return *Vantor::Server::instance; }
 
     kolibri::devbackend::BackendSecrets Secrets() const {

@@ -7,6 +7,7 @@
 #include "frontend/GameSetup.h"
 #include "platform/app/InputScript.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineDefaults.h"
 #include "platform/host/ui/UiFonts.h"
 #include "platform/host/ui/UiPainter.h"
 #include "platform/ui/UiLayout.h"
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr glm::vec2 SCREEN{1080.0f, 1920.0f};
-constexpr double FRAME = 1.0 / 60.0;
 
 class OpenStore {
   public:
@@ -23,12 +23,12 @@ class OpenStore {
         engine.GetInput().SetScreenSize(SCREEN);
         kolibri::ConfigureGame(engine);
         engine.Scenes().LoadNow("Menu");
-        engine.Step(FRAME);
+        engine.Step(kolibri::STEP_SECONDS);
         Click("Canvas/Starting page/Play");
-        for (int i = 0; i < 210; ++i) engine.Step(FRAME);
+        for (int i = 0; i < 210; ++i) engine.Step(kolibri::STEP_SECONDS);
         Click("Canvas/Theme select/Light");
         Click("Canvas/Menu light/Sections/Store");
-        for (int i = 0; i < 30; ++i) engine.Step(FRAME);
+        for (int i = 0; i < 30; ++i) engine.Step(kolibri::STEP_SECONDS);
     }
     kolibri::Engine& Engine() { return engine; }
 
@@ -41,7 +41,7 @@ class OpenStore {
 
 void BM_MenuEngineFrame(benchmark::State& state) {
     OpenStore menu;
-    for (auto _ : state) menu.Engine().Step(FRAME);
+    for (auto _ : state) menu.Engine().Step(kolibri::STEP_SECONDS);
 }
 BENCHMARK(BM_MenuEngineFrame);
 
@@ -67,7 +67,7 @@ void BM_MenuUiLayoutAndPaint(benchmark::State& state) {
     int w = 0, h = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
     io.DisplaySize = {SCREEN.x, SCREEN.y};
-    io.DeltaTime = 1.0f / 60.0f;
+    io.DeltaTime = static_cast<float>(kolibri::STEP_SECONDS);
     const kolibri::UiPainter painter(fonts);
     kolibri::UiLayout layout;
     int vertices = 0;

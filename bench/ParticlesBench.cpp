@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/anim/ParticleSystem.h"
+#include "platform/core/EngineDefaults.h"
 
 namespace {
 
@@ -46,10 +47,11 @@ void Frames(benchmark::State& state, const ParticleSettings& settings) {
     std::vector<kolibri::render::Billboard> billboards;
     billboards.reserve(500);
     glm::vec3 emitter(0.0f);
-    for (int i = 0; i < 120; ++i) system.Update(1.0f / 60.0f, emitter);  // reach the steady state
+    for (int i = 0; i < 120; ++i)
+        system.Update(static_cast<float>(kolibri::STEP_SECONDS), emitter);  // reach the steady state
     for (auto _ : state) {
         emitter.x += 0.01f;
-        system.Update(1.0f / 60.0f, emitter);
+        system.Update(static_cast<float>(kolibri::STEP_SECONDS), emitter);
         billboards.clear();
         system.AppendBillboards(billboards);
         benchmark::DoNotOptimize(billboards.data());

@@ -3,12 +3,13 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/EngineDefaults.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace kolibri::physics {
 namespace {
 
-constexpr float DT = 1.0f / 60.0f;
+constexpr auto DT = static_cast<float>(STEP_SECONDS);
 constexpr int STEPS_PER_RALLY = 150;  // a shot, its bounces and a new serve every 2.5 s
 
 BodyDesc Box(glm::vec3 position, glm::vec3 halfExtents, bool trigger) {

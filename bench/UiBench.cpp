@@ -5,6 +5,7 @@
 
 #include "frontend/GameSetup.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineDefaults.h"
 #include "platform/core/Messages.h"
 #include "platform/host/ui/UiFonts.h"
 #include "platform/host/ui/UiPainter.h"
@@ -23,12 +24,12 @@ class BusyMatch {
         engine.SetStore(&store);
         kolibri::ConfigureGame(engine);
         engine.Scenes().LoadNow("Match");
-        engine.Step(1.0 / 60.0);
+        engine.Step(kolibri::STEP_SECONDS);
         kolibri::Scene& scene = engine.GetScene();
         scene.Find("Canvas/Game panel")->SetActive(true);
         scene.Find("Canvas/Score")->SetActive(true);
         kolibri::Send(*scene.Find("GameManager"), "Pause");
-        for (int i = 0; i < 60; ++i) engine.Step(1.0 / 60.0);
+        for (int i = 0; i < 60; ++i) engine.Step(kolibri::STEP_SECONDS);
     }
     kolibri::Scene& Scene() { return engine.GetScene(); }
 
@@ -58,7 +59,7 @@ void BM_UiLayoutAndPaintOfTheMatch(benchmark::State& state) {
     int w = 0, h = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
     io.DisplaySize = {SCREEN.x, SCREEN.y};
-    io.DeltaTime = 1.0f / 60.0f;
+    io.DeltaTime = static_cast<float>(kolibri::STEP_SECONDS);
     const kolibri::UiPainter painter(fonts);
     kolibri::UiLayout layout;
     int vertices = 0;

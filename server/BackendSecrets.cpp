@@ -3,12 +3,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/crypto/KeyText.h"
 #include "platform/crypto/Random.h"
+#include "platform/data/ReadFile.h"
 #include "platform/net/AtomicFileWriter.h"
 #include "platform/net/PrivateFile.h"
 
@@ -93,13 +92,11 @@ BackendSecrets LoadOrCreateBackendSecrets(const std::filesystem::path& file) {
     } catch (const net::PrivateFileError& error) {
         throw SecretsError(std::string("secrets: ") + error.what());
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = ReadFile(file);
+    if (!text) {
         throw SecretsError("secrets: cannot read " + file.string());
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseBackendSecrets(text.str());
+    return ParseBackendSecrets(*text);
 }
 
 }  // namespace kolibri::devbackend

@@ -19,8 +19,6 @@ namespace Vantor {
 using kolibri::Ref;
 using kolibri::Routine;
 
-AdManager* AdManager::instance = nullptr;
-
 namespace {
 
 // Seconds on the device's wall clock: the local date and time read as if it were UTC, so that the frequency
@@ -89,18 +87,13 @@ const TypeTexts& Texts(AdTypes type) {
 
 // [SECTION] Start-up
 
-AdManager::~AdManager() {
-    if (instance == this) instance = nullptr;
-}
-
 void AdManager::OnDestroy() {
-    if (instance != this) return;
-    instance = nullptr;
+    if (!Release()) return;
     if (Logger::instance) Logger::instance->SetTestMode(false);
 }
 
 void AdManager::Start() {
-    instance = this;
+    Take();
     elapseTime = Now();
     if (adUI) adUI->SetActive(false);
     if (rewardUI) {

@@ -18,17 +18,16 @@
 #include "platform/core/Component.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Singleton.h"
 #include "platform/data/Prefab.h"
 
 namespace Vantor {
 
 class AdUnit;
 
-class AdManager : public kolibri::Component {
+class AdManager : public kolibri::Component, public kolibri::Singleton<AdManager> {
   public:
     using AdTypes = Vantor::AdTypes;
-
-    static AdManager* instance;
 
     // The rhythm of the mediation.
     static constexpr double RESET_PERIOD = 30.0;  // seconds between checks for a type with nothing left
@@ -101,7 +100,6 @@ class AdManager : public kolibri::Component {
         m("ResetAllAds", &AdManager::ResetAllAds);
     }
 
-    ~AdManager() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;

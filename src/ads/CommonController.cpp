@@ -5,14 +5,8 @@
 
 namespace Vantor {
 
-CommonController* CommonController::instance = nullptr;
-
-CommonController::~CommonController() {
-    if (instance == this) instance = nullptr;
-}
-
 void CommonController::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    Release();
 }
 
 int CommonController::RatingIcon(int ipRating) {
@@ -22,7 +16,7 @@ int CommonController::RatingIcon(int ipRating) {
 }
 
 void CommonController::Start() {
-    instance = this;
+    Take();
     for (const auto& icon : ipRatingIcons)
         if (icon) icon->SetActive(false);
     if (adsLeft) adsLeft->GetObject().SetActive(false);

@@ -7,14 +7,14 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Singleton.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 
 namespace Vantor {
 
-class CommonController : public kolibri::Component {
+class CommonController : public kolibri::Component, public kolibri::Singleton<CommonController> {
   public:
-    static CommonController* instance;
     static constexpr double REFRESH_SECONDS = 3.0;
     static constexpr int MIDDLE_RATING = 4;  // 4 to 8 shows the middle icon
     static constexpr int HIGH_RATING = 9;
@@ -31,7 +31,6 @@ class CommonController : public kolibri::Component {
         f("ipRatingIcons", ipRatingIcons);
     }
 
-    ~CommonController() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;

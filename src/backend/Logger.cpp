@@ -9,8 +9,6 @@
 
 namespace Vantor {
 
-Logger* Logger::instance = nullptr;
-
 void Logger::Log(const std::string& error) {
     // Every line of the ad and backend layer, wherever it goes: no player's e-mail address in clear.
     const std::string line = MaskEmails(error);
@@ -24,23 +22,15 @@ void Logger::Log(const std::string& error) {
 
 void Logger::Awake() {
     // The log and its panel outlive the first scene; re-entering that scene keeps the running one.
-    if (instance && instance != this) {
-        GetScene().Destroy(GetObject());
-        return;
-    }
-    GetScene().DontDestroyOnLoad(GetObject());
+    KeepOnlyOne();
 }
 
 void Logger::Start() {
-    if (!instance) instance = this;
-}
-
-Logger::~Logger() {
-    if (instance == this) instance = nullptr;
+    Claim();
 }
 
 void Logger::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    Release();
 }
 
 void Logger::Append(const std::string& line) {

@@ -7,6 +7,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Singleton.h"
 
 namespace kolibri {
 class Label;
@@ -14,10 +15,8 @@ class Label;
 
 namespace Vantor {
 
-class Logger : public kolibri::Component {
+class Logger : public kolibri::Component, public kolibri::Singleton<Logger> {
   public:
-    static Logger* instance;
-
     kolibri::Ref<kolibri::Label> errorLog;
     kolibri::Ref<kolibri::Object> logMenu;
     int touchCount = 0;
@@ -42,7 +41,6 @@ class Logger : public kolibri::Component {
     // Console (and trace) first; then the panel, if a Logger runs. Safe before any Logger exists.
     static void Log(const std::string& error);
 
-    ~Logger() override;
     void Awake() override;
     void Start() override;
     void Update() override;

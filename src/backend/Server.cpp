@@ -13,24 +13,13 @@ namespace Vantor {
 
 using kolibri::net::DeploymentSettings;
 
-Server* Server::instance = nullptr;
-
-Server::~Server() {
-    if (instance == this) instance = nullptr;
-}
-
 void Server::Awake() {
     // Scene 0 is entered again later: the client already running stays the only one.
-    if (instance && instance != this) {
-        GetScene().Destroy(GetObject());
-        return;
-    }
-    GetScene().DontDestroyOnLoad(GetObject());
+    KeepOnlyOne();
 }
 
 void Server::Start() {
-    if (instance && instance != this) return;
-    instance = this;
+    if (!Claim()) return;
     kolibri::Engine& engine = GetEngine();
     if (engine.HasStore()) deviceID = kolibri::device::DeviceId(engine.Store());
     advertiseID = kolibri::device::AdvertisingId();
@@ -67,7 +56,7 @@ void Server::Start() {
 }
 
 void Server::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    Release();
 }
 
 void Server::Update() {

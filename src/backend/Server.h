@@ -10,14 +10,13 @@
 
 #include "backend/protocol/RequestBuilder.h"
 #include "platform/core/Component.h"
+#include "platform/core/Singleton.h"
 #include "platform/net/HttpClient.h"
 
 namespace Vantor {
 
-class Server : public kolibri::Component {
+class Server : public kolibri::Component, public kolibri::Singleton<Server> {
   public:
-    static Server* instance;
-
     static constexpr int VERSION = 7;
     static constexpr const char* APP = "Kolibri";
     static constexpr const char* PLATFORM = "0";
@@ -40,7 +39,6 @@ class Server : public kolibri::Component {
 
     using Callback = std::function<void(const std::string& reply)>;
 
-    ~Server() override;
     void Awake() override;
     void Start() override;
     void Update() override;

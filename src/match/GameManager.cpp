@@ -222,26 +222,24 @@ Routine GameManager::Freeze(bool freeze) {
     if (pausePanel && pausePanel->GetBool("Show")) GetEngine().SetTimeScale(0.0f);
 }
 
-void GameManager::SetAudio(bool change) {
+bool GameManager::ApplySwitch(const IntKey& key, bool change, Object* crossedOut) {
     SettingsStore& store = GetEngine().Store();
-    int value = Read(store, KEY_AUDIO);
+    int value = Read(store, key);
     if (change) {
         value = value == 0 ? 1 : 0;
-        Write(store, KEY_AUDIO, value);
+        Write(store, key, value);
     }
-    if (audioLine) audioLine->SetActive(value == 1);
-    GetEngine().SetListenerVolume(value == 0 ? 1.0f : 0.0f);
+    if (crossedOut) crossedOut->SetActive(value == 1);
+    return value == 0;
+}
+
+void GameManager::SetAudio(bool change) {
+    const bool on = ApplySwitch(KEY_AUDIO, change, audioLine.Get());
+    GetEngine().SetListenerVolume(on ? 1.0f : 0.0f);
 }
 
 void GameManager::SetHaptic(bool change) {
-    SettingsStore& store = GetEngine().Store();
-    int value = Read(store, KEY_HAPTIC);
-    if (change) {
-        value = value == 0 ? 1 : 0;
-        Write(store, KEY_HAPTIC, value);
-    }
-    if (vibrateLine) vibrateLine->SetActive(value == 1);
-    useHapticFeedback = value == 0;
+    useHapticFeedback = ApplySwitch(KEY_HAPTIC, change, vibrateLine.Get());
 }
 
 void GameManager::SetColorScheme() {

@@ -16,6 +16,7 @@ namespace kolibri {
 
 class Animator;
 class AudioSource;
+struct IntKey;
 class Ball;
 class CameraMovement;
 class Crowd;
@@ -157,6 +158,9 @@ class GameManager : public Component {
     Routine UpdateDiamondLabel();
 
   private:
+    // A stored on/off preference (0 is on): flipped when asked, its crossed-out line shown while it is off.
+    // True while it is on.
+    bool ApplySwitch(const IntKey& key, bool change, Object* crossedOut);
     bool PlayMatchPointAnnouncement() const;
     // A round banks its diamonds and grows once, however its end was reached.
     bool bonusBanked = false;

@@ -27,7 +27,7 @@ void MenuFixture::OpenTheme(const std::string& theme) {
 }
 
 glm::vec2 MenuFixture::CentreOf(const std::string& path) {
-    const UiLayout layout = UiLayout::Compute(TheScene(), {540.0f, 960.0f});
+    const UiLayout layout = UiLayout::Compute(TheScene(), DESIGN_SIZE);
     const UiNode* node = layout.Find(Find(path));
     if (!node) throw std::runtime_error("not on screen: " + path);
     return node->ScreenBounds().Center();

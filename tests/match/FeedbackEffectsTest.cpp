@@ -268,8 +268,7 @@ TEST_F(EffectPiece, RandomForceGivesOnePushOfRandomDirectionAndStrength) {
     const float x = replay.Range(-1.0f, 1.0f);
     const float y = replay.Range(-1.0f, 1.0f);
     const float z = replay.Range(-1.0f, 1.0f);
-    const glm::vec3 expected =
-        glm::vec3(x, y, z) * FORCE * factor * static_cast<float>(PhysicsScene::FIXED_DELTA_TIME) / MASS;
+    const glm::vec3 expected = glm::vec3(x, y, z) * FORCE * factor * static_cast<float>(STEP_SECONDS) / MASS;
 
     Step();
     EXPECT_FLOAT_EQ(shard.GetComponent<RandomForce>()->force, FORCE * factor);

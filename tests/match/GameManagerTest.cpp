@@ -62,7 +62,7 @@ TEST_P(WindUp, AnnouncesTheNextServeWhenTheWindUpEnds) {
             : FirstTime("trigger", {{"obj", "Canvas/Countdown"}, {"name", "Countdown"}}, t0);
     ASSERT_TRUE(served.has_value());
     // The serve bar comes up in the player's next update, one frame after the choice.
-    EXPECT_NEAR(*served, expected + (c.playerServesNext ? FRAME : 0.0), FRAME_SLACK);
+    EXPECT_NEAR(*served, expected + (c.playerServesNext ? STEP_SECONDS : 0.0), FRAME_SLACK);
     EXPECT_EQ(Events("trigger", {{"obj", "Canvas/Match point"}, {"name", "Show"}}, t0).size(),
               c.matchPoint ? 1u : 0u);
     EXPECT_EQ(Events("audio", {{"clip", "match point"}}, t0).size(), c.matchPoint ? 1u : 0u);

@@ -222,7 +222,7 @@ TEST_F(PlayerControl, FigureRunsToItsTargetAndStandsWhileTheRingShows) {
     P().target = start + glm::vec3(-2.0f, 0.0f, 0.0f);
     Step(6);
     const float moved = glm::distance(P().GetTransform().Position(), start);
-    EXPECT_NEAR(moved, P().speed * 6.0f * static_cast<float>(FRAME), 1e-3f);
+    EXPECT_NEAR(moved, P().speed * 6.0f * static_cast<float>(STEP_SECONDS), 1e-3f);
     EXPECT_TRUE(P().right) << "running toward -x is running right";
     RunFor(2.0);
     EXPECT_LE(glm::distance(P().GetTransform().Position(), P().target), 0.1f);

@@ -10,6 +10,7 @@
 #include "match/MatchFixture.h"
 #include "match/MatchInfo.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/EngineDefaults.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Environment.h"
 #include "platform/render/MeshRenderer.h"
@@ -217,9 +218,9 @@ TEST_P(Reveal, ShowsTheBracketPicturesOneByOne) {
     Pointer(PointerEvent::Kind::Down, CENTRE);
     Step();
     const double d = Result().revealDelay;
-    const double t0 = Now() - FRAME;
+    const double t0 = Now() - STEP_SECONDS;
     std::vector<double> firstSeen(6, -1.0);
-    for (int frame = 0; frame < static_cast<int>(6.0 * d / FRAME); ++frame) {
+    for (int frame = 0; frame < static_cast<int>(6.0 * d / STEP_SECONDS); ++frame) {
         for (std::size_t i = 0; i < 6; ++i)
             if (firstSeen[i] < 0.0 && Shown(i) >= 0) {
                 firstSeen[i] = (Now() - t0) / d;
@@ -231,7 +232,7 @@ TEST_P(Reveal, ShowsTheBracketPicturesOneByOne) {
         if (c.shownAt[i] < 0.0)
             EXPECT_LT(firstSeen[i], 0.0) << "slot " << i;
         else
-            EXPECT_NEAR(firstSeen[i], c.shownAt[i], 4.0 * FRAME / d) << "slot " << i;
+            EXPECT_NEAR(firstSeen[i], c.shownAt[i], 4.0 * STEP_SECONDS / d) << "slot " << i;
     }
 }
 
@@ -249,7 +250,7 @@ TEST_F(ResultScene, PlayersMarkerGoesFromItsRoundTowardTheNext) {
     Tap();
     // It starts at the semi-final and has glided for the two frames of the tap since.
     EXPECT_LE(glm::distance(place(r.playerIndicator), place(r.targets[1])),
-              2.0f * r.indicatorSpeed * FRAME + 1e-3f);
+              2.0f * r.indicatorSpeed * STEP_SECONDS + 1e-3f);
     EXPECT_EQ(glm::vec2(r.indicatorTarget), place(r.targets[2]));
     RunFor(3.0);
     EXPECT_EQ(place(r.playerIndicator), place(r.targets[2])) << "and reaches the final";
@@ -395,7 +396,7 @@ class BonusButton : public ResultScene {
         ASSERT_TRUE(Result().bonusButton->ActiveSelf());
     }
     void Press() {
-        const UiLayout layout = UiLayout::Compute(engine->GetScene(), {540.0f, 960.0f});
+        const UiLayout layout = UiLayout::Compute(engine->GetScene(), DESIGN_SIZE);
         const glm::vec2 at = layout.Find(*Result().bonusButton)->rect.Center();
         Pointer(PointerEvent::Kind::Down, at);
         Step();
@@ -413,7 +414,7 @@ TEST_F(BonusButton, PlaysTheTransitionAndOpensTheBonusRound) {
     const auto loaded = FirstTime("scene", {{"name", "Bonus"}});
     ASSERT_TRUE(loaded);
     EXPECT_NEAR(*loaded - *transition, 0.25, FRAME_SLACK);
-    EXPECT_LT(*transition - t0, 3 * FRAME);
+    EXPECT_LT(*transition - t0, 3 * STEP_SECONDS);
 }
 
 TEST_F(BonusButton, ActsOnceWhileTheTransitionRuns) {

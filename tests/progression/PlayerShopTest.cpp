@@ -49,7 +49,7 @@ class Shop : public MatchFixture {
     std::size_t StoreWrites(const std::string& key) { return Events("store", {{"key", key}}).size(); }
     // A horizontal drag from x0 to x1 over `seconds`, released at the end.
     void Drag(float x0, float x1, double seconds) {
-        const int frames = std::max(1, static_cast<int>(seconds / FRAME + 0.5));
+        const int frames = std::max(1, static_cast<int>(seconds / STEP_SECONDS + 0.5));
         Pointer(PointerEvent::Kind::Down, {x0, 500.0f});
         Step();
         for (int i = 1; i <= frames; ++i) {
@@ -102,7 +102,7 @@ TEST_F(Shop, TheCameraGlidesAtItsSpeedAndStopsOnTheMannequin) {
     PlayerShop& shop = TheShop();
     shop.ChangeCharacter(true);
     Step();
-    EXPECT_NEAR(Camera().x, shop.transitionSpeed * FRAME, 1e-4);
+    EXPECT_NEAR(Camera().x, shop.transitionSpeed * STEP_SECONDS, 1e-4);
     Settle();
     EXPECT_EQ(Camera(), glm::vec3(shop.dist, 0, 0));
 }

@@ -8,6 +8,7 @@
 #include "GlFixture.h"
 #include "platform/PlatformComponents.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineDefaults.h"
 #include "platform/host/render/SceneRenderer.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -63,7 +64,8 @@ class ScenePictures : public testing::GlFixture {
     std::vector<int> Frames(int count) {
         std::vector<int> drawn;
         for (int i = 0; i < count; ++i) {
-            engine->Step(1.0 / 60.0, [&] { sceneRenderer->Render(engine->GetScene(), 540.0f / 960.0f); });
+            engine->Step(STEP_SECONDS,
+                         [&] { sceneRenderer->Render(engine->GetScene(), DESIGN_SIZE.x / DESIGN_SIZE.y); });
             drawn.push_back(sceneRenderer->PicturesDrawn());
         }
         return drawn;

@@ -15,6 +15,7 @@
 #include "match/Opponent.h"
 #include "match/Player.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineDefaults.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/store/SettingsStore.h"
@@ -24,8 +25,8 @@ namespace kolibri::test {
 namespace {
 constexpr int SEED = 3;
 constexpr double SECONDS = 8.0;
-constexpr int WIDTH = 540;
-constexpr int HEIGHT = 960;
+constexpr int WIDTH = static_cast<int>(DESIGN_SIZE.x);
+constexpr int HEIGHT = static_cast<int>(DESIGN_SIZE.y);
 
 struct Image {
     int w = 0, h = 0;
@@ -49,9 +50,9 @@ struct Replay {
         ConfigureGame(*engine);
         Autoplay bot(SEED);
         engine->Scenes().LoadNow("Match");
-        for (int i = 0; i < static_cast<int>(SECONDS * 60.0 + 0.5); ++i) {
+        for (int i = 0; i < static_cast<int>(SECONDS / STEP_SECONDS + 0.5); ++i) {
             bot.BeforeFrame(*engine);
-            engine->Step(1.0 / 60.0);
+            engine->Step(STEP_SECONDS);
         }
     }
     glm::ivec2 Project(glm::vec3 world) const {

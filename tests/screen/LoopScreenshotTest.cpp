@@ -16,6 +16,7 @@
 #include "match/GameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineDefaults.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/store/SavedKeys.h"
@@ -107,7 +108,8 @@ class LoopScreens : public ::testing::Test {
             if (prepare) prepare(store);
             ConfigureGame(*engine);
             engine->Scenes().LoadNow(scene);
-            for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i) engine->Step(1.0 / 60.0);
+            for (int i = 0; i < static_cast<int>(seconds / STEP_SECONDS + 0.5); ++i)
+                engine->Step(STEP_SECONDS);
         }
         UiRect Rect(const Object& o) const {
             const UiLayout layout = UiLayout::Compute(engine->GetScene(), {float(WIDTH), float(HEIGHT)});
@@ -175,7 +177,7 @@ TEST_F(LoopScreens, LostMatchShowsTheLossColoursAndTitle) {
     // Fog-coloured air round the stage at the sides, white title letters at the top.
     EXPECT_GT(shot.Share({0.0f, 500.0f}, {60.0f, 600.0f}, fog, 0.2f), 0.5f);
     EXPECT_GT(shot.Share({20.0f, 50.0f}, {520.0f, 160.0f}, glm::vec3(1.0f), 0.15f), 0.05f);
-    EXPECT_LT(shot.Share({0.0f, 0.0f}, {540.0f, 960.0f}, glm::vec3(replay.Result().winFog), 0.1f), 0.05f)
+    EXPECT_LT(shot.Share({0.0f, 0.0f}, DESIGN_SIZE, glm::vec3(replay.Result().winFog), 0.1f), 0.05f)
         << "none of the winner's colour";
 }
 

@@ -73,11 +73,11 @@ void EngineFixture::Load(const std::string& scene) {
 }
 
 void EngineFixture::Step(int frames, const std::function<void()>& render) {
-    for (int i = 0; i < frames; ++i) engine->Step(FRAME, render);
+    for (int i = 0; i < frames; ++i) engine->Step(STEP_SECONDS, render);
 }
 
 void EngineFixture::RunFor(double seconds) {
-    Step(static_cast<int>(seconds / FRAME + 0.5));
+    Step(static_cast<int>(seconds / STEP_SECONDS + 0.5));
 }
 
 double EngineFixture::Now() const {

@@ -28,9 +28,8 @@
 
 namespace kolibri::test {
 
-inline constexpr double FRAME = 1.0 / 60.0;
 // One frame of slack for comparing times read back from the trace.
-inline constexpr double FRAME_SLACK = FRAME + 1e-4;
+inline constexpr double FRAME_SLACK = STEP_SECONDS + 1e-4;
 
 // What an engine of the fixture runs on.
 struct EngineSetup {

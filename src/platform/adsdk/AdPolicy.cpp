@@ -2,12 +2,12 @@
 
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
+
+#include "platform/data/ReadFile.h"
 
 namespace kolibri::adsdk {
 namespace {
@@ -155,10 +155,10 @@ AdPolicy Base(std::string_view head) {
     const auto preset = Presets().find(head);
     if (preset != Presets().end()) return preset->second();
     const std::filesystem::path file{std::string(head)};
-    std::ifstream in(file);
-    if (!in)
+    const std::optional<std::string> text = ReadFile(file);
+    if (!text)
         Fail("neither a preset (fill all, no fill, slow, chaos) nor a readable file: " + std::string(head));
-    const json object = json::parse(in, nullptr, false);
+    const json object = json::parse(*text, nullptr, false);
     if (object.is_discarded()) Fail(file.string() + ": not valid JSON");
     AdPolicy policy;
     policy.name = file.stem().string();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <numbers>
 
 namespace kolibri::anim {
@@ -13,6 +14,22 @@ namespace {
 constexpr float TWO_PI = 2.0f * std::numbers::pi_v<float>;
 // A tumbling paper seen edge-on still shows a sliver; it never vanishes completely.
 constexpr float EDGE_ON_SIZE = 0.2f;
+
+// A unit vector within halfAngle (radians) of axis, spread evenly over the cone's cap.
+glm::vec3 InCone(EffectRandom& random, const glm::vec3& axis, float halfAngle) {
+    const float z = random.Uniform(std::cos(halfAngle), 1.0f);
+    const float phi = random.Uniform(0.0f, TWO_PI);
+    const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
+    const glm::vec3 local(r * std::cos(phi), r * std::sin(phi), z);
+    return glm::quat(glm::vec3(0.0f, 0.0f, 1.0f), glm::normalize(axis)) * local;
+}
+
+// A point evenly inside a ball of the given radius.
+glm::vec3 InBall(EffectRandom& random, float radius) {
+    if (radius <= 0.0f) return glm::vec3(0.0f);
+    return InCone(random, glm::vec3(0.0f, 0.0f, 1.0f), std::numbers::pi_v<float>) * radius *
+           std::cbrt(random.Unit());
+}
 
 }  // namespace
 
@@ -107,20 +124,21 @@ void ParticleSystem::Spawn(float atTime, float dt, const glm::vec3& from, const 
     // Draw every random number first, so what a particle gets never depends on whether the pool had room.
     Particle p{};
     const float along = dt > 0.0f ? std::clamp(atTime / dt, 0.0f, 1.0f) : 1.0f;
-    p.position = glm::mix(from, to, along) + random_.InBall(settings_.spawnRadius);
-    p.velocity =
-        random_.InCone(direction_, glm::radians(settings_.coneAngle)) * random_.Range(settings_.speed);
-    p.lifetime = random_.Range(settings_.lifetime);
-    p.size = random_.Range(settings_.size);
-    const float startAngle = random_.Range(0.0f, TWO_PI);
+    p.position = glm::mix(from, to, along) + InBall(random_, settings_.spawnRadius);
+    // The speed is drawn before the heading: recorded effects depend on this order.
+    const float speed = random_.Uniform(settings_.speed);
+    p.velocity = InCone(random_, direction_, glm::radians(settings_.coneAngle)) * speed;
+    p.lifetime = random_.Uniform(settings_.lifetime);
+    p.size = random_.Uniform(settings_.size);
+    const float startAngle = random_.Uniform(0.0f, TWO_PI);
     p.rotation = settings_.randomRotation ? startAngle : 0.0f;
-    p.spin = glm::radians(random_.Range(settings_.spin));
+    p.spin = glm::radians(random_.Uniform(settings_.spin));
     const std::size_t pick = random_.Below(settings_.palette.size());
     p.color = settings_.palette.empty() ? glm::vec4(1.0f) : settings_.palette[pick];
-    p.flutterPhase = random_.Range(0.0f, TWO_PI);
-    p.flutterSpeed = TWO_PI * random_.Range(settings_.flutterRate);
-    p.flipPhase = random_.Range(0.0f, TWO_PI);
-    p.flipSpeed = TWO_PI * random_.Range(settings_.flipRate);
+    p.flutterPhase = random_.Uniform(0.0f, TWO_PI);
+    p.flutterSpeed = TWO_PI * random_.Uniform(settings_.flutterRate);
+    p.flipPhase = random_.Uniform(0.0f, TWO_PI);
+    p.flipSpeed = TWO_PI * random_.Uniform(settings_.flipRate);
     if (particles_.size() >= settings_.capacity) return;
 
     // Catch up with the part of the frame after the particle's birth.

@@ -9,7 +9,7 @@
 
 #include "platform/anim/Billboard.h"
 #include "platform/anim/ParticleSettings.h"
-#include "platform/anim/SeededRandom.h"
+#include "platform/core/Random.h"
 
 namespace kolibri::anim {
 
@@ -59,7 +59,7 @@ class ParticleSystem {
     void Spawn(float atTime, float dt, const glm::vec3& from, const glm::vec3& to);
 
     ParticleSettings settings_;
-    SeededRandom random_;
+    EffectRandom random_;
     std::vector<Particle> particles_;  // reserved to capacity once; never grows past it
     glm::vec3 direction_;
     bool playing_ = false;

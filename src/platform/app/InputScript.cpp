@@ -1,13 +1,13 @@
 #include "platform/app/InputScript.h"
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Scene.h"
+#include "platform/data/ReadFile.h"
 #include "platform/ui/Button.h"
 
 namespace kolibri {
@@ -56,11 +56,9 @@ InputScript InputScript::Parse(const std::string& text, const std::string& fileN
 }
 
 InputScript InputScript::Load(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error(file.string() + ": cannot open input file");
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string());
+    const std::optional<std::string> text = ReadFile(file);
+    if (!text) throw std::runtime_error(file.string() + ": cannot open input file");
+    return Parse(*text, file.string());
 }
 
 void InputScript::Apply(Engine& engine, double realtime) {

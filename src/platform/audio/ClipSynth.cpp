@@ -9,8 +9,8 @@
 #include <numbers>
 #include <stdexcept>
 
-#include "platform/audio/NoiseSource.h"
 #include "platform/audio/StateVariableFilter.h"
+#include "platform/core/Random.h"
 #include "platform/data/JsonReader.h"
 #include "platform/data/Resources.h"
 
@@ -112,16 +112,16 @@ struct StereoFilter {
 };
 
 void RenderNoise(const LayerRecipe& layer, const Target& out, std::uint64_t seed) {
-    NoiseSource common(seed), leftOnly(seed + 1), rightOnly(seed + 2);
+    NoiseRandom common(seed), leftOnly(seed + 1), rightOnly(seed + 2);
     StereoFilter filter(layer.filter, out.sampleRate);
     const PanGains pan = out.channels == 2 ? EqualPower(layer.pan) : PanGains{1.0f, 1.0f};
     const float w = out.channels == 2 ? layer.width : 0.0f;
     for (std::size_t frame = FirstFrame(layer, out); frame < EndFrame(layer, out); ++frame) {
         const float t = static_cast<float>(frame) / out.sampleRate - layer.start;
         filter.Tune(layer.filter, t / layer.duration);
-        const float c = common.White();
-        const float l = filter.left.Process((1.0f - w) * c + w * leftOnly.White());
-        const float r = filter.right.Process((1.0f - w) * c + w * rightOnly.White());
+        const float c = common.Uniform(-1.0f, 1.0f);
+        const float l = filter.left.Process((1.0f - w) * c + w * leftOnly.Uniform(-1.0f, 1.0f));
+        const float r = filter.right.Process((1.0f - w) * c + w * rightOnly.Uniform(-1.0f, 1.0f));
         const float env = EnvelopeAt(layer, t);
         AddFrame(out, frame, env * pan.left * l, env * pan.right * r);
     }
@@ -133,7 +133,7 @@ struct Hit {
     PanGains pan;
 };
 
-std::vector<Hit> PlaceHits(const LayerRecipe& layer, NoiseSource& random, int channels) {
+std::vector<Hit> PlaceHits(const LayerRecipe& layer, NoiseRandom& random, int channels) {
     std::vector<Hit> hits;
     const float meanGap = 1.0f / layer.rate;
     for (float t = random.Uniform(0.0f, meanGap); t < layer.duration;
@@ -146,7 +146,7 @@ std::vector<Hit> PlaceHits(const LayerRecipe& layer, NoiseSource& random, int ch
 }
 
 void RenderBursts(const LayerRecipe& layer, const Target& out, std::uint64_t seed) {
-    NoiseSource random(seed), noise(seed + 1);
+    NoiseRandom random(seed), noise(seed + 1);
     const std::vector<Hit> hits = PlaceHits(layer, random, out.channels);
     StereoFilter filter(layer.filter, out.sampleRate);
     const float tail = BURST_TAIL_CONSTANTS * layer.burstDecay;
@@ -155,7 +155,7 @@ void RenderBursts(const LayerRecipe& layer, const Target& out, std::uint64_t see
         const float t = static_cast<float>(frame) / out.sampleRate - layer.start;
         while (firstLive < hits.size() && t - hits[firstLive].time > tail) ++firstLive;
         float l = 0.0f, r = 0.0f;
-        const float n = noise.White();
+        const float n = noise.Uniform(-1.0f, 1.0f);
         for (std::size_t i = firstLive; i < hits.size() && hits[i].time <= t; ++i) {
             const float amp = hits[i].gain * std::exp(-(t - hits[i].time) / layer.burstDecay) * n;
             l += amp * hits[i].pan.left;

@@ -29,6 +29,7 @@ void Component::SetEnabled(bool value) {
     const bool live = object->built && object->ActiveInHierarchy();
     if (live && !value) GetScene().Deactivated(*this, false);
     enabled = value;
+    GetScene().TreeChanged();
     if (live && value) GetScene().Activated(*this);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/EngineDefaults.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -94,7 +95,7 @@ class Engine {
   private:
     Time time;
     Random random;
-    Input input;
+    Input input{DESIGN_SIZE};
     Trace trace{time};
     Resources resources;
     ComponentRegistry registry;

@@ -12,6 +12,11 @@ Object::Object(Scene& scene, std::string name) : scene(scene), name(std::move(na
 
 Object::~Object() = default;
 
+void Object::SetName(std::string n) {
+    name = std::move(n);
+    scene.TreeChanged();
+}
+
 Object* Object::Parent() const {
     Transform* p = transform.Parent();
     return p ? &p->GetObject() : nullptr;
@@ -28,6 +33,7 @@ void Object::SetActive(bool value) {
     const bool wasActive = ActiveInHierarchy();
     activeSelf = value;
     RefreshActive();
+    scene.TreeChanged();
     scene.GetEngine().GetTrace().Write("active", {{"obj", Path()}, {"value", value}});
     PropagateActive(wasActive);
 }

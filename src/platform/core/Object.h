@@ -25,7 +25,7 @@ class Object {
     Object& operator=(const Object&) = delete;
 
     const std::string& Name() const { return name; }
-    void SetName(std::string n) { name = std::move(n); }
+    void SetName(std::string n);
     const std::string& Tag() const { return tag; }
     void SetTag(std::string t) { tag = std::move(t); }
     bool CompareTag(std::string_view t) const { return tag == t; }

@@ -18,15 +18,15 @@ Scene::~Scene() {
 
 void Scene::RunFixedSteps(double scaledDt) {
     fixedTime += scaledDt;
-    while (fixedTime + 1e-9 >= SceneSystem::FIXED_DELTA_TIME) {
-        fixedTime -= SceneSystem::FIXED_DELTA_TIME;
+    while (fixedTime + 1e-9 >= STEP_SECONDS) {
+        fixedTime -= STEP_SECONDS;
         // By index: a step may make the first object that needs another system.
-        for (std::size_t i = 0; i < systems.size(); ++i)
-            systems[i].system->FixedStep(SceneSystem::FIXED_DELTA_TIME);
+        for (std::size_t i = 0; i < systems.size(); ++i) systems[i].system->FixedStep(STEP_SECONDS);
     }
 }
 
 Object& Scene::CreateUnbuilt(std::string name, Object* parent) {
+    TreeChanged();
     objects.push_back(std::make_unique<Object>(*this, std::move(name)));
     Object& o = *objects.back();
     if (parent) o.GetTransform().SetParent(&parent->GetTransform(), false);
@@ -64,6 +64,7 @@ void Scene::Deactivated(Component& c, bool objectDeactivated) {
 void Scene::Destroy(Object& object) {
     if (object.destroyed) return;
     object.destroyed = true;
+    TreeChanged();
     destroyQueue.push_back(&object);
     for (Transform* child : object.GetTransform().Children()) Destroy(child->GetObject());
 }
@@ -140,6 +141,7 @@ void Scene::RunStarts() {
 
 void Scene::ComponentsChanged() {
     updatersStale = true;
+    TreeChanged();
 }
 
 void Scene::RefreshUpdaters() {
@@ -256,6 +258,7 @@ void Scene::FlushDestroys() {
         std::erase_if(objects, [](const auto& o) { return o->destroyed; });
         ++freedObjects;
         updatersStale = true;
+        TreeChanged();
     }
     CompactRoutines();
 }

@@ -77,6 +77,11 @@ class Scene {
 
     // An object gained a component: the lists of what to update are rebuilt before the next pass.
     void ComponentsChanged();
+    // Counts changes to the tree: objects created, destroyed, renamed, switched on or off, moved to another
+    // parent; components added, enabled or disabled. Work derived from the tree (the UI layout) is redone
+    // only when it moves.
+    std::uint64_t Revision() const { return revision; }
+    void TreeChanged() { ++revision; }
 
     // Lifecycle transitions, used by Object and Component.
     void Activated(Component& c);
@@ -118,6 +123,7 @@ class Scene {
     std::vector<Component*> updaters;
     std::vector<Component*> lateUpdaters;
     bool updatersStale = true;
+    std::uint64_t revision = 0;
     std::uint64_t freedObjects = 0;  // counts frees, so that a walk notices objects going away under it
     bool unloading = false;          // a scene change says it all: no destroy line per object
     bool startsPending = false;      // a component was activated that has not started yet

@@ -3,14 +3,14 @@
 // knows none of them by name.
 #pragma once
 
+#include "platform/core/EngineDefaults.h"
+
 namespace kolibri {
 
 class SceneSystem {
   public:
-    // Every fixed step is this long, whatever the frame rate.
-    static constexpr double FIXED_DELTA_TIME = 1.0 / 60.0;
-
     virtual ~SceneSystem() = default;
+    // Called every STEP_SECONDS of scaled time, whatever the frame rate.
     virtual void FixedStep(double dt) = 0;
 };
 

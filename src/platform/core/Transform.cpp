@@ -6,6 +6,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "platform/core/Object.h"
+#include "platform/core/Scene.h"
 
 namespace kolibri {
 
@@ -112,6 +113,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     }
     // Moving under an inactive parent deactivates the object, and back.
     owner.RefreshActive();
+    owner.GetScene().TreeChanged();
     owner.PropagateActive(wasActive);
 }
 

@@ -16,6 +16,9 @@ struct PointerEvent {
 
 class Input {
   public:
+    // The screen until the host sets the real one.
+    explicit Input(glm::vec2 screenSize) : screen(screenSize) {}
+
     void Queue(const PointerEvent& e) { pending.push_back(e); }
 
     // Applies the queued events: pressed/released flags describe this frame only.
@@ -43,7 +46,7 @@ class Input {
     std::vector<PointerEvent> pending;
     Capture capture;
     glm::vec2 position{0.0f};
-    glm::vec2 screen{540.0f, 960.0f};
+    glm::vec2 screen;
     bool pressed = false;
     bool held = false;
     bool released = false;

@@ -2,8 +2,6 @@
 // Error texts name the file and the field but never echo a value, since they reach the log.
 #include "platform/net/DeploymentSettings.h"
 
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <system_error>
@@ -11,6 +9,7 @@
 #include "platform/crypto/Hex.h"
 #include "platform/crypto/KeyText.h"
 #include "platform/crypto/Random.h"
+#include "platform/data/ReadFile.h"
 #include "platform/net/AtomicFileWriter.h"
 #include "platform/net/PrivateFile.h"
 #include "platform/net/SelfSignedCert.h"
@@ -116,12 +115,11 @@ nlohmann::json ParseObject(const std::filesystem::path& file) {
     } catch (const PrivateFileError& error) {
         throw DeploymentSettingsError(error.what());
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> bytes = ReadFile(file);
+    if (!bytes) {
         throw DeploymentSettingsError(Where(file) + ": cannot be read");
     }
-    const ConfidentialText text(
-        std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+    const ConfidentialText text(std::move(*bytes));
     nlohmann::json object;
     try {
         object = nlohmann::json::parse(text.Reveal());

@@ -5,12 +5,13 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/EngineDefaults.h"
 
 namespace kolibri {
 
 class Canvas : public Component {
   public:
-    glm::vec2 referenceResolution{540.0f, 960.0f};
+    glm::vec2 referenceResolution = DESIGN_SIZE;
     // "matchWidth", "matchHeight", "shrink" (the smaller factor: the whole reference fits) or "expand".
     std::string scaleMode = "shrink";
     // Canvases draw in this order, lowest first (scene order among equals); one above catches the pointer

@@ -8,7 +8,7 @@ namespace kolibri {
 
 void UiEventSystem::Update() {
     const Input& in = GetEngine().GetInput();
-    layout.Rebuild(GetObject(), in.ScreenSize());
+    Relayout(in.ScreenSize());
     UiPointer pointer{in.PointerPosition(), in.PointerPressed(), in.PointerHeld(), in.PointerReleased()};
     // A press that a canvas above this one catches is not this canvas's press.
     if (pointer.pressed && CaughtAbove(pointer.position)) pointer.pressed = false;
@@ -27,8 +27,12 @@ bool UiEventSystem::CaughtAbove(glm::vec2 point) {
     return false;
 }
 
+void UiEventSystem::Relayout(glm::vec2 screen) {
+    if (!layout.UpToDate(GetScene(), screen)) layout.Rebuild(GetObject(), screen);
+}
+
 bool UiEventSystem::InteractableAt(glm::vec2 screenPoint) {
-    layout.Rebuild(GetObject(), GetEngine().GetInput().ScreenSize());
+    Relayout(GetEngine().GetInput().ScreenSize());
     return UiInput::ControlAt(layout, screenPoint) != nullptr;
 }
 

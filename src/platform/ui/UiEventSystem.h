@@ -31,10 +31,12 @@ class UiEventSystem : public Component {
 
   private:
     bool CaughtAbove(glm::vec2 point);
+    // Lays the canvas out again only when something it depends on changed.
+    void Relayout(glm::vec2 screen);
 
     UiInput input;
     UiLayout above;   // canvases with a higher sort order, for presses they catch
-    UiLayout layout;  // rebuilt every Update; kept only to reuse its storage
+    UiLayout layout;  // this canvas, kept from frame to frame
 };
 
 }  // namespace kolibri

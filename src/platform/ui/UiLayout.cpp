@@ -82,13 +82,21 @@ UiLayout UiLayout::Compute(const Scene& scene, glm::vec2 screen) {
     return layout;
 }
 
-void UiLayout::Rebuild(Object& canvasRoot, glm::vec2 screen) {
+void UiLayout::Begin(const Scene& scene, glm::vec2 screen) {
     nodes.clear();
+    watched.clear();
+    watchedCanvases.clear();
+    revision = scene.Revision();
+    builtFor = screen;
+}
+
+void UiLayout::Rebuild(Object& canvasRoot, glm::vec2 screen) {
+    Begin(canvasRoot.GetScene(), screen);
     AddCanvas(canvasRoot, screen);
 }
 
 void UiLayout::Rebuild(const Scene& scene, glm::vec2 screen) {
-    nodes.clear();
+    Begin(scene, screen);
     roots.clear();
     for (const auto& o : scene.Objects())
         if (!o->IsDestroyed() && !o->Parent() && (o->GetComponent<Canvas>() || o->Name() == "Canvas"))
@@ -96,6 +104,50 @@ void UiLayout::Rebuild(const Scene& scene, glm::vec2 screen) {
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Object* a, const Object* b) { return SortOrder(*a) < SortOrder(*b); });
     for (Object* root : roots) AddCanvas(*root, screen);
+}
+
+UiLayout::Watched UiLayout::Watch(const RectTransform* rect, const UiAnimation* animation,
+                                  const CanvasGroup* group) {
+    Watched w;
+    if ((w.rect = rect)) {
+        w.anchorMin = rect->anchorMin;
+        w.anchorMax = rect->anchorMax;
+        w.pivot = rect->pivot;
+        w.anchoredPosition = rect->anchoredPosition;
+        w.sizeDelta = rect->sizeDelta;
+        w.rotation = rect->rotation;
+    }
+    if ((w.animation = animation)) w.pose = animation->Pose();
+    if ((w.group = group)) {
+        w.groupAlpha = group->alpha;
+        w.groupInteractable = group->interactable;
+        w.groupRaycasts = group->blocksRaycasts;
+    }
+    return w;
+}
+
+bool UiLayout::Watched::Holds() const {
+    if (rect && (rect->anchoredPosition != anchoredPosition || rect->sizeDelta != sizeDelta ||
+                 rect->anchorMin != anchorMin || rect->anchorMax != anchorMax || rect->pivot != pivot ||
+                 rect->rotation != rotation))
+        return false;
+    if (animation && !(animation->Pose() == pose)) return false;
+    return !group || (group->alpha == groupAlpha && group->interactable == groupInteractable &&
+                      group->blocksRaycasts == groupRaycasts);
+}
+
+UiLayout::WatchedCanvas UiLayout::Watch(const Canvas* canvas) {
+    if (!canvas) return {};
+    return {canvas, canvas->referenceResolution, canvas->scaleMode, canvas->sortOrder};
+}
+
+bool UiLayout::UpToDate(const Scene& scene, glm::vec2 screen) const {
+    if (revision != scene.Revision() || builtFor != screen) return false;
+    for (const WatchedCanvas& c : watchedCanvases)
+        if (!(Watch(c.canvas) == c)) return false;
+    for (const Watched& w : watched)
+        if (!w.Holds()) return false;
+    return true;
 }
 
 int UiLayout::SortOrder(const Object& canvasRoot) {
@@ -112,6 +164,7 @@ const UiNode* UiLayout::Find(const Object& object) const {
 void UiLayout::AddCanvas(Object& root, glm::vec2 screen) {
     if (root.IsDestroyed() || !root.ActiveInHierarchy()) return;
     const Canvas* canvas = root.GetComponent<Canvas>();
+    watchedCanvases.push_back(Watch(canvas));
     const Canvas defaults;
     const float unit = canvas ? canvas->ScaleFor(screen)
                               : Canvas::ScaleFor(screen, defaults.referenceResolution, defaults.scaleMode);
@@ -126,6 +179,8 @@ void UiLayout::Add(Object& object, int parent, const UiRect& parentRect, float u
     const UiPose pose = anim ? anim->Pose() : UiPose{};
     const auto* group = object.GetComponent<CanvasGroup>();
     const bool grouped = group && group->Enabled();
+    // Elements with nothing of their own to place them need no watching: the tree's revision covers them.
+    if (rt || anim || group) watched.push_back(Watch(rt, anim, group));
 
     UiNode node;
     node.object = &object;

@@ -4,17 +4,24 @@
 // parent; a fully transparent element is left out with everything under it.
 #pragma once
 
+#include <cstdint>
 #include <glm/mat3x3.hpp>
 #include <glm/vec2.hpp>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "platform/ui/UiPose.h"
 #include "platform/ui/UiRect.h"
 
 namespace kolibri {
 
+class Canvas;
+class CanvasGroup;
 class Object;
+class RectTransform;
 class Scene;
+class UiAnimation;
 
 struct UiNode {
     Object* object = nullptr;
@@ -46,21 +53,53 @@ class UiLayout {
     // Every canvas of the scene: root objects with a Canvas component or named "Canvas", by sort order and
     // then in scene order.
     static UiLayout Compute(const Scene& scene, glm::vec2 screen);
-    // The same passes into this layout, reusing its storage from frame to frame. The nodes point at scene
-    // objects: rebuild each frame before use, as objects come and go.
+    // The same passes into this layout, reusing its storage. The nodes point at scene objects: check
+    // UpToDate before each use, as objects come and go.
     void Rebuild(Object& canvasRoot, glm::vec2 screen);
     void Rebuild(const Scene& scene, glm::vec2 screen);
+    // Whether the last Rebuild still holds for this scene and screen: nothing in the tree changed (the
+    // scene's revision) and every element's placement, animation pose, group and canvas settings read as
+    // they did. Public fields changed by any code are seen, as they are compared, not reported.
+    bool UpToDate(const Scene& scene, glm::vec2 screen) const;
 
     const std::vector<UiNode>& Nodes() const { return nodes; }
     static int SortOrder(const Object& canvasRoot);
     const UiNode* Find(const Object& object) const;
 
   private:
+    // What one element's place depends on besides the tree, as it read at the last rebuild.
+    struct Watched {
+        const RectTransform* rect = nullptr;
+        glm::vec2 anchorMin{0.0f}, anchorMax{0.0f}, pivot{0.0f}, anchoredPosition{0.0f}, sizeDelta{0.0f};
+        float rotation = 0.0f;
+        const UiAnimation* animation = nullptr;
+        UiPose pose;
+        const CanvasGroup* group = nullptr;
+        float groupAlpha = 1.0f;
+        bool groupInteractable = true;
+        bool groupRaycasts = true;
+        // The element still reads as it did (checked every frame, so it compares in place).
+        bool Holds() const;
+    };
+    struct WatchedCanvas {
+        const Canvas* canvas = nullptr;
+        glm::vec2 reference{0.0f};
+        std::string scaleMode;
+        int sortOrder = 0;
+        bool operator==(const WatchedCanvas&) const = default;
+    };
+    static Watched Watch(const RectTransform* rect, const UiAnimation* animation, const CanvasGroup* group);
+    static WatchedCanvas Watch(const Canvas* canvas);
+    void Begin(const Scene& scene, glm::vec2 screen);
     void AddCanvas(Object& root, glm::vec2 screen);
     void Add(Object& object, int parent, const UiRect& parentRect, float unit, const UiRect& screen);
 
     std::vector<UiNode> nodes;
     std::vector<Object*> roots;
+    std::vector<Watched> watched;  // every element visited, those left out as invisible too
+    std::vector<WatchedCanvas> watchedCanvases;
+    std::optional<std::uint64_t> revision;  // none before the first rebuild
+    glm::vec2 builtFor{0.0f};
 };
 
 }  // namespace kolibri

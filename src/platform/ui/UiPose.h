@@ -11,6 +11,7 @@ struct UiPose {
     float scale = 1.0f;
     float rotation = 0.0f;  // degrees, clockwise on screen
     glm::vec2 offset{0.0f};
+    bool operator==(const UiPose&) const = default;
 };
 
 }  // namespace kolibri

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/core/EngineDefaults.h"
 #include "platform/host/ui/UiIcons.h"
 #include "platform/host/ui/UiPainter.h"
 #include "platform/ui/Button.h"
@@ -29,7 +30,7 @@ class ImGuiFrame {
         int w = 0, h = 0;
         io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
         io.DisplaySize = {display.x, display.y};
-        io.DeltaTime = 1.0f / 60.0f;
+        io.DeltaTime = static_cast<float>(STEP_SECONDS);
         ImGui::NewFrame();
     }
     ~ImGuiFrame() {

@@ -6,6 +6,7 @@
 
 #include "platform/anim/ParticleSettings.h"
 #include "platform/anim/ParticleSystem.h"
+#include "platform/core/EngineDefaults.h"
 
 namespace kolibri::anim {
 namespace {
@@ -21,7 +22,8 @@ const std::map<std::string, ParticleSettings, std::less<>>& Presets() {
 std::vector<render::Billboard> After(const char* name, float seconds) {
     ParticleSystem system(Presets().at(name), 42);
     system.Play();
-    for (float t = 0.0f; t < seconds; t += 1.0f / 60.0f) system.Update(1.0f / 60.0f, glm::vec3(0.0f));
+    constexpr auto step = static_cast<float>(STEP_SECONDS);
+    for (float t = 0.0f; t < seconds; t += step) system.Update(step, glm::vec3(0.0f));
     std::vector<render::Billboard> out;
     system.AppendBillboards(out);
     return out;

@@ -3,13 +3,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "platform/anim/ParticleSystem.h"
+#include "platform/core/EngineDefaults.h"
 
 namespace kolibri::anim {
 namespace {
 
-constexpr float FRAME = 1.0f / 60.0f;
+constexpr auto STEP = static_cast<float>(STEP_SECONDS);
 
 ParticleSettings Basic() {
     ParticleSettings s;
@@ -23,7 +26,7 @@ ParticleSettings Basic() {
 }
 
 void Advance(ParticleSystem& system, float seconds, glm::vec3 at = glm::vec3(0.0f)) {
-    for (int i = 0, n = static_cast<int>(std::lround(seconds / FRAME)); i < n; ++i) system.Update(FRAME, at);
+    for (int i = 0, n = static_cast<int>(std::lround(seconds / STEP)); i < n; ++i) system.Update(STEP, at);
 }
 
 std::vector<render::Billboard> Billboards(const ParticleSystem& system) {
@@ -63,7 +66,7 @@ TEST(ParticleSystemTest, BurstsFireAtTheirTimeWithTheirCount) {
     s.bursts = {{0.0f, 20}, {0.3f, 7}, {1.0f, 5}};
     ParticleSystem system(s, 1);
     system.Play();
-    system.Update(FRAME, {});
+    system.Update(STEP, {});
     EXPECT_EQ(system.ParticleCount(), 20u);
     Advance(system, 0.25f);
     EXPECT_EQ(system.ParticleCount(), 20u);
@@ -129,7 +132,7 @@ TEST(ParticleSystemTest, ThePoolNeverHoldsMoreThanItsCapacity) {
     out.reserve(200);
     const auto* storage = out.data();
     for (int i = 0; i < 30; ++i) {
-        system.Update(FRAME, {});
+        system.Update(STEP, {});
         EXPECT_LE(system.ParticleCount(), 100u);
         out.clear();
         system.AppendBillboards(out);
@@ -144,7 +147,7 @@ TEST(ParticleSystemTest, StopWithClearRemovesEveryParticleAtOnce) {
     s.bursts = {{0.0f, 10}};
     ParticleSystem system(s, 1);
     system.Play();
-    system.Update(FRAME, {});
+    system.Update(STEP, {});
     system.Stop(true);
     EXPECT_EQ(system.ParticleCount(), 0u);
     EXPECT_FALSE(system.IsAlive());
@@ -181,7 +184,7 @@ TEST(ParticleSystemTest, EveryParticleLeavesWithinTheCone) {
     s.bursts = {{0.0f, 200}};
     ParticleSystem system(s, 3);
     system.Play();
-    system.Update(FRAME, {});
+    system.Update(STEP, {});
     const float cosLimit = std::cos(glm::radians(20.0f)) - 1e-4f;
     for (const auto& b : Billboards(system))
         EXPECT_GE(glm::dot(glm::normalize(b.position), s.direction), cosLimit);
@@ -193,10 +196,10 @@ TEST(ParticleSystemTest, AMovingEmitterSpreadsItsParticlesAlongItsPath) {
     s.rate = 6000.0f;
     ParticleSystem system(s, 1);
     system.Play();
-    system.Update(FRAME, {0.0f, 0.0f, 0.0f});
+    system.Update(STEP, {0.0f, 0.0f, 0.0f});
     system.Stop(true);
     system.Play();
-    system.Update(FRAME, {10.0f, 0.0f, 0.0f});
+    system.Update(STEP, {10.0f, 0.0f, 0.0f});
     float lo = 1e9f, hi = -1e9f;
     for (const auto& b : Billboards(system)) {
         lo = std::min(lo, b.position.x);
@@ -229,7 +232,7 @@ TEST(ParticleSystemTest, AppendingKeepsWhatTheCallerAlreadyHas) {
     s.bursts = {{0.0f, 3}};
     ParticleSystem system(s, 1);
     system.Play();
-    system.Update(FRAME, {});
+    system.Update(STEP, {});
     std::vector<render::Billboard> out(2);
     system.AppendBillboards(out);
     EXPECT_EQ(out.size(), 5u);
@@ -242,7 +245,7 @@ TEST(ParticleSystemTest, SetDirectionAimsLaterParticles) {
     ParticleSystem system(s, 1);
     system.SetDirection({2.0f, 0.0f, 0.0f});
     system.Play();
-    system.Update(FRAME, {});
+    system.Update(STEP, {});
     for (const auto& b : Billboards(system)) {
         EXPECT_GT(b.position.x, 0.0f);
         EXPECT_NEAR(b.position.y, 0.0f, 1e-5f);

@@ -1,5 +1,5 @@
-// The seeded generator: integer ranges exclude the upper bound, float ranges stay within both bounds, and
-// one seed always gives one sequence.
+// The seeded generators: integer ranges exclude the upper bound, float ranges stay within their bounds, and
+// one seed always gives one sequence, for the rules, the particles and the synthesizer's noise alike.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -94,6 +94,38 @@ TEST(Random, ASeedGivesTheSameDrawsOnEveryBuild) {
     Random other(123456789);
     EXPECT_EQ(other.Range(0, 3), 0);
     EXPECT_EQ(other.Value(), 0.266885698f);
+}
+
+// Particles and generated sounds depend on these exact draws: the effects and the sound files would change.
+TEST(EffectRandom, ASeedGivesTheSameDrawsOnEveryBuild) {
+    EffectRandom random(7);
+    EXPECT_EQ(random.Next(), 7191089600892374487ull);
+    EXPECT_EQ(random.Next(), 309689372594955804ull);
+    EXPECT_EQ(random.Unit(), 0.900760651f);
+    EXPECT_EQ(random.Unit(), 0.582930267f);
+    EXPECT_EQ(random.Uniform(-2.0f, 3.0f), 0.262209415f);
+    EXPECT_EQ(random.Uniform(glm::vec2(1.0f, 4.0f)), 1.74829447f);
+    EXPECT_EQ(random.Below(5), 3u);
+    EXPECT_EQ(random.Below(0), 0u);
+    EXPECT_EQ(random.Below(1000), 182u);
+}
+
+TEST(NoiseRandom, ASeedGivesTheSameDrawsOnEveryBuild) {
+    NoiseRandom noise(5);
+    EXPECT_EQ(noise.Unit(), 0.813181579f);
+    EXPECT_EQ(noise.Uniform(-3.0f, 3.0f), -2.26101303f);
+    EXPECT_EQ(noise.Uniform(-1.0f, 1.0f), 0.887153983f);
+    EXPECT_EQ(NoiseRandom(0).Unit(), 0.399919868f) << "a zero seed still makes noise";
+}
+
+TEST(Random, UniformStaysBelowItsUpperBound) {
+    EffectRandom random(11);
+    for (int i = 0; i < DRAWS; ++i) {
+        const float u = random.Unit();
+        ASSERT_TRUE(u >= 0.0f && u < 1.0f) << u;
+        const std::uint64_t b = random.Below(7);
+        ASSERT_LT(b, 7u);
+    }
 }
 
 TEST(Random, TheSameSeedGivesTheSameSequenceAndReseedingStartsItAgain) {

@@ -76,7 +76,7 @@ TEST_P(RoutineWait, ResumesOnTheFrameItsTimeIsReached) {
 INSTANTIATE_TEST_SUITE_P(
     Waits, RoutineWait,
     ::testing::Values(WaitCase{"FortyFiveFramesMakeThreeQuartersOfASecond", 1.0f, false, 0.75, 45},
-                      WaitCase{"OneFrameOfTime", 1.0f, false, 1.0 / 60.0, 1},
+                      WaitCase{"OneFrameOfTime", 1.0f, false, STEP_SECONDS, 1},
                       WaitCase{"ZeroSecondsStillWaitsForTheNextFrame", 1.0f, false, 0.0, 1},
                       WaitCase{"HalfSpeedDoublesTheWait", 0.5f, false, 0.5, 60},
                       WaitCase{"DoubleSpeedHalvesTheWait", 2.0f, false, 0.5, 15},

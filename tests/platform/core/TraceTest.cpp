@@ -13,7 +13,7 @@ namespace kolibri::test {
 class TraceLines : public ::testing::Test {
   protected:
     TraceLines() { trace.SetSink(&out); }
-    void Frames(int n, double dt = FRAME) {
+    void Frames(int n, double dt = STEP_SECONDS) {
         for (int i = 0; i < n; ++i) time.BeginFrame(dt);
     }
     Time time;

@@ -13,12 +13,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/EngineDefaults.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace kolibri::physics {
 namespace {
 
-constexpr float DT = 1.0f / 60.0f;
+constexpr auto DT = static_cast<float>(STEP_SECONDS);
 constexpr glm::vec3 GRAVITY{0.0f, -9.81f, 0.0f};
 constexpr glm::vec3 NO_GRAVITY{0.0f};
 constexpr float BALL_RADIUS = 0.05f;

@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 #include <string>
 
+#include "platform/core/EngineDefaults.h"
 #include "platform/render/Viewport.h"
 #include "support/CaseName.h"
 #include "support/Near.h"
@@ -36,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{{0, 0}, 0.5625f, {0, 0, 0, 0}},               // minimised
                       FitCase{{800, 600}, 0.0f, {0, 0, 800, 600}}));        // no aspect: all of it
 
-constexpr glm::vec2 GAME{540.0f, 960.0f};
+constexpr glm::vec2 GAME = DESIGN_SIZE;
 
 struct MapCase {
     const char* name;

@@ -18,7 +18,7 @@ class UiFixture : public EngineFixture {
     // Loads a scene of these objects (a JSON list) and runs its first frame.
     void LoadObjects(const std::string& objectsJson);
 
-    UiLayout Layout(glm::vec2 screen = {540.0f, 960.0f});
+    UiLayout Layout(glm::vec2 screen = DESIGN_SIZE);
     const UiNode& NodeOf(const UiLayout& layout, const std::string& path);
     // Of a layout made for this one look (`NodeOf(Layout(), ...)`): a copy, as the layout is gone after it.
     UiNode NodeOf(UiLayout&& layout, const std::string& path);

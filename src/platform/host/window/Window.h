@@ -7,14 +7,16 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/core/EngineDefaults.h"
 #include "platform/render/Viewport.h"
 
 namespace kolibri::app {
 
 struct WindowDesc {
     std::string title = "Kolibri";
-    int width = 540;  // in screen coordinates; the drawable may be larger on high-DPI screens
-    int height = 960;
+    // In screen coordinates; the drawable may be larger on high-DPI screens.
+    int width = static_cast<int>(DESIGN_SIZE.x);
+    int height = static_cast<int>(DESIGN_SIZE.y);
     bool resizable = true;
     bool highDpi = true;
     bool vsync = true;
