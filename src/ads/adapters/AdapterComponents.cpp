@@ -3,6 +3,7 @@
 #include "ads/adapters/AdColonyUnit.h"
 #include "ads/adapters/AdMobUnit.h"
 #include "ads/adapters/AppLovUnit.h"
+#include "ads/adapters/EngineAdUnit.h"
 #include "ads/adapters/FaceBookAdUnit.h"
 #include "ads/adapters/IronSourceUnit.h"
 #include "ads/adapters/vungleUnit.h"
@@ -17,6 +18,7 @@ void RegisterAdapterComponents(kolibri::ComponentRegistry& registry) {
     registry.Add<vungleUnit>("vungleUnit");
     registry.Add<AdColonyUnit>("AdColonyUnit");
     registry.Add<FaceBookAdUnit>("FaceBookAdUnit");
+    registry.Add<EngineAdUnit>("EngineAdUnit");
 }
 
 }  // namespace Vantor
