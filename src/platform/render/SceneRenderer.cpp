@@ -91,6 +91,25 @@ void SceneRenderer::AppendFigure(Object& o, const MeshRenderer& r, const Humanoi
     model.AppendRacket(joints, frameMaterial, strings, items);
 }
 
+const MeshRenderer::Resolved& SceneRenderer::Resolve(const MeshRenderer& r) const {
+    MeshRenderer::Resolved& note = r.resolved;
+    if (note.by == this && note.name == r.mesh) return note;
+    note.by = this;
+    note.name = r.mesh;
+    note.handle = {};
+    if (r.mesh == "humanoid") {
+        note.kind = FIGURE;
+    } else if (r.mesh == "crowd humanoid") {
+        note.kind = CROWD_FIGURE;
+    } else if (auto mesh = meshes.find(r.mesh); mesh != meshes.end()) {
+        note.kind = r.mesh == "racket" ? RACKET : PLAIN;
+        note.handle = mesh->second;
+    } else {
+        note.kind = NO_MESH;
+    }
+    return note;
+}
+
 void SceneRenderer::Collect(Scene& scene) {
     items.clear();
     shadows.clear();
@@ -101,24 +120,26 @@ void SceneRenderer::Collect(Scene& scene) {
         if (const auto* p = o.GetComponent<Particles>()) p->AppendBillboards(billboards);
         const auto* r = o.GetComponent<MeshRenderer>();
         if (!r || !r->Enabled()) continue;
-        const glm::vec3 at = o.GetTransform().Position();
-        if (r->castShadow) shadows.push_back({{at.x, SHADOW_LIFT, at.z}, r->shadowRadius, SHADOW_STRENGTH});
-        if (r->mesh == "humanoid" || r->mesh == "crowd humanoid") {
-            AppendFigure(o, *r, r->mesh == "humanoid" ? humanoid : crowdHumanoid);
+        if (r->castShadow) {
+            const glm::vec3 at = o.GetTransform().Position();
+            shadows.push_back({{at.x, SHADOW_LIFT, at.z}, r->shadowRadius, SHADOW_STRENGTH});
+        }
+        const MeshRenderer::Resolved& mesh = Resolve(*r);
+        if (mesh.kind == NO_MESH) continue;
+        if (mesh.kind == FIGURE || mesh.kind == CROWD_FIGURE) {
+            AppendFigure(o, *r, mesh.kind == FIGURE ? humanoid : crowdHumanoid);
             continue;
         }
         const Object* parent = o.Parent();
-        if (r->mesh == "racket" && parent && parent->GetComponent<MeshRenderer>() &&
-            parent->GetComponent<MeshRenderer>()->mesh == "humanoid")
-            continue;  // drawn with its figure
-        auto mesh = meshes.find(r->mesh);
-        if (mesh == meshes.end()) continue;
+        const MeshRenderer* figure =
+            mesh.kind == RACKET && parent ? parent->GetComponent<MeshRenderer>() : nullptr;
+        if (figure && Resolve(*figure).kind == FIGURE) continue;  // drawn with its figure
         items.push_back(
-            {mesh->second, glm::scale(o.GetTransform().LocalToWorld(), r->size), ToRender(r->material)});
+            {mesh.handle, glm::scale(o.GetTransform().LocalToWorld(), r->size), ToRender(r->material)});
     }
 }
 
-void SceneRenderer::Render(Scene& scene, float aspect) {
+void SceneRenderer::Prepare(Scene& scene, float aspect) {
     if (!SetUpCamera(scene, aspect)) {
         frame.view = glm::mat4(1.0f);
         frame.proj = glm::mat4(1.0f);
@@ -126,6 +147,10 @@ void SceneRenderer::Render(Scene& scene, float aspect) {
     Collect(scene);
     frame.shadows = shadows;
     frame.billboards = billboards;
+}
+
+void SceneRenderer::Render(Scene& scene, float aspect) {
+    Prepare(scene, aspect);
     renderer.Render(frame, items);
 }
 

@@ -1,0 +1,95 @@
+// A match in the final, its stands full, stepped and drawn in a real window: once the first frames have
+// set everything up, a frame of the engine and the renderer allocates nothing, cheering included, and
+// the spectators are drawn as a handful of instanced batches, not one draw per figure.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "frontend/GameSetup.h"
+#include "match/GameManager.h"
+#include "match/Player.h"
+#include "platform/app/Window.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/store/SettingsStore.h"
+#include "progression/SavedKeys.h"
+#include "progression/VisitorSpawner.h"
+#include "render_gl/AllocationCounter.h"
+
+namespace kolibri::test {
+
+namespace {
+constexpr double FRAME = 1.0 / 60.0;
+constexpr float ASPECT = 540.0f / 960.0f;
+}  // namespace
+
+class CrowdFrame : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        try {
+            app::WindowDesc desc;
+            desc.title = "Kolibri crowd frame";
+            desc.vsync = false;
+            window = std::make_unique<app::Window>(desc);
+            renderer = std::make_unique<render::Renderer>();
+        } catch (const std::exception& e) {
+            GTEST_SKIP() << "no GL window: " << e.what();
+        }
+        renderer->SetBackbuffer(window->DrawableSize());
+        engine = std::make_unique<Engine>(KOLIBRI_ASSETS_DIR, 3);
+        engine->SetQuiet(true);
+        engine->SetStore(&store);
+        ConfigureGame(*engine);
+        Write(store, KEY_TOURNAMENT_MATCH_NUMBER, 2);
+        engine->Scenes().LoadNow("Match");
+        scene = std::make_unique<render::SceneRenderer>(*renderer);
+    }
+    void Frame() {
+        engine->Step(FRAME, [&] { scene->Render(engine->GetScene(), ASPECT); });
+    }
+    long AllocationsOver(int frames) {
+        const long before = render::testing::AllocationCount();
+        for (int i = 0; i < frames; ++i) Frame();
+        return render::testing::AllocationCount() - before;
+    }
+
+    SettingsStore store{SettingsStore::IN_MEMORY};
+    std::unique_ptr<app::Window> window;
+    std::unique_ptr<render::Renderer> renderer;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<render::SceneRenderer> scene;
+};
+
+TEST_F(CrowdFrame, SteadyFramesWithAFullCrowdAllocateNothingEvenWhileItCheers) {
+    const VisitorSpawner& stands = *engine->GetScene().FindComponent<VisitorSpawner>();
+    // The start screen with its serve bar stilled: only the crowd and the scene are moving.
+    engine->GetScene().FindComponent<Player>()->SetEnabled(false);
+    Frame();
+    ASSERT_GE(stands.anims.size(), 300u);
+    // The driver compiles its shaders and the buffers grow during the first frames.
+    for (int quiet = 0, frames = 0; quiet < 10; quiet = AllocationsOver(1) == 0 ? quiet + 1 : 0)
+        ASSERT_LT(++frames, 120) << "frames keep allocating";
+    EXPECT_EQ(AllocationsOver(60), 0) << "a second of an idle crowd";
+    VisitorSpawner& crowd = *engine->GetScene().FindComponent<VisitorSpawner>();
+    // The first reaction of each kind makes each controller's entries for its parameter and trigger.
+    crowd.Cheer();
+    crowd.Disbelief();
+    AllocationsOver(150);
+    const long before = render::testing::AllocationCount();
+    crowd.Cheer();
+    crowd.Disbelief();
+    EXPECT_EQ(render::testing::AllocationCount() - before, 0) << "cheering only sets parameters";
+    EXPECT_EQ(AllocationsOver(150), 0) << "the reactions playing out";
+}
+
+TEST_F(CrowdFrame, SpectatorsAreDrawnInAFewInstancedBatches) {
+    Frame();
+    Frame();
+    const std::size_t spectators = engine->GetScene().FindComponent<VisitorSpawner>()->anims.size();
+    ASSERT_GE(spectators, 300u);
+    const render::RenderStats& stats = renderer->Stats();
+    EXPECT_LT(stats.drawCalls, 80) << "one draw per piece of the figure, not per figure";
+}
+
+}  // namespace kolibri::test
