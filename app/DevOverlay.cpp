@@ -2,6 +2,8 @@
 
 #include <imgui.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Engine.h"
 
 namespace kolibri {
@@ -40,7 +42,9 @@ void DevOverlay::Draw(Engine& engine, double frameMs, int drawCalls) {
         ImGui::Text("%s", selected->Path().c_str());
         for (const auto& c : selected->Components()) {
             if (!ImGui::CollapsingHeader(c->Type().name.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) continue;
-            for (auto& [field, value] : c->Type().describe(*c).items())
+            nlohmann::ordered_json fields;
+            c->Type().describe(*c, fields);
+            for (auto& [field, value] : fields.items())
                 ImGui::TextWrapped("%s: %s", field.c_str(), value.dump().c_str());
         }
     }

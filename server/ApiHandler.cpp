@@ -221,11 +221,12 @@ ApiResponse ApiHandler::VerificationRequest(const Call& call) {
 
 ApiResponse ApiHandler::VerificationConfirm(const Call& call) {
     const std::optional<std::string> callId = TextParam(call.params, "call");
-    const auto email = call.params.find("email");
-    if (!callId || (email != call.params.end() && !email->is_string())) {
+    // The client sends an all-digit address bare, as it sends every 32-bit integer.
+    const std::optional<std::string> email = TextParam(call.params, "email");
+    if (!callId || (!email && call.params.contains("email"))) {
         return Refuse(call.request, HTTP_BAD_REQUEST, "ssv_add needs call and a text email");
     }
-    const std::string emailText = email == call.params.end() ? std::string() : email->get<std::string>();
+    const std::string emailText = email.value_or("");
     const ConfirmOutcome outcome =
         store.ConfirmCall(*callId, call.request.device, emailText, call.now, config.verification.perDay);
     const bool confirmed = outcome == ConfirmOutcome::Confirmed;

@@ -5,7 +5,7 @@
 #include "ads/AdUI.h"
 #include "ads/CommonController.h"
 #include "ads/adapters/AdMobUnit.h"
-#include "platform/data/ComponentRegistry.h"
+#include "platform/core/ComponentRegistry.h"
 
 namespace Vantor {
 

@@ -6,7 +6,7 @@
 #include "ads/AdTypes.h"
 #include "platform/core/Component.h"
 #include "platform/core/Messages.h"
-#include "platform/data/Ref.h"
+#include "platform/core/Ref.h"
 #include "platform/ui/Label.h"
 
 namespace Vantor {

@@ -390,9 +390,10 @@ bool AdManager::FullScreenBusy() const {
 void AdManager::EndFullScreenView(const std::string& why) {
     const bool wasUp = fullScreenUp;
     fullScreenUp = false;
-    if (!OverlayUp()) return;
+    if (!wasUp && !OverlayUp()) return;
     Logger::Log(why);
-    if (AdUI* overlay = adUI->GetComponent<AdUI>()) overlay->Hide();
+    if (OverlayUp())
+        if (AdUI* overlay = adUI->GetComponent<AdUI>()) overlay->Hide();
     if (wasUp) SendToReceiver("OnAdClose");
 }
 
@@ -417,9 +418,13 @@ void AdManager::OnAdRequestSuccess(AdUnit* unit, AdTypes type) {
         CountRewardEvent();
         GetEngine().Store().Flush();
     }
+    // A view whose show raised the overlay ends with "OnAdClose" even when the overlay is already down (a
+    // show begun while it was still fading out): the receiver heard "OnAdShow" and waits for it.
+    const bool heldOverlay = type != AdTypes::Banner && fullScreenUp;
     if (type != AdTypes::Banner) fullScreenUp = false;
-    if (type != AdTypes::Banner && OverlayUp()) {
-        if (AdUI* overlay = adUI->GetComponent<AdUI>()) overlay->Hide();
+    if (type != AdTypes::Banner && (OverlayUp() || heldOverlay)) {
+        if (OverlayUp())
+            if (AdUI* overlay = adUI->GetComponent<AdUI>()) overlay->Hide();
         SendToReceiver("OnAdClose");
     }
     NotifyAdRequestInfo(unit->Name(), true);
@@ -503,7 +508,7 @@ void AdManager::CountRewardEvent() {
 void AdManager::GrandAdReward(const std::string& serviceProvider) {
     ViewState& view = views[serviceProvider];
     if (!view.rewardPending) {
-        Logger::Log("Reward report without a shown ad ignored-> " + serviceProvider);
+        Logger::Log("Reward report ignored, no shown view awaits it-> " + serviceProvider);
         return;
     }
     view.rewardPending = false;

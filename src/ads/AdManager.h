@@ -17,7 +17,8 @@
 #include "ads/AdTypes.h"
 #include "platform/core/Component.h"
 #include "platform/core/Messages.h"
-#include "platform/data/Ref.h"
+#include "platform/core/Ref.h"
+#include "platform/data/Prefab.h"
 
 namespace Vantor {
 

@@ -13,7 +13,7 @@
 #include "ads/AdTypes.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
-#include "platform/data/Ref.h"
+#include "platform/core/Ref.h"
 
 namespace Vantor {
 
@@ -21,6 +21,9 @@ class AdManager;
 
 class AdUnit : public kolibri::Component {
   public:
+    // Every network's adapter derives from this class, and the manager finds them all as AdUnit.
+    using BaseComponent = AdUnit;
+
     bool loaded = false;       // the network's SDK has started
     bool initialized = false;  // the SDK's start-up has ended, well or not
 

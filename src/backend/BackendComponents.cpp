@@ -3,7 +3,7 @@
 #include "backend/Loader.h"
 #include "backend/Logger.h"
 #include "backend/Server.h"
-#include "platform/data/ComponentRegistry.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/ui/Label.h"
 
 namespace Vantor {

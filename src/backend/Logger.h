@@ -6,7 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Messages.h"
-#include "platform/data/Ref.h"
+#include "platform/core/Ref.h"
 
 namespace kolibri {
 class Label;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/data/Ref.h"
+#include "platform/data/Prefab.h"
 
 namespace kolibri {
 

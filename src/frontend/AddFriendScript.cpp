@@ -17,6 +17,13 @@ void AddFriendScript::Start() {
             startPos = rect->anchoredPosition.x;
 }
 
+void AddFriendScript::OnDisable() {
+    if (pending == 0) return;
+    StopRoutine(pending);
+    pending = 0;
+    Show(notification, false);
+}
+
 void AddFriendScript::addFriend() {
     Show(notification, true);
     if (notificationScript) notificationScript->OutPutNotification(Name);
@@ -35,6 +42,7 @@ void AddFriendScript::Play(const char* state) {
 
 Routine AddFriendScript::SlideOutLater() {
     co_await Wait(SHOWN_SECONDS);
+    pending = 0;
     StopSlide();
 }
 

@@ -5,7 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Messages.h"
-#include "platform/data/Ref.h"
+#include "platform/core/Ref.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
@@ -40,6 +40,9 @@ class AddFriendScript : public Component {
     }
 
     void Start() override;
+    // Hidden with its notice still out (the panel closed), the card puts the notice away: its slide-out
+    // would never come.
+    void OnDisable() override;
     // A second press while the notice is out restarts its 3 s instead of cutting them short.
     void addFriend();
     void StopSlide();

@@ -22,7 +22,7 @@
 #include "frontend/Switch_Slide.h"
 #include "frontend/TextPressed.h"
 #include "frontend/ViewSelector.h"
-#include "platform/data/ComponentRegistry.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/ui/InputField.h"
 
 namespace kolibri {

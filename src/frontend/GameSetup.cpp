@@ -1,5 +1,7 @@
 #include "frontend/GameSetup.h"
 
+#include <nlohmann/json.hpp>
+
 #include "ads/AdComponents.h"
 #include "backend/BackendComponents.h"
 #include "backend/protocol/LogMask.h"
@@ -7,7 +9,7 @@
 #include "match/GameComponents.h"
 #include "platform/PlatformComponents.h"
 #include "platform/core/Engine.h"
-#include "platform/data/DataError.h"
+#include "platform/data/JsonReader.h"
 
 namespace kolibri {
 
@@ -20,14 +22,12 @@ void ConfigureGame(Engine& engine) {
     // No console line or trace field shows a player's e-mail address, whoever writes it.
     engine.GetTrace().SetTextFilter(&Vantor::MaskEmails);
     const auto file = engine.GetResources().Root() / "build.json";
-    const nlohmann::json build = Resources::ParseFile(file);
-    if (!build.contains("scenes") || !build["scenes"].is_array())
-        throw DataError({file.string(), "", "scenes"}, "expected a list of scene names");
+    const nlohmann::json build = ParseJsonFile(file);
+    JsonReader r(build, {file.string(), "", ""});
+    const JsonReader scenes = r.Get("scenes");
+    r.RejectUnknown();
     std::vector<std::string> names;
-    for (const auto& n : build["scenes"]) {
-        if (!n.is_string()) throw DataError({file.string(), "", "scenes"}, "scene names must be text");
-        names.push_back(n.get<std::string>());
-    }
+    for (std::size_t i = 0; i < scenes.Size(); ++i) names.push_back(scenes[i].AsText());
     engine.Scenes().SetBuildList(std::move(names));
 }
 

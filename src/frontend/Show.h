@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/core/Object.h"
-#include "platform/data/Ref.h"
+#include "platform/core/Ref.h"
 
 namespace kolibri {
 

@@ -59,23 +59,32 @@ void Switch_Slide::Switching() {
     isoff = !isoff;
 }
 
+void Switch_Slide::OnDisable() {
+    if (time >= 1.0f || !btn1 || btn1->interactable) return;
+    StopRoutine(sliding);
+    time = 1.0f;
+    Pose(!isoff, 1.0f);
+    SetInteractable(true);
+}
+
+void Switch_Slide::Pose(bool on, float t) {
+    if (Toggle_Pixel_Dimension)
+        Toggle_Pixel_Dimension->anchoredPosition =
+            on ? Lerp(Start_Point, End_Point, t) : Lerp(End_Point, Start_Point, t);
+    if (Handle_Image_Off)
+        Handle_Image_Off->SetColor(on ? Lerp(currentcolor, newColor, t) : Lerp(newColor, currentcolor, t));
+    if (Handle_Image_On)
+        Handle_Image_On->SetColor(on ? Lerp(newColor2, currentcolor2, t) : Lerp(currentcolor2, newColor2, t));
+}
+
 Routine Switch_Slide::Slide(bool on) {
-    const glm::vec2 from = on ? Start_Point : End_Point;
-    const glm::vec2 to = on ? End_Point : Start_Point;
-    const glm::vec4 offFrom = on ? currentcolor : newColor;
-    const glm::vec4 offTo = on ? newColor : currentcolor;
-    const glm::vec4 onFrom = on ? newColor2 : currentcolor2;
-    const glm::vec4 onTo = on ? currentcolor2 : newColor2;
+    // The knob has arrived once it rounds (halves to even) to the end of its travel.
+    const float arrivedAt = on ? End_Point.x : -End_Point.x;
     while (time < 1.0f) {
         time += STEP;
-        const float t = std::clamp(time, 0.0f, 1.0f);
-        const glm::vec2 knob = Lerp(from, to, t);
-        if (Toggle_Pixel_Dimension) Toggle_Pixel_Dimension->anchoredPosition = knob;
-        if (Handle_Image_Off) Handle_Image_Off->SetColor(Lerp(offFrom, offTo, t));
-        if (Handle_Image_On) Handle_Image_On->SetColor(Lerp(onFrom, onTo, t));
-        // The knob has arrived once it rounds (halves to even) to the end of its travel.
-        const float arrivedAt = on ? End_Point.x : -End_Point.x;
-        if (std::nearbyint(knob.x) == arrivedAt) {
+        Pose(on, std::clamp(time, 0.0f, 1.0f));
+        if (Toggle_Pixel_Dimension &&
+            std::nearbyint(Toggle_Pixel_Dimension->anchoredPosition.x) == arrivedAt) {
             if (on) GetEngine().Log("From on");
             SetInteractable(true);
         }

@@ -7,7 +7,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Messages.h"
-#include "platform/data/Ref.h"
+#include "platform/core/Ref.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -46,10 +46,13 @@ class Switch_Slide : public Component {
     static void Methods(MethodTable<Switch_Slide>& m) { m("Switching", &Switch_Slide::Switching); }
 
     void Start() override;
+    // A switch hidden mid-slide (its panel closed) would keep its lock for ever: the knob goes to its end.
+    void OnDisable() override;
     void Switching();
 
   private:
     Routine Slide(bool on);
+    void Pose(bool on, float t);
     void SetInteractable(bool value);
     RoutineId sliding = 0;
 };

@@ -4,7 +4,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/core/Component.h"
-#include "platform/data/Ref.h"
+#include "platform/core/Ref.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiPointerHandler.h"
 

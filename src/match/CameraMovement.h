@@ -6,7 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/Component.h"
-#include "platform/data/Ref.h"
+#include "platform/core/Ref.h"
 
 namespace kolibri {
 

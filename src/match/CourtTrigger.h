@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/data/Ref.h"
+#include "platform/core/Ref.h"
 
 namespace kolibri {
 

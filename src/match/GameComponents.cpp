@@ -14,18 +14,26 @@
 #include "match/MoveUp.h"
 #include "match/Opponent.h"
 #include "match/Player.h"
+#include "match/PowerupBall.h"
 #include "match/PowerupBallSpawner.h"
 #include "match/RandomForce.h"
 #include "match/RandomPitch.h"
 #include "match/RotateReferee.h"
+#include "match/Target.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/Particles.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/data/ComponentRegistry.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PictureSlot.h"
+#include "progression/Cup.h"
 #include "progression/DanceScene.h"
+#include "progression/DanceSetup.h"
 #include "progression/ModifyOutfit.h"
 #include "progression/OutfitGenerator.h"
 #include "progression/PlayerShop.h"
@@ -46,6 +54,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<FaceCamera>("FaceCamera");
     registry.Add<RotateReferee>("RotateReferee");
     registry.Add<PowerupBallSpawner>("PowerupBallSpawner");
+    registry.Add<PowerupBall>("PowerupBall");
+    registry.Add<Target>("Target");
     registry.Add<RandomPitch>("RandomPitch");
     registry.Add<Lifetime>("Lifetime");
     registry.Add<EncouragingText>("EncouragingText");
@@ -55,6 +65,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<VisitorSpawner>("VisitorSpawner");
     registry.Add<Visitor>("Visitor");
     registry.Add<DanceScene>("DanceScene");
+    registry.Add<DanceSetup>("DanceSetup");
+    registry.Add<Cup>("Cup");
     registry.Add<LoadCharacters>("LoadCharacters");
     registry.Add<ModifyOutfit>("ModifyOutfit");
     registry.Add<OutfitGenerator>("OutfitGenerator");

@@ -80,15 +80,19 @@ void GameManager::CourtTriggered(bool net) {
 }
 
 void GameManager::WinPoint() {
+    // The first event of a rally decides its point; later ones (the zone, then the same ball landing as a
+    // fireball) would count a point twice and could carry a score past the target.
+    if (resetting || playerPoints >= pointsToWin) return;
     TraceCall(*this, "WinPoint");
     ++playerPoints;
-    if (!resetting) StartRoutine(CheckAndReset(true));
+    StartRoutine(CheckAndReset(true));
 }
 
 void GameManager::LosePoint() {
+    if (resetting || opponentPoints >= pointsToWin) return;
     TraceCall(*this, "LosePoint");
     ++opponentPoints;
-    if (!resetting) StartRoutine(CheckAndReset(false));
+    StartRoutine(CheckAndReset(false));
 }
 
 void GameManager::FireBall() {
@@ -261,6 +265,8 @@ void GameManager::Home() {
 }
 
 void GameManager::AddBonus() {
+    // A hit after the round has ended (by a point event or by its last target) pays nothing.
+    if (resetting) return;
     TraceCall(*this, "AddBonus");
     ++bonusDiamonds;
     if (scorePointAudio) scorePointAudio->Play();
@@ -281,6 +287,8 @@ Routine GameManager::UpdateDiamondLabel() {
 }
 
 Routine GameManager::BonusDone() {
+    if (bonusBanked) co_return;
+    bonusBanked = true;
     TraceCall(*this, "BonusDone");
     SettingsStore& store = GetEngine().Store();
     Write(store, KEY_DIAMONDS, Read(store, KEY_DIAMONDS) + bonusDiamonds);

@@ -8,7 +8,9 @@
 #include "match/ColorScheme.h"
 #include "platform/core/Component.h"
 #include "platform/core/Messages.h"
-#include "platform/data/Ref.h"
+#include "platform/core/Ref.h"
+#include "platform/data/Material.h"
+#include "platform/data/Prefab.h"
 
 namespace kolibri {
 
@@ -156,6 +158,8 @@ class GameManager : public Component {
 
   private:
     bool PlayMatchPointAnnouncement() const;
+    // A round banks its diamonds and grows once, however its end was reached.
+    bool bonusBanked = false;
     void ChooseNextServer();
 };
 

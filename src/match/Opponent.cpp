@@ -4,8 +4,10 @@
 
 #include "match/Ball.h"
 #include "match/FigureMotion.h"
+#include "match/GameManager.h"
 #include "match/Player.h"
 #include "match/RandomPitch.h"
+#include "match/Target.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -77,6 +79,11 @@ void Opponent::OnTriggerEnter(Object& other) {
     StartRoutine(JustHit());
     if (anim) anim->SetTrigger("Hit right");
     HitBall(false, nullptr);
+    // In a bonus round the opponent stands behind a target: every return hits it.
+    if (Target* target = GetObject().GetComponentInChildren<Target>()) {
+        target->Hit();
+        if (auto* manager = GetScene().FindComponent<GameManager>()) manager->AddBonus();
+    }
 }
 
 void Opponent::HitBall(bool noFlame, Object* spawnPosition) {

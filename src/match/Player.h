@@ -6,7 +6,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Messages.h"
-#include "platform/data/Ref.h"
+#include "platform/core/Ref.h"
+#include "platform/data/Prefab.h"
 
 namespace kolibri {
 

@@ -1,22 +1,25 @@
-// Places the occasional power-up ball on the court between points.
+// Places the occasional power-up ball on a line across the court between points: one spawn in `chance`
+// attempts, and never a second one while the first still floats.
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/data/Ref.h"
+#include "platform/core/Ref.h"
+#include "platform/data/Prefab.h"
 
 namespace kolibri {
 
 class PowerupBallSpawner : public Component {
   public:
     Prefab powerup;
+    float range = 2.0f;  // half-width of the spawn line, world units
     int chance = 3;
-    float range = 2.0f;
+    Ref<Object> ball;  // the power-up now on the court; empty or destroyed when there is none
 
     template <class F>
     void Fields(F& f) {
         f("powerup", powerup);
-        f("chance", chance);
         f("range", range);
+        f("chance", chance);
     }
 
     void RandomSpawn();

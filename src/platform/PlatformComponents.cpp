@@ -4,13 +4,14 @@
 #include "platform/anim/BoolVisibility.h"
 #include "platform/anim/Particles.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/data/ComponentRegistry.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Environment.h"
 #include "platform/render/FollowJoint.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/tween/ValueTween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/PictureSlot.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Shadow.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiAnimation.h"
 #include "platform/ui/UiEventSystem.h"
@@ -38,10 +40,12 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Add<FollowJoint>("FollowJoint");
     registry.Add<Camera>("Camera");
     registry.Add<Environment>("Environment");
+    registry.Add<RenderTexture>("RenderTexture");
     registry.Add<Label>("Label");
     registry.Add<Image>("Image");
     registry.Add<Button>("Button");
     registry.Add<RectTransform>("RectTransform");
+    registry.Add<Shadow>("Shadow");
     registry.Add<Canvas>("Canvas");
     registry.Add<CanvasGroup>("CanvasGroup");
     registry.Add<Slider>("Slider");

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/data/Ref.h"
+#include "platform/core/Ref.h"
 #include "platform/render/MeshRenderer.h"
 #include "progression/Outfit.h"
 

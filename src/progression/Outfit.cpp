@@ -3,7 +3,6 @@
 #include <array>
 #include <utility>
 
-#include "platform/data/DataError.h"
 #include "platform/data/FieldLoader.h"
 #include "platform/data/Resources.h"
 
@@ -26,17 +25,14 @@ struct OutfitChoices {
 
 MaterialRef ReadMaterial(Resources& resources, FieldLoader& loader, const std::string& outfitName,
                          const char* field) {
-    auto it = loader.data.find(field);
-    if (it == loader.data.end()) return {};
-    loader.seen.insert(field);
-    if (it->is_null()) return {};
-    if (it->is_string()) {
-        const std::string path = it->get<std::string>();
+    const std::optional<JsonReader> found = loader.Data().Find(field);
+    if (!found || found->IsNull()) return {};
+    if (found->IsText()) {
+        const std::string path = found->AsText();
         return {path, resources.LoadMaterial(path)};
     }
-    if (!it->is_array()) loader.Fail(field, "expected a material path (text) or a colour [r, g, b, a]");
-    glm::vec4 color{1.0f};
-    loader.Read(field, *it, color);
+    if (!found->IsList()) found->Fail("expected a material path (text) or a colour [r, g, b, a]");
+    const glm::vec4 color = found->AsVec4();
     const std::string path = outfitName + "/" + field;
     // The same outfit worn twice shares its materials.
     std::shared_ptr<Material> material = resources.LoadMaterial(path);
@@ -62,8 +58,9 @@ std::optional<Outfit> LoadOutfit(Resources& resources, const std::string& name) 
     const nlohmann::json* data = resources.LoadJson(name);
     if (!data) return std::nullopt;
     const std::string file = resources.ResourceFile(name).string();
-    if (!data->is_object()) throw DataError({file, "", ""}, "expected an outfit record");
-    FieldLoader loader{*data, {file, name, "Outfit"}, &resources, {}};
+    JsonReader reader(*data, {file, "outfit '" + name + "'", ""});
+    if (!reader.IsObject()) reader.Fail("expected an outfit record");
+    FieldLoader loader(std::move(reader), &resources);
     Outfit outfit;
     OutfitChoices choices{outfit};
     choices.Fields(loader);

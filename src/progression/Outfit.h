@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/data/Ref.h"
+#include "platform/data/Material.h"
 
 namespace kolibri {
 

@@ -2,7 +2,8 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/data/Ref.h"
+#include "platform/core/Ref.h"
+#include "platform/data/Material.h"
 
 namespace kolibri {
 

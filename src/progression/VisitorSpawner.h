@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/data/Ref.h"
+#include "platform/core/Ref.h"
+#include "platform/data/Material.h"
+#include "platform/data/Prefab.h"
 
 namespace kolibri {
 

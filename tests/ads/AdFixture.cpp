@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "backend/Server.h"
-#include "platform/data/ComponentRegistry.h"
+#include "platform/core/ComponentRegistry.h"
 
 namespace kolibri::test {
 
@@ -65,7 +65,14 @@ AdFixture::AdFixture(const std::string& policy) : BackendSceneFixture(AdScene())
     backend->Reply("ad_req_info", R"({"success":"yes"})");
 }
 
+void AdFixture::UsePolicy(const std::string& policy) {
+    sandbox.reset();
+    sandbox.emplace(*engine, adsdk::ParseAdPolicy(policy), 11);
+    engine->Provide<adsdk::AdSandbox>(&*sandbox);
+}
+
 AdFixture::~AdFixture() {
+    sandbox.reset();  // it hands the pointer and the sound back to the engine it serves
     StopEngine();
 }
 
@@ -93,7 +100,8 @@ void AdFixture::WriteAssets() {
         {"name": "Logger", "components": [{"type": "Logger"}]},
         {"name": "Server", "components": [{"type": "Server"}]},
         {"name": "Ad loader", "components": [{"type": "AdLoader", "template": "Ads/Ad manager"}]},
-        {"name": "Receiver", "components": [{"type": "AdReceiver"}]}]})");
+        {"name": "Receiver", "components": [{"type": "AdReceiver"}]})" +
+                          (extraObjects.empty() ? "" : ", " + extraObjects) + "]}");
 }
 
 void AdFixture::Start(const AdConfig& config) {

@@ -95,12 +95,16 @@ class AdFixture : public BackendSceneFixture {
     explicit AdFixture(const std::string& policy = "fill all");
     ~AdFixture() override;
 
+    // A fresh sandbox with this policy, before Start.
+    void UsePolicy(const std::string& policy);
     // Template of a network key, instead of its FakeUnit ("admob" -> "Ads/AdMob").
     void UseTemplate(const std::string& key, const std::string& path) { templates[key] = path; }
     // Manager fields set in its template ("\"preloadInterstitial\": true").
     void ManagerFields(const std::string& json) { managerFields = json; }
     // Fake adapter fields of a network key ("\"startsLoaded\": false").
     void FakeFields(const std::string& key, const std::string& json) { fakeFields[key] = json; }
+    // More objects for the scene, as JSON objects separated by commas.
+    void SceneObjects(const std::string& json) { extraObjects = json; }
     // Without the dimming overlay in the manager's template.
     void WithoutOverlay() { overlay = false; }
 
@@ -129,12 +133,14 @@ class AdFixture : public BackendSceneFixture {
     std::optional<adsdk::AdSandbox> sandbox;
     std::optional<AdBackend> backend;
 
-  private:
+    // Writes the templates and the scene (Start does it too).
     void WriteAssets();
 
+  private:
     std::map<std::string, std::string> templates;
     std::map<std::string, std::string> fakeFields;
     std::string managerFields;
+    std::string extraObjects;
     bool overlay = true;
 };
 

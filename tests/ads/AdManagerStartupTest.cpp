@@ -129,8 +129,10 @@ TEST_F(AdStartup, ThePreloadGivesUpWaitingForAStartingSdkAfterAHundredAndOnePoll
     const auto log = LogTexts();
     EXPECT_EQ(std::find(log.begin(), log.end(), "Ad objects initialized"), log.end());
     EXPECT_EQ(LogsStartingWith("No Reward ad to show").size(), 1u);
-    // About ten seconds of polls at 0.1 s.
-    EXPECT_NEAR(Now(), 10.2, 0.2);
+    // About ten seconds of polls at 0.1 s, counted from the configuration's arrival.
+    const auto arrived = Events("http_done", {{"api", "game_ads"}});
+    ASSERT_EQ(arrived.size(), 1u);
+    EXPECT_NEAR(Now() - arrived[0]["time"].get<double>(), 10.1, 0.2);
 }
 
 TEST_F(AdStartup, EveryThirtySecondsAPreloadedTypeWithNothingLeftIsResetAndRequestedAgain) {

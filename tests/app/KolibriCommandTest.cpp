@@ -55,8 +55,19 @@ INSTANTIATE_TEST_SUITE_P(Arguments, KolibriBadArguments,
                                            BadArgsCase{"NotANumber", {"--frames", "ten"}},
                                            BadArgsCase{"NegativeFrames", {"--frames", "-1"}},
                                            BadArgsCase{"FractionalSeed", {"--seed", "1.5"}},
-                                           BadArgsCase{"TrailingJunk", {"--seconds", "2s"}}),
+                                           BadArgsCase{"TrailingJunk", {"--seconds", "2s"}},
+                                           BadArgsCase{"UnknownAdPolicy", {"--ads", "fill some"}},
+                                           BadArgsCase{"AdPolicyOutOfRange", {"--ads", "chaos,fillRate=3"}}),
                          CaseName());
+
+TEST_F(KolibriCommand, HelpSaysWhatAnAdPolicyHolds) {
+    const auto result = RunProcess(KOLIBRI_EXE, {"--help"});
+    EXPECT_EQ(result.exitCode, 0);
+    for (const char* word :
+         {"--ads POLICY", "\"fill all\"", "\"no fill\"", "\"slow\"", "\"chaos\"", "fillRate", "loadSeconds",
+          "showFailRate", "viewSeconds", "earlyCloseRate", "duplicateRate"})
+        EXPECT_NE(result.out.find(word), std::string::npos) << word;
+}
 
 struct BadSceneCase {
     const char* name;

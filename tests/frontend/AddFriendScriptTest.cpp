@@ -70,12 +70,27 @@ TEST_F(FriendNotice, ASecondAddWhileTheNoticeIsOutStartsItsThreeSecondsAgain) {
 TEST_F(FriendNotice, TheNoticeSlidesInFromAboveAndBackOut) {
     Get<Button>("Canvas/Card/Add").Click();
     Step();
-    const UiNode& entering = NodeOf(Layout(), "Canvas/Notice");
-    EXPECT_LT(entering.rect.min.y, 20.0f) << "still above its place";
+    const auto top = [&] {
+        const UiLayout layout = Layout();
+        return NodeOf(layout, "Canvas/Notice").rect.min.y;
+    };
+    EXPECT_LT(top(), 20.0f) << "still above its place";
     Step(60);
-    EXPECT_EQ(NodeOf(Layout(), "Canvas/Notice").rect.min.y, 20.0f);
+    EXPECT_EQ(top(), 20.0f);
     Step(180);
-    EXPECT_LE(NodeOf(Layout(), "Canvas/Notice").rect.min.y, -80.0f) << "gone up again";
+    EXPECT_LE(top(), -80.0f) << "gone up again";
+}
+
+TEST_F(FriendNotice, AClosedPanelPutsAwayANoticeThatWouldNeverSlideOut) {
+    Get<Button>("Canvas/Card/Add").Click();
+    Step(30);
+    Find("Canvas").SetActive(false);  // the panel closes with the notice out
+    Step(300);
+    Find("Canvas").SetActive(true);
+    Step();
+    EXPECT_FALSE(Find("Canvas/Notice").ActiveSelf());
+    Get<Button>("Canvas/Card/Add").Click();
+    EXPECT_TRUE(Find("Canvas/Notice").ActiveSelf()) << "and it comes again on the next add";
 }
 
 }  // namespace kolibri::test

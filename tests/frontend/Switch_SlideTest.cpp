@@ -139,4 +139,18 @@ TEST_F(SwitchSlide, APressOnTheLastFrameOfASlideLeavesOneSlideRunning) {
     EXPECT_TRUE(Switch().isoff);
 }
 
+TEST_F(SwitchSlide, HiddenMidSlideItComesBackAtTheEndAndUnlocked) {
+    Btn().Click();
+    Step(10);
+    Find("Canvas/Switch").SetActive(false);
+    Step(5);
+    Find("Canvas/Switch").SetActive(true);
+    Step();
+    EXPECT_EQ(KnobX(), 28.0f);
+    EXPECT_EQ(Alpha("On"), 1.0f);
+    EXPECT_TRUE(Btn().interactable);
+    Btn().Click();
+    EXPECT_TRUE(Switch().isoff) << "and it switches again";
+}
+
 }  // namespace kolibri::test

@@ -67,7 +67,7 @@ inline bool FuzzSceneLoader(const std::uint8_t* data, std::size_t size) {
     WriteOrRemove(assets / "resources" / "Fuzz" / "Template.json",
                   split == std::string_view::npos ? std::string_view() : input.substr(split + 1),
                   split != std::string_view::npos);
-    SettingsStore store(std::string(SettingsStore::IN_MEMORY));
+    SettingsStore store{std::filesystem::path(SettingsStore::IN_MEMORY)};
     Engine engine(assets);
     engine.SetQuiet(true);
     engine.SetStore(&store);

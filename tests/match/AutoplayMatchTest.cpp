@@ -16,6 +16,8 @@ namespace kolibri::test {
 
 namespace {
 constexpr int MAX_FRAMES = 60 * 60 * 5;
+// Long enough for several rallies and points; the whole match is compared by the headless run below.
+constexpr int COMPARED_FRAMES = 60 * 30;
 
 struct MatchRun {
     std::string trace;
@@ -25,11 +27,11 @@ struct MatchRun {
 
 class Autoplayed : public MatchFixture {
   protected:
-    MatchRun Play(std::uint64_t seed) {
+    MatchRun Play(std::uint64_t seed, int maxFrames = MAX_FRAMES) {
         Restart(GameAssets(seed));
         Autoplay bot(seed);
         engine->Scenes().LoadNow("Match");
-        for (int i = 0; i < MAX_FRAMES && engine->Scenes().CurrentName() == "Match"; ++i) {
+        for (int i = 0; i < maxFrames && engine->Scenes().CurrentName() == "Match"; ++i) {
             bot.BeforeFrame(*engine);
             Step();
         }
@@ -51,7 +53,8 @@ TEST_F(Autoplayed, MatchIsPlayedToThePointTargetAndEndsInTheResultScene) {
         EXPECT_TRUE(run.wins >= 3 || run.losses >= 3) << "seed " << seed;
         EXPECT_EQ(CountCalls(run.wins >= 3 ? "Done(true)" : "Done(false)"), 1u);
         const std::string score = std::to_string(run.wins) + " - " + std::to_string(run.losses);
-        EXPECT_EQ(Events("text", {{"obj", "Canvas/Score"}, {"value", score}}).size(), 1u) << "seed " << seed;
+        EXPECT_EQ(Events("text", {{"obj", "Canvas/Main panel/Score"}, {"value", score}}).size(), 1u)
+            << "seed " << seed;
         // Real rallies: both figures strike the ball.
         EXPECT_GT(Events("call", {{"obj", "Player"}, {"op", "HitBall"}}).size(), 0u);
         EXPECT_GT(Events("call", {{"obj", "Opponent"}, {"op", "HitBall"}}).size(), 0u);
@@ -59,11 +62,12 @@ TEST_F(Autoplayed, MatchIsPlayedToThePointTargetAndEndsInTheResultScene) {
 }
 
 TEST_F(Autoplayed, SameSeedGivesTheSameTraceAndOtherSeedsOtherMatches) {
-    const MatchRun first = Play(11);
-    const MatchRun again = Play(11);
+    const MatchRun first = Play(11, COMPARED_FRAMES);
+    const MatchRun again = Play(11, COMPARED_FRAMES);
+    EXPECT_GT(first.wins + first.losses, 0) << "points were played in the compared stretch";
     EXPECT_EQ(first.trace, again.trace);
     std::set<std::string> traces{first.trace};
-    for (std::uint64_t seed : {12u, 13u}) traces.insert(Play(seed).trace);
+    for (std::uint64_t seed : {12u, 13u}) traces.insert(Play(seed, COMPARED_FRAMES).trace);
     EXPECT_EQ(traces.size(), 3u);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/app/InputScript.h"
 #include "platform/render/MeshRenderer.h"
 #include "progression/SavedKeys.h"
+#include "support/CaseName.h"
 #include "support/Near.h"
 
 namespace kolibri::test {
@@ -92,7 +93,7 @@ TEST_F(MatchFixture, WinningPointEndsTheMatchAndHandsTheScoreToTheResultScene) {
     // Step 8 comes after 0.75 + 0.5 + 4 x 0.15 + 0.1667 + 0.25; the scene changes 0.25 s later.
     EXPECT_NEAR(*loaded, t0 + 0.75 + 0.5 + 0.6 + 0.1666667 + 0.25 + 0.25, FRAME_SLACK);
     EXPECT_EQ(CountCalls("OpponentServe", t0), 0u) << "no serve after the deciding point";
-    EXPECT_EQ(Events("text", {{"obj", "Canvas/Score"}, {"value", "3 - 1"}}).size(), 1u);
+    EXPECT_EQ(Events("text", {{"obj", "Canvas/Main panel/Score"}, {"value", "3 - 1"}}).size(), 1u);
     EXPECT_EQ(engine->GetScene().FindComponent<MatchInfo>(), nullptr)
         << "the result scene removes the record";
 }
@@ -103,8 +104,8 @@ TEST_F(MatchFixture, LosingTheMatchRecordsALoss) {
     gm.opponentPoints = 2;
     gm.LosePoint();
     RunFor(2.5);
-    EXPECT_EQ(Events("text", {{"obj", "Canvas/Result"}, {"value", "You lost"}}).size(), 1u);
-    EXPECT_EQ(Events("text", {{"obj", "Canvas/Score"}, {"value", "0 - 3"}}).size(), 1u);
+    EXPECT_EQ(Events("text", {{"obj", "Canvas/Main panel/Title"}, {"value", "Keep trying!"}}).size(), 1u);
+    EXPECT_EQ(Events("text", {{"obj", "Canvas/Main panel/Score"}, {"value", "0 - 3"}}).size(), 1u);
 }
 
 TEST_F(MatchFixture, ServeAlternatesStrictlyWhoeverWinsThePoint) {
@@ -141,17 +142,62 @@ TEST_F(MatchFixture, PlayerServeOnlyNeverCountsDownForTheOpponent) {
     EXPECT_TRUE(Events("trigger", {{"name", "Countdown"}}).empty());
 }
 
-TEST_F(MatchFixture, TwoPointEventsInOneRallyCountTwiceButWindUpOnce) {
+// The first point event of a rally decides the point: a second one (the zone, then the same ball landing as
+// a fireball, or a late event of either side) neither counts nor winds up again.
+struct SecondEventCase {
+    const char* name;
+    bool firstWins;
+    const char* second;  // manager operation of the second event
+    int playerPoints, opponentPoints;
+};
+
+class SecondPointEvent : public MatchFixture, public ::testing::WithParamInterface<SecondEventCase> {};
+
+TEST_P(SecondPointEvent, InTheSameRallyCountsNothing) {
+    const SecondEventCase& c = GetParam();
     Load();
     GameManager& gm = Manager();
     gm.pointsToWin = 99;
-    gm.WinPoint();
+    if (c.firstWins)
+        gm.WinPoint();
+    else
+        gm.LosePoint();
     Step();
-    gm.FireBall();
+    const std::string second = c.second;
+    if (second == "FireBall") gm.FireBall();
+    if (second == "WinPoint") gm.WinPoint();
+    if (second == "LosePoint") gm.LosePoint();
     RunFor(4.0);
-    EXPECT_EQ(gm.playerPoints, 2);
-    EXPECT_EQ(CountCalls("Switch"), 1u);
-    EXPECT_EQ(CountCalls("Shake"), 1u) << "the fireball still shakes the camera";
+    EXPECT_EQ(gm.playerPoints, c.playerPoints);
+    EXPECT_EQ(gm.opponentPoints, c.opponentPoints);
+    EXPECT_EQ(CountCalls("Switch"), 1u) << "one wind-up";
+    if (second == "FireBall") {
+        EXPECT_EQ(CountCalls("Shake"), 1u) << "the fireball still shakes the camera";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rally, SecondPointEvent,
+                         ::testing::Values(SecondEventCase{"ZoneThenFireball", true, "FireBall", 1, 0},
+                                           SecondEventCase{"LostThenFireball", false, "FireBall", 0, 1},
+                                           SecondEventCase{"WonThenLost", true, "LosePoint", 1, 0},
+                                           SecondEventCase{"LostThenWon", false, "WinPoint", 0, 1}),
+                         CaseName{});
+
+TEST_F(MatchFixture, AScoreNeverPassesThePointTarget) {
+    Load();
+    GameManager& gm = Manager();
+    gm.playerPoints = 2;
+    gm.WinPoint();
+    // Stray events while the match is being closed: the ball still rolling into zones, a fireball landing.
+    for (int i = 0; i < 5; ++i) {
+        Step(3);
+        gm.FireBall();
+        gm.LosePoint();
+    }
+    EXPECT_EQ(gm.playerPoints, 3);
+    EXPECT_EQ(gm.opponentPoints, 0);
+    RunFor(3.0);
+    EXPECT_EQ(Events("text", {{"obj", "Canvas/Main panel/Score"}, {"value", "3 - 0"}}).size(), 1u);
 }
 
 TEST_F(MatchFixture, PauseStopsTimeAfterAThirdOfASecondAndResumesAtOnce) {

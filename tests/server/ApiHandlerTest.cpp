@@ -165,6 +165,14 @@ TEST_F(ApiHandlerTest, AcceptsAnAllDigitCallIdSentAsANumber) {
     EXPECT_EQ(result.message, "unknown call id");  // read as the text "12", not rejected as malformed
 }
 
+TEST_F(ApiHandlerTest, ConfirmsWithAnAllDigitEmailThatTheClientSentAsANumber) {
+    const std::string callId = IssueCall();
+    // The parameter string "call=<id>&email=123" travels as {"call":"<id>", "email":123}.
+    const Vantor::AdMgrSSVResult result =
+        Vantor::DecodeAdMgrSSVResult(Reply(Request("ssv_add", {{"call", callId}, {"email", "123"}}))).value();
+    EXPECT_TRUE(result.Succeeded()) << result.message;
+}
+
 TEST_F(ApiHandlerTest, CapsConfirmedViewsPerDeviceAndDay) {
     const std::string a = IssueCall();
     const std::string b = IssueCall();
@@ -238,9 +246,9 @@ TEST_F(ApiHandlerTest, RefusesMalformedVerificationParameters) {
     EXPECT_EQ(Handler().Handle(Request("ssv_req", {{"provider", "admob"}})).status, HTTP_BAD_REQUEST);
     EXPECT_EQ(Handler().Handle(Request("ssv_req", {{"sp", ""}})).status, HTTP_BAD_REQUEST);
     EXPECT_EQ(Handler().Handle(Request("ssv_add", {{"email", "a@b.c"}})).status, HTTP_BAD_REQUEST);
-    ApiRequest numericEmail = Request("ssv_add");
-    numericEmail.data = cipher.Encrypt(R"({"call":"x", "email":5})");
-    EXPECT_EQ(Handler().Handle(numericEmail).status, HTTP_BAD_REQUEST);
+    ApiRequest listEmail = Request("ssv_add");
+    listEmail.data = cipher.Encrypt(R"({"call":"x", "email":[5]})");
+    EXPECT_EQ(Handler().Handle(listEmail).status, HTTP_BAD_REQUEST);
     EXPECT_EQ(store.IssuedCallCount(), 0);
 }
 

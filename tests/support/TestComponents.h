@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Messages.h"
-#include "platform/data/ComponentRegistry.h"
-#include "platform/data/Ref.h"
+#include "platform/core/Ref.h"
+#include "platform/data/Prefab.h"
 
 namespace kolibri::test {
 

@@ -126,7 +126,8 @@ struct BannerView {
 
 class AdSandbox {
   public:
-    // Delivers its events at the start of each of the engine's frames from now on.
+    // Delivers its events at the start of each of the engine's frames from now on. It must end before the
+    // engine: ending, it gives the pointer and the sound back.
     AdSandbox(Engine& engine, AdPolicy policy, std::uint64_t seed);
     ~AdSandbox();
     AdSandbox(const AdSandbox&) = delete;

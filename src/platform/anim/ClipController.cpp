@@ -2,37 +2,35 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
+#include <nlohmann/json.hpp>
 
-#include "platform/data/Resources.h"
+#include "platform/data/JsonReader.h"
 
 namespace kolibri::anim {
 
 namespace {
-ClipChoice ReadChoice(const std::string& name, const nlohmann::json& j, const ClipLibrary& library,
-                      const std::function<void(const std::string&)>& fail) {
-    if (!j.is_object() || !j.contains("by") || !j["by"].is_string() || !j.contains("clips"))
-        fail("choice '" + name + "' needs \"by\" (a parameter) and \"clips\"");
+ClipChoice ReadChoice(JsonReader j, const ClipLibrary& library) {
+    if (!j.IsObject()) j.Fail("expected { \"by\": parameter, \"clips\": ... }");
     ClipChoice c;
-    c.parameter = j["by"].get<std::string>();
-    const nlohmann::json& clips = j["clips"];
-    if (clips.is_object()) {
+    j.Require("by", c.parameter);
+    const JsonReader clips = j.Get("clips");
+    if (clips.IsObject()) {
         c.byBool = true;
+        JsonReader sides = clips;
         for (const char* state : {"false", "true"}) {
-            if (!clips.contains(state) || !clips[state].is_string())
-                fail("choice '" + name + "': a bool choice names a \"true\" and a \"false\" clip");
-            c.clips.push_back(clips[state].get<std::string>());
+            std::string clip;
+            sides.Require(state, clip);
+            c.clips.push_back(clip);
         }
-    } else if (clips.is_array() && !clips.empty()) {
-        for (const auto& clip : clips) {
-            if (!clip.is_string()) fail("choice '" + name + "': clips are names");
-            c.clips.push_back(clip.get<std::string>());
-        }
+        sides.RejectUnknown();
+    } else if (clips.IsList() && clips.Size() > 0) {
+        for (std::size_t i = 0; i < clips.Size(); ++i) c.clips.push_back(clips[i].AsText());
     } else {
-        fail("choice '" + name + "': \"clips\" is a list or a true/false pair");
+        clips.Fail("expected a list of clips or a true/false pair");
     }
     for (const std::string& clip : c.clips)
-        if (!library.Find(clip)) fail("choice '" + name + "': no such clip '" + clip + "'");
+        if (!library.Find(clip)) clips.Fail("no such clip '" + clip + "'");
+    j.RejectUnknown();
     return c;
 }
 
@@ -72,40 +70,39 @@ bool ReachesAScalingClip(const ClipControllerData& d) {
 
 ClipControllerData ClipControllerData::FromFile(const std::filesystem::path& file,
                                                 const std::filesystem::path& assetRoot) {
-    const nlohmann::json j = Resources::ParseFile(file);
-    const std::function<void(const std::string&)> fail = [&](const std::string& what) {
-        throw std::runtime_error(file.string() + ": " + what);
-    };
-    if (!j.is_object() || !j.contains("clips") || !j["clips"].is_string())
-        fail("\"clips\" must name a clip file");
+    const nlohmann::json root = ParseJsonFile(file);
+    JsonReader j(root, {file.string(), "", ""});
+    if (!j.IsObject()) j.Fail("expected an object");
     ClipControllerData d;
-    d.library =
-        std::make_shared<ClipLibrary>(ClipLibrary::FromFile(assetRoot / j["clips"].get<std::string>()));
-    d.defaultClip = j.value("default", std::string("idle"));
-    d.fade = j.value("fade", 0.15f);
-    const nlohmann::json none = nlohmann::json::object();
-    const nlohmann::json& choices = j.contains("choices") ? j["choices"] : none;
-    for (auto& [name, choice] : choices.items()) {
-        if (d.library->Find(name)) fail("choice '" + name + "' hides the clip of the same name");
-        d.choices[name] = ReadChoice(name, choice, *d.library, fail);
-    }
-    auto known = [&](const std::string& clip) { return d.library->Find(clip) || d.choices.contains(clip); };
-    const nlohmann::json& triggers = j.contains("triggers") ? j["triggers"] : none;
-    const nlohmann::json& bools = j.contains("bools") ? j["bools"] : none;
-    for (auto& [name, clip] : triggers.items()) {
-        if (!clip.is_string() || !known(clip.get<std::string>()))
-            fail("trigger '" + name + "': no such clip");
-        d.triggers[name] = clip.get<std::string>();
-    }
-    for (auto& [name, states] : bools.items()) {
-        for (const char* state : {"true", "false"}) {
-            if (!states.contains(state)) continue;
-            const auto clip = states[state].get<std::string>();
-            if (!known(clip)) fail("bool '" + name + "': no such clip '" + clip + "'");
-            d.bools[name][std::string(state) == "true"] = clip;
-        }
-    }
-    if (!known(d.defaultClip)) fail("no default clip '" + d.defaultClip + "'");
+    std::string clips;
+    j.Require("clips", clips);
+    d.library = std::make_shared<ClipLibrary>(ClipLibrary::FromFile(assetRoot / clips));
+    j.Member("choices").ForEachMember([&](const std::string& name, JsonReader choice) {
+        if (d.library->Find(name)) choice.Fail("hides the clip of the same name");
+        d.choices[name] = ReadChoice(choice, *d.library);
+    });
+    // A clip name, or the name of a choice among clips.
+    const auto knownClip = [&](const JsonReader& name) {
+        const std::string clip = name.AsText();
+        if (!d.library->Find(clip) && !d.choices.contains(clip)) name.Fail("no such clip '" + clip + "'");
+        return clip;
+    };
+    d.defaultClip = "idle";
+    if (const std::optional<JsonReader> name = j.Find("default")) d.defaultClip = knownClip(*name);
+    if (!d.library->Find(d.defaultClip) && !d.choices.contains(d.defaultClip))
+        j.Fail("default", "no such clip '" + d.defaultClip + "'");
+    j.Read("fade", d.fade, 0.0f);
+    j.Member("triggers").ForEachMember([&](const std::string& trigger, JsonReader clip) {
+        d.triggers[trigger] = knownClip(clip);
+    });
+    j.Member("bools").ForEachMember([&](const std::string& name, JsonReader states) {
+        if (!states.IsObject()) states.Fail("expected { \"true\": clip, \"false\": clip }");
+        for (const bool state : {true, false})
+            if (const std::optional<JsonReader> clip = states.Find(state ? "true" : "false"))
+                d.bools[name][state] = knownClip(*clip);
+        states.RejectUnknown();
+    });
+    j.RejectUnknown();
     d.scalesObject = ReachesAScalingClip(d);
     return d;
 }

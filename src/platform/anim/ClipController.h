@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -37,7 +36,7 @@ struct ClipControllerData {
     // A clip the controller plays animates its object's scale, so the animator applies the pose's scale.
     bool scalesObject = false;
 
-    // Throws std::runtime_error naming the file for bad data.
+    // Throws DataError naming the file and the field for bad data, unknown fields included.
     static ClipControllerData FromFile(const std::filesystem::path& file,
                                        const std::filesystem::path& assetRoot);
 };

@@ -1,80 +1,70 @@
 // Reading clips: Euler degrees become quaternions here, and key order and ranges are checked once, at load.
 #include "platform/anim/ClipLibrary.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <stdexcept>
 
-#include "platform/anim/JsonFields.h"
+#include "platform/data/JsonReader.h"
 
 namespace kolibri::anim {
 namespace {
-
-using nlohmann::json;
 
 constexpr float MAX_CLIP_SECONDS = 3600.0f;
 
 // Reads a key list: each key an object with "t" and one vector field; times rising within the clip.
 template <class Key, class MakeKey>
-std::vector<Key> ReadKeys(const json& list, const std::string& where, float length, const char* field,
-                          MakeKey make) {
-    if (!list.is_array() || list.empty())
-        throw std::runtime_error(where + ": must be a non-empty array of keys");
+std::vector<Key> ReadKeys(const JsonReader& list, float length, const char* field, MakeKey make) {
+    if (!list.IsList() || list.Size() == 0) list.Fail("expected a non-empty list of keys");
     std::vector<Key> keys;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const JsonFields key(list[i], where + ": key " + std::to_string(i));
-        key.AllowOnly({"t", field});
-        const float t = key.Number("t", 0.0f, length);
+    for (std::size_t i = 0; i < list.Size(); ++i) {
+        JsonReader key = list[i];
+        float t = 0.0f;
+        key.Require("t", t, 0.0f, length);
         if (!keys.empty() && t <= keys.back().time)
-            key.Fail("time " + JsonFields::Short(t) + " is not after the previous key's " +
-                     JsonFields::Short(keys.back().time));
+            key.Fail("t", "time " + JsonReader::Number(t) + " is not after the previous key's " +
+                              JsonReader::Number(keys.back().time));
         glm::vec3 value;
-        if (!JsonFields::ReadVec3(key.Child(field), value))
-            key.Fail(std::string("'") + field + "' must be three numbers [x, y, z]");
+        key.Require(field, value);
+        key.RejectUnknown();
         keys.push_back(make(t, value));
     }
     return keys;
 }
 
-std::shared_ptr<const Clip> ReadClip(const std::string& name, const json& node, const std::string& source) {
-    const JsonFields f(node, source + ": clip '" + name + "'");
-    f.AllowOnly({"length", "loop", "ease", "joints", "hips", "scale"});
-    const float length = f.Number("length", 0.001f, MAX_CLIP_SECONDS);
-    const bool loop = f.Boolean("loop", false);
+std::shared_ptr<const Clip> ReadClip(const std::string& name, JsonReader f) {
+    if (!f.IsObject()) f.Fail("expected an object");
+    float length = 0.0f;
+    f.Require("length", length, 0.001f, MAX_CLIP_SECONDS);
+    bool loop = false;
+    f.Read("loop", loop);
     Ease ease = Ease::Smooth;
-    if (f.Has("ease")) {
-        const std::string e = f.Text("ease");
-        if (e == "linear")
+    std::string easeName = "smooth";
+    if (f.Read("ease", easeName)) {
+        if (easeName == "linear")
             ease = Ease::Linear;
-        else if (e != "smooth")
-            f.Fail("ease '" + e + "' is not smooth or linear");
+        else if (easeName != "smooth")
+            f.Fail("ease", "'" + easeName + "' is not smooth or linear");
     }
 
     JointKeys joints;
-    if (f.Has("joints")) {
-        const JsonFields mustBeAnObject(f.Child("joints"), f.Where() + ": joints");
-        for (const auto& [jointName, keys] : f.Child("joints").items()) {
-            const auto joint = JointByName(jointName);
-            if (!joint) f.Fail("unknown joint '" + jointName + "'");
-            joints[static_cast<std::size_t>(*joint)] =
-                ReadKeys<RotationKey>(keys, f.Where() + ": joint '" + jointName + "'", length, "rot",
-                                      [](float t, const glm::vec3& degrees) {
-                                          return RotationKey{t, EulerDegrees(degrees)};
-                                      });
-        }
-    }
+    f.Member("joints").ForEachMember([&](const std::string& jointName, JsonReader keys) {
+        const auto joint = JointByName(jointName);
+        if (!joint) keys.Fail("unknown joint");
+        joints[static_cast<std::size_t>(*joint)] =
+            ReadKeys<RotationKey>(keys, length, "rot", [](float t, const glm::vec3& degrees) {
+                return RotationKey{t, EulerDegrees(degrees)};
+            });
+    });
     std::vector<OffsetKey> hips;
-    if (f.Has("hips"))
-        hips = ReadKeys<OffsetKey>(f.Child("hips"), f.Where() + ": hips", length, "pos",
-                                   [](float t, const glm::vec3& offset) {
-                                       return OffsetKey{t, offset};
-                                   });
+    if (const std::optional<JsonReader> list = f.Find("hips"))
+        hips = ReadKeys<OffsetKey>(*list, length, "pos", [](float t, const glm::vec3& offset) {
+            return OffsetKey{t, offset};
+        });
     std::vector<OffsetKey> scale;
-    if (f.Has("scale"))
-        scale = ReadKeys<OffsetKey>(f.Child("scale"), f.Where() + ": scale", length, "scale",
-                                    [](float t, const glm::vec3& s) {
-                                        return OffsetKey{t, s};
-                                    });
+    if (const std::optional<JsonReader> list = f.Find("scale"))
+        scale = ReadKeys<OffsetKey>(*list, length, "scale", [](float t, const glm::vec3& s) {
+            return OffsetKey{t, s};
+        });
+    f.RejectUnknown();
     return std::make_shared<const Clip>(name, length, loop, ease, std::move(joints), std::move(hips),
                                         std::move(scale));
 }
@@ -82,24 +72,18 @@ std::shared_ptr<const Clip> ReadClip(const std::string& name, const json& node, 
 }  // namespace
 
 ClipLibrary ClipLibrary::FromFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error(file.string() + ": cannot open");
-    json root;
-    try {
-        root = json::parse(in);
-    } catch (const json::parse_error& e) {
-        throw std::runtime_error(file.string() + ": " + e.what());
-    }
-    return FromJson(root, file.string());
+    return FromJson(ParseJsonFile(file), file.string());
 }
 
-ClipLibrary ClipLibrary::FromJson(const json& root, std::string_view source) {
-    const std::string src(source);
-    if (!root.is_object() || !root.contains("clips") || !root.at("clips").is_object())
-        throw std::runtime_error(src + ": expected an object with a \"clips\" object");
+ClipLibrary ClipLibrary::FromJson(const nlohmann::json& root, std::string_view source) {
+    JsonReader r(root, {std::string(source), "", ""});
+    if (!r.IsObject()) r.Fail("expected an object with a \"clips\" object");
     ClipLibrary library;
-    for (const auto& [name, node] : root.at("clips").items())
-        library.clips_.emplace(name, ReadClip(name, node, src));
+    r.Get("clips").ForEachMember([&](const std::string& name, JsonReader node) {
+        library.clips_.emplace(name, ReadClip(name, node.AsObjectNamed("clip '" + name + "'")));
+    });
+    r.Allow({"notes"});
+    r.RejectUnknown();
     return library;
 }
 

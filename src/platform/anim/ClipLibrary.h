@@ -16,7 +16,7 @@ namespace kolibri::anim {
 
 class ClipLibrary {
   public:
-    // Both throw std::runtime_error for unreadable or invalid data.
+    // Both throw DataError for unreadable or invalid data.
     static ClipLibrary FromFile(const std::filesystem::path& file);
     static ClipLibrary FromJson(const nlohmann::json& root, std::string_view source);
 

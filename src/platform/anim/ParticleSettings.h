@@ -59,7 +59,7 @@ struct ParticleSettings {
     glm::vec2 flutterRate{1.0f, 1.0f};  // Hz of that swaying
     glm::vec2 flipRate{0.0f, 0.0f};     // Hz of a tumbling paper's apparent size change; 0 for none
 
-    // Throw std::runtime_error naming the source and field.
+    // Throw DataError naming the source and field.
     static ParticleSettings FromJson(const nlohmann::json& root, std::string_view source);
     static ParticleSettings FromFile(const std::filesystem::path& file);
 };

@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
-#include "platform/data/ComponentRegistry.h"
 
 namespace kolibri {
 
@@ -26,18 +26,17 @@ bool FieldOverride::Apply(Engine& engine) const {
     Scene& scene = engine.GetScene();
     Object* o = scene.FindBySpec(object);
     if (!o) return false;
+    const DataSite site{"--set", "object '" + o->Path() + "'", component};
     Component* c = o->GetComponent(component);
-    if (!c)
-        throw DataError({"--set", "object '" + o->Path() + "'", component + "." + field},
-                        "object has no component " + component);
+    if (!c) throw DataError(site, "object has no component " + component);
     nlohmann::json data = nlohmann::json::object();
     data[field] = nlohmann::json::accept(value) ? nlohmann::json::parse(value) : nlohmann::json(value);
-    FieldLoader loader{data, {"--set", o->Path(), component}, &engine.GetResources(), {}};
+    FieldLoader loader(JsonReader(data, site), &engine.GetResources());
     c->Type().load(*c, loader);
     loader.CheckUnknown();
     RefResolver resolver{[&](const std::string& path) { return scene.Find(path); },
                          [&](const std::string& message) { engine.Log(message); },
-                         {"--set", o->Path(), component},
+                         site,
                          {field}};
     c->Type().resolve(*c, resolver);
     return true;

@@ -1,15 +1,14 @@
 // Parsing and checking of clip recipes; messages point at the exact clip, layer and field that is wrong.
 #include "platform/audio/ClipRecipe.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string_view>
 
-#include "platform/anim/JsonFields.h"
 #include "platform/core/Time.h"
+#include "platform/data/JsonReader.h"
 
 namespace kolibri::audio {
 namespace {
@@ -18,27 +17,26 @@ using nlohmann::json;
 
 constexpr float MAX_CLIP_SECONDS = 30.0f;
 
-using Fields = JsonFields;
-
-Envelope ParseEnvelope(const Fields& layer) {
+Envelope ParseEnvelope(JsonReader& layer) {
     Envelope e;
-    if (!layer.Has("envelope")) return e;
-    const Fields f(layer.Child("envelope"), layer.Where() + ": envelope");
-    f.AllowOnly({"attack", "decay", "sustain", "release", "curve"});
-    e.attack = f.Number("attack", e.attack, 0.0f, MAX_CLIP_SECONDS);
-    e.decay = f.Number("decay", e.decay, 0.0f, MAX_CLIP_SECONDS);
-    e.sustain = f.Number("sustain", e.sustain, 0.0f, 1.0f);
-    e.release = f.Number("release", e.release, 0.0f, MAX_CLIP_SECONDS);
-    e.curve = f.Number("curve", e.curve, 0.25f, 8.0f);
+    JsonReader f = layer.Member("envelope");
+    f.Read("attack", e.attack, 0.0f, MAX_CLIP_SECONDS);
+    f.Read("decay", e.decay, 0.0f, MAX_CLIP_SECONDS);
+    f.Read("sustain", e.sustain, 0.0f, 1.0f);
+    f.Read("release", e.release, 0.0f, MAX_CLIP_SECONDS);
+    f.Read("curve", e.curve, 0.25f, 8.0f);
+    f.RejectUnknown();
     return e;
 }
 
-FilterSettings ParseFilter(const Fields& layer, float nyquist) {
+FilterSettings ParseFilter(JsonReader& layer, float nyquist) {
     FilterSettings settings;
-    if (!layer.Has("filter")) return settings;
-    const Fields f(layer.Child("filter"), layer.Where() + ": filter");
-    f.AllowOnly({"type", "cutoff", "cutoffEnd", "q"});
-    const std::string type = f.Text("type");
+    const std::optional<JsonReader> found = layer.Find("filter");
+    if (!found) return settings;
+    JsonReader f = *found;
+    if (!f.IsObject()) f.Fail("expected an object");
+    std::string type;
+    f.Require("type", type);
     if (type == "lowpass")
         settings.kind = FilterKind::Lowpass;
     else if (type == "bandpass")
@@ -46,22 +44,21 @@ FilterSettings ParseFilter(const Fields& layer, float nyquist) {
     else if (type == "highpass")
         settings.kind = FilterKind::Highpass;
     else
-        f.Fail("type '" + type + "' is not lowpass, bandpass or highpass");
-    settings.cutoff = f.Number("cutoff", 10.0f, nyquist);
-    settings.cutoffEnd = f.Number("cutoffEnd", settings.cutoff, 10.0f, nyquist);
-    settings.q = f.Number("q", settings.q, 0.1f, 20.0f);
+        f.Fail("type", "'" + type + "' is not lowpass, bandpass or highpass");
+    f.Require("cutoff", settings.cutoff, 10.0f, nyquist);
+    settings.cutoffEnd = settings.cutoff;
+    f.Read("cutoffEnd", settings.cutoffEnd, 10.0f, nyquist);
+    f.Read("q", settings.q, 0.1f, 20.0f);
+    f.RejectUnknown();
     return settings;
 }
 
-std::vector<float> ParseHarmonics(const Fields& layer) {
-    if (!layer.Has("harmonics")) return {1.0f};
-    const json& list = layer.Child("harmonics");
-    if (!list.is_array() || list.empty()) layer.Fail("harmonics must be a non-empty array of numbers");
+std::vector<float> ParseHarmonics(JsonReader& layer) {
+    const std::optional<JsonReader> list = layer.Find("harmonics");
+    if (!list) return {1.0f};
+    if (!list->IsList() || list->Size() == 0) list->Fail("expected a non-empty list of numbers");
     std::vector<float> harmonics;
-    for (const json& h : list) {
-        if (!h.is_number()) layer.Fail("harmonics must be a non-empty array of numbers");
-        harmonics.push_back(h.get<float>());
-    }
+    for (std::size_t i = 0; i < list->Size(); ++i) harmonics.push_back((*list)[i].AsFloat());
     return harmonics;
 }
 
@@ -83,24 +80,28 @@ float NoteFrequency(std::string_view name) {
     return 440.0f * std::pow(2.0f, static_cast<float>(fromA4) / 12.0f);
 }
 
-LayerRecipe ParseLayer(const json& node, const std::string& where, const ClipRecipe& clip);
+LayerRecipe ParseLayer(JsonReader f, const ClipRecipe& clip);
 
 // A "notes" layer is a tune: tone layers, one per note, laid out on a grid of `step` seconds. Each token of
 // `notes` is a note ("E5"), a chord ("C4+E4+G4") or a rest ("."), held for ":N" steps (1 when absent); each
 // note sounds for `legato` of its length. The other fields are those of a tone and apply to every note.
-void ParseNotes(const json& node, const std::string& where, const ClipRecipe& clip,
-                std::vector<LayerRecipe>& out) {
-    const Fields f(node, where);
-    f.AllowOnly({"kind", "start", "step", "legato", "notes", "gain", "pan", "envelope", "tremoloRate",
-                 "tremoloDepth", "harmonics", "vibratoRate", "vibratoDepth"});
-    const float start = f.Number("start", 0.0f, 0.0f, clip.duration);
-    const float step = f.Number("step", 0.01f, clip.duration);
-    const float legato = f.Number("legato", 0.9f, 0.05f, 1.0f);
-    json tone = node;
+void ParseNotes(JsonReader f, const ClipRecipe& clip, std::vector<LayerRecipe>& out) {
+    float start = 0.0f;
+    f.Read("start", start, 0.0f, clip.duration);
+    float step = 0.0f;
+    f.Require("step", step, 0.01f, clip.duration);
+    float legato = 0.9f;
+    f.Read("legato", legato, 0.05f, 1.0f);
+    std::string notes;
+    f.Require("notes", notes);
+    // The tone's own fields are checked on each note.
+    f.Allow({"kind", "gain", "pan", "envelope", "tremoloRate", "tremoloDepth", "harmonics", "vibratoRate",
+             "vibratoDepth"});
+    f.RejectUnknown();
+    json tone = f.Json();
     for (const char* key : {"kind", "step", "legato", "notes"}) tone.erase(key);
     tone["kind"] = "tone";
     float at = start;
-    const std::string notes = f.Text("notes");
     std::size_t pos = 0;
     while (pos < notes.size()) {
         const std::size_t end = std::min(notes.find(' ', pos), notes.size());
@@ -114,7 +115,7 @@ void ParseNotes(const json& node, const std::string& where, const ClipRecipe& cl
             try {
                 steps = std::stof(token.substr(colon + 1));
             } catch (const std::exception&) {
-                f.Fail("notes: bad length in '" + token + "'");
+                f.Fail("notes", "bad length in '" + token + "'");
             }
         }
         const float length = steps * step;
@@ -124,102 +125,108 @@ void ParseNotes(const json& node, const std::string& where, const ClipRecipe& cl
                 const std::string name = pitch.substr(p, plus - p);
                 p = plus + 1;
                 const float freq = NoteFrequency(name);
-                if (freq <= 0.0f) f.Fail("notes: '" + name + "' is not a note such as C4, F#5 or Bb3");
-                if (at + Time::EPSILON >= clip.duration) f.Fail("notes: the tune runs past the clip's end");
+                if (freq <= 0.0f) f.Fail("notes", "'" + name + "' is not a note such as C4, F#5 or Bb3");
+                if (at + Time::EPSILON >= clip.duration) f.Fail("notes", "the tune runs past the clip's end");
                 json note = tone;
                 note["start"] = at;
                 note["duration"] = std::min(length * legato, clip.duration - at);
                 note["freq"] = freq;
-                out.push_back(ParseLayer(note, where + ": note " + name, clip));
+                DataSite site = f.Site();
+                site.field += ".notes." + name;
+                out.push_back(ParseLayer(JsonReader(note, std::move(site)), clip));
             }
         }
         at += length;
     }
 }
 
-LayerRecipe ParseLayer(const json& node, const std::string& where, const ClipRecipe& clip) {
-    const Fields f(node, where);
+LayerRecipe ParseLayer(JsonReader f, const ClipRecipe& clip) {
+    if (!f.IsObject()) f.Fail("expected an object");
     const float nyquist = 0.5f * static_cast<float>(clip.sampleRate);
     LayerRecipe layer;
-    const std::string kind = f.Text("kind");
-    if (kind == "tone") {
+    std::string kind;
+    f.Require("kind", kind);
+    if (kind == "tone")
         layer.kind = LayerKind::Tone;
-        f.AllowOnly({"kind", "start", "duration", "gain", "pan", "envelope", "tremoloRate", "tremoloDepth",
-                     "freq", "freqEnd", "harmonics", "vibratoRate", "vibratoDepth"});
-    } else if (kind == "noise") {
+    else if (kind == "noise")
         layer.kind = LayerKind::Noise;
-        f.AllowOnly({"kind", "start", "duration", "gain", "pan", "envelope", "tremoloRate", "tremoloDepth",
-                     "filter", "width"});
-    } else if (kind == "bursts") {
+    else if (kind == "bursts")
         layer.kind = LayerKind::Bursts;
-        f.AllowOnly({"kind", "start", "duration", "gain", "pan", "envelope", "tremoloRate", "tremoloDepth",
-                     "filter", "rate", "burstDecay", "gainJitter", "panSpread"});
-    } else {
-        f.Fail("kind '" + kind + "' is not tone, noise, bursts or notes");
-    }
-    layer.start = f.Number("start", 0.0f, 0.0f, clip.duration);
-    layer.duration = f.Number("duration", clip.duration - layer.start, 0.001f, clip.duration - layer.start);
-    layer.gain = f.Number("gain", layer.gain, 0.0f, 10.0f);
-    layer.pan = f.Number("pan", layer.pan, -1.0f, 1.0f);
+    else
+        f.Fail("kind", "'" + kind + "' is not tone, noise, bursts or notes");
+    layer.start = 0.0f;
+    f.Read("start", layer.start, 0.0f, clip.duration);
+    layer.duration = clip.duration - layer.start;
+    f.Read("duration", layer.duration, 0.001f, clip.duration - layer.start);
+    f.Read("gain", layer.gain, 0.0f, 10.0f);
+    f.Read("pan", layer.pan, -1.0f, 1.0f);
     layer.envelope = ParseEnvelope(f);
-    layer.tremoloRate = f.Number("tremoloRate", layer.tremoloRate, 0.0f, 100.0f);
-    layer.tremoloDepth = f.Number("tremoloDepth", layer.tremoloDepth, 0.0f, 1.0f);
+    f.Read("tremoloRate", layer.tremoloRate, 0.0f, 100.0f);
+    f.Read("tremoloDepth", layer.tremoloDepth, 0.0f, 1.0f);
     switch (layer.kind) {
         case LayerKind::Tone:
-            layer.freq = f.Number("freq", 20.0f, nyquist);
-            layer.freqEnd = f.Number("freqEnd", layer.freq, 20.0f, nyquist);
+            f.Require("freq", layer.freq, 20.0f, nyquist);
+            layer.freqEnd = layer.freq;
+            f.Read("freqEnd", layer.freqEnd, 20.0f, nyquist);
             layer.harmonics = ParseHarmonics(f);
-            layer.vibratoRate = f.Number("vibratoRate", layer.vibratoRate, 0.0f, 50.0f);
-            layer.vibratoDepth = f.Number("vibratoDepth", layer.vibratoDepth, 0.0f, 12.0f);
+            f.Read("vibratoRate", layer.vibratoRate, 0.0f, 50.0f);
+            f.Read("vibratoDepth", layer.vibratoDepth, 0.0f, 12.0f);
             break;
         case LayerKind::Bursts:
-            layer.rate = f.Number("rate", 0.1f, 1000.0f);
-            layer.burstDecay = f.Number("burstDecay", 0.0005f, 1.0f);
-            layer.gainJitter = f.Number("gainJitter", layer.gainJitter, 0.0f, 1.0f);
-            layer.panSpread = f.Number("panSpread", layer.panSpread, 0.0f, 1.0f);
+            f.Require("rate", layer.rate, 0.1f, 1000.0f);
+            f.Require("burstDecay", layer.burstDecay, 0.0005f, 1.0f);
+            f.Read("gainJitter", layer.gainJitter, 0.0f, 1.0f);
+            f.Read("panSpread", layer.panSpread, 0.0f, 1.0f);
             [[fallthrough]];
         case LayerKind::Noise:
             layer.filter = ParseFilter(f, nyquist);
-            if (layer.kind == LayerKind::Noise) layer.width = f.Number("width", layer.width, 0.0f, 1.0f);
+            if (layer.kind == LayerKind::Noise) f.Read("width", layer.width, 0.0f, 1.0f);
             break;
     }
+    // Each kind has its own fields: one meant for another kind is a mistake too.
+    f.RejectUnknown();
     return layer;
 }
 
-ClipRecipe ParseClip(const std::string& name, const json& node, const std::string& source) {
-    const std::string where = source + ": clip '" + name + "'";
-    const Fields f(node, where);
-    f.AllowOnly({"sampleRate", "channels", "duration", "peak", "fade", "seed", "layers"});
+ClipRecipe ParseClip(const std::string& name, JsonReader f) {
+    if (!f.IsObject()) f.Fail("expected an object");
     ClipRecipe clip;
     clip.name = name;
-    clip.sampleRate = static_cast<int>(f.Integer("sampleRate", 44100, 44100, 48000));
-    if (clip.sampleRate != 44100 && clip.sampleRate != 48000) f.Fail("sampleRate must be 44100 or 48000");
-    clip.channels = static_cast<int>(f.Integer("channels", 1, 1, 2));
-    clip.duration = f.Number("duration", 0.005f, MAX_CLIP_SECONDS);
-    clip.peak = f.Number("peak", clip.peak, 0.01f, 0.95f);
-    clip.fade = f.Number("fade", clip.fade, 0.0f, 0.5f * clip.duration);
-    clip.seed = static_cast<std::uint64_t>(f.Integer("seed", 1, 0, INT64_MAX));
-    if (!f.Has("layers") || !f.Child("layers").is_array() || f.Child("layers").empty())
-        f.Fail("layers must be a non-empty array");
-    const json& layers = f.Child("layers");
-    for (std::size_t i = 0; i < layers.size(); ++i) {
-        const std::string at = where + ": layer " + std::to_string(i);
-        if (layers[i].is_object() && layers[i].value("kind", "") == "notes")
-            ParseNotes(layers[i], at, clip, clip.layers);
+    clip.sampleRate = 44100;
+    f.Read("sampleRate", clip.sampleRate, 44100, 48000);
+    if (clip.sampleRate != 44100 && clip.sampleRate != 48000) f.Fail("sampleRate", "must be 44100 or 48000");
+    clip.channels = 1;
+    f.Read("channels", clip.channels, 1, 2);
+    f.Require("duration", clip.duration, 0.005f, MAX_CLIP_SECONDS);
+    f.Read("peak", clip.peak, 0.01f, 0.95f);
+    f.Read("fade", clip.fade, 0.0f, 0.5f * clip.duration);
+    std::int64_t seed = 1;
+    f.Read("seed", seed, 0, INT64_MAX);
+    clip.seed = static_cast<std::uint64_t>(seed);
+    const JsonReader layers = f.Get("layers");
+    if (!layers.IsList() || layers.Size() == 0) layers.Fail("expected a non-empty list of layers");
+    for (std::size_t i = 0; i < layers.Size(); ++i) {
+        const JsonReader layer = layers[i];
+        if (layer.IsObject() && layer.Has("kind") && layer.Json().at("kind") == "notes")
+            ParseNotes(layer, clip, clip.layers);
         else
-            clip.layers.push_back(ParseLayer(layers[i], at, clip));
+            clip.layers.push_back(ParseLayer(layer, clip));
     }
+    f.RejectUnknown();
     return clip;
 }
 
 }  // namespace
 
 std::vector<ClipRecipe> ParseClipRecipes(const json& root, std::string_view source) {
-    const std::string src(source);
-    if (!root.is_object() || !root.contains("clips") || !root.at("clips").is_object())
-        throw std::runtime_error(src + ": expected an object with a \"clips\" object");
+    JsonReader r(root, {std::string(source), "", ""});
+    if (!r.IsObject()) r.Fail("expected an object with a \"clips\" object");
     std::vector<ClipRecipe> clips;
-    for (const auto& [name, node] : root.at("clips").items()) clips.push_back(ParseClip(name, node, src));
+    r.Get("clips").ForEachMember([&](const std::string& name, JsonReader node) {
+        clips.push_back(ParseClip(name, node.AsObjectNamed("clip '" + name + "'")));
+    });
+    r.Allow({"notes"});
+    r.RejectUnknown();
     return clips;
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/audio/NoiseSource.h"
 #include "platform/audio/StateVariableFilter.h"
+#include "platform/data/JsonReader.h"
 #include "platform/data/Resources.h"
 
 namespace kolibri::audio {
@@ -196,7 +197,7 @@ std::uint64_t LayerSeed(std::uint64_t clipSeed, std::size_t layer) {
 ClipSynth::ClipSynth(std::vector<ClipRecipe> recipes) : recipes_(std::move(recipes)) {}
 
 ClipSynth ClipSynth::FromFile(const std::filesystem::path& file) {
-    return FromJson(Resources::ParseFile(file), file.string());
+    return FromJson(ParseJsonFile(file), file.string());
 }
 
 ClipSynth ClipSynth::FromJson(const nlohmann::json& root, std::string_view source) {

@@ -1,5 +1,6 @@
 #include "platform/core/Component.h"
 
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 
@@ -13,6 +14,10 @@ Scene& Component::GetScene() const {
 }
 Engine& Component::GetEngine() const {
     return object->GetScene().GetEngine();
+}
+
+bool Component::DerivesFrom(TypeId id) const {
+    return type->Is(id);
 }
 
 bool Component::IsActiveAndEnabled() const {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/Routine.h"
+#include "platform/core/TypeId.h"
 
 namespace kolibri {
 
@@ -28,6 +29,8 @@ class Component {
     Scene& GetScene() const;
     Engine& GetEngine() const;
     const ComponentType& Type() const { return *type; }
+    // Whether this component is a T (or derives from one and says so): the lookups' test, without RTTI.
+    bool IsA(TypeId id) const { return typeId == id || (derived && DerivesFrom(id)); }
 
     bool Enabled() const { return enabled; }
     void SetEnabled(bool value);
@@ -54,8 +57,14 @@ class Component {
   private:
     friend class Object;
     friend class Scene;
+    bool DerivesFrom(TypeId id) const;
+
     Object* object = nullptr;
     const ComponentType* type = nullptr;
+    TypeId typeId;         // the type's id, kept here so that a lookup reads one field per component
+    bool derived = false;  // its type derives from another component type
+    bool updates = false;  // its type has an Update, a LateUpdate of its own
+    bool lateUpdates = false;
     bool enabled = true;
     bool awoken = false;
     bool started = false;

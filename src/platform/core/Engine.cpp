@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <iostream>
+#include <nlohmann/json.hpp>
 
 #include "platform/audio/AudioOutput.h"
 #include "platform/core/Scene.h"

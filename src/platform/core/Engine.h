@@ -2,28 +2,27 @@
 // One instance per run; everything a component needs is reached through it, so there is no global state.
 #pragma once
 
+#include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
-#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
-#include "platform/core/Object.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
-#include "platform/data/ComponentRegistry.h"
+#include "platform/core/TypeId.h"
 #include "platform/data/Resources.h"
 #include "platform/input/Input.h"
 
 namespace kolibri {
 
-class Scene;
-class SettingsStore;
 class AudioOutput;
+class SettingsStore;
 
 class Engine {
   public:
@@ -62,11 +61,11 @@ class Engine {
     // Services the host provides for this run (deployment settings, app services, ...), found by type.
     template <class T>
     void Provide(T* service) {
-        services[typeid(T)] = service;
+        services[TypeIdOf<T>()] = service;
     }
     template <class T>
     T* Service() const {
-        auto it = services.find(typeid(T));
+        auto it = services.find(TypeIdOf<T>());
         return it == services.end() ? nullptr : static_cast<T*>(it->second);
     }
 
@@ -109,15 +108,8 @@ class Engine {
     std::vector<LogListener> logListeners;
     std::vector<EventSource> eventSources;
     std::vector<FrameSystem> frameSystems;
-    std::map<std::type_index, void*> services;
+    std::unordered_map<TypeId, void*> services;
     bool quitRequested = false;
 };
 
-}  // namespace kolibri
-
-namespace kolibri {
-template <class T>
-T& Object::AddComponent() {
-    return static_cast<T&>(AddComponent(scene.GetEngine().Registry().Of<T>()));
-}
 }  // namespace kolibri

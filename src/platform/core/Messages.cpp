@@ -1,9 +1,11 @@
 #include "platform/core/Messages.h"
 
+#include <nlohmann/json.hpp>
+
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
-#include "platform/data/ComponentRegistry.h"
 
 namespace kolibri {
 

@@ -1,8 +1,10 @@
 #include "platform/core/Object.h"
 
+#include <nlohmann/json.hpp>
+
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
-#include "platform/data/ComponentRegistry.h"
 
 namespace kolibri {
 
@@ -15,16 +17,17 @@ Object* Object::Parent() const {
     return p ? &p->GetObject() : nullptr;
 }
 
-bool Object::ActiveInHierarchy() const {
-    for (const Object* o = this; o; o = o->Parent())
-        if (!o->activeSelf) return false;
-    return true;
+void Object::RefreshActive() {
+    const Object* parent = Parent();
+    activeInHierarchy = activeSelf && (!parent || parent->activeInHierarchy);
+    for (Transform* child : transform.Children()) child->GetObject().RefreshActive();
 }
 
 void Object::SetActive(bool value) {
     if (activeSelf == value) return;
     const bool wasActive = ActiveInHierarchy();
     activeSelf = value;
+    RefreshActive();
     scene.GetEngine().GetTrace().Write("active", {{"obj", Path()}, {"value", value}});
     PropagateActive(wasActive);
 }
@@ -68,11 +71,20 @@ Component* Object::GetComponent(std::string_view typeName) const {
     return nullptr;
 }
 
+Component& Object::AddComponent(TypeId type) {
+    return AddComponent(scene.GetEngine().Registry().Of(type));
+}
+
 Component& Object::AddComponent(const ComponentType& type) {
     components.push_back(type.create());
     Component& c = *components.back();
     c.object = this;
     c.type = &type;
+    c.typeId = type.id;
+    c.derived = !type.bases.empty();
+    c.updates = type.updates;
+    c.lateUpdates = type.lateUpdates;
+    scene.ComponentsChanged();
     if (built && ActiveInHierarchy()) scene.Activated(c);
     return c;
 }

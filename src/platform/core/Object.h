@@ -5,14 +5,17 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
+#include "platform/core/TypeId.h"
 
 namespace kolibri {
 
 class Scene;
+struct ComponentType;
 
 class Object {
   public:
@@ -32,7 +35,8 @@ class Object {
     Scene& GetScene() const { return scene; }
 
     bool ActiveSelf() const { return activeSelf; }
-    bool ActiveInHierarchy() const;
+    // Active itself and every parent too; kept up to date on every change, as the frame loop asks often.
+    bool ActiveInHierarchy() const { return activeInHierarchy; }
     void SetActive(bool value);
 
     // Slash-separated names from the scene root, e.g. "Canvas/Score/PlayerPoints".
@@ -41,10 +45,13 @@ class Object {
     Object* FindChild(std::string_view relativePath);
     Object* Parent() const;
 
+    // The first component that is a T; no RTTI, so cheap enough for every frame.
     template <class T>
     T* GetComponent() const {
-        for (auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        static_assert(std::is_base_of_v<Component, T>);
+        const TypeId id = TypeIdOf<std::remove_cv_t<T>>();
+        for (const auto& c : components)
+            if (c->IsA(id)) return static_cast<T*>(c.get());
         return nullptr;
     }
     template <class T>
@@ -54,10 +61,15 @@ class Object {
             if (auto* t = child->GetObject().GetComponentInChildren<T>()) return t;
         return nullptr;
     }
+    // By the name scene data gives the type.
     Component* GetComponent(std::string_view typeName) const;
+    // Adds a registered component type; lifecycle calls start at once on a built, active object.
     template <class T>
-    T& AddComponent();
-    Component& AddComponent(const struct ComponentType& type);
+    T& AddComponent() {
+        return static_cast<T&>(AddComponent(TypeIdOf<T>()));
+    }
+    Component& AddComponent(TypeId type);
+    Component& AddComponent(const ComponentType& type);
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
 
@@ -72,6 +84,8 @@ class Object {
     friend class Component;
     friend class Transform;
     void PropagateActive(bool wasActive);
+    // Recomputes ActiveInHierarchy for this object and everything under it.
+    void RefreshActive();
 
     Scene& scene;
     std::string name;
@@ -80,6 +94,7 @@ class Object {
     std::vector<std::unique_ptr<Component>> components;
     std::shared_ptr<const int> life = std::make_shared<const int>(0);
     bool activeSelf = true;
+    bool activeInHierarchy = true;
     bool destroyed = false;
     bool persistent = false;
     bool built = false;  // lifecycle calls start once the whole template or scene is built

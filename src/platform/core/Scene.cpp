@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
-#include "platform/data/ComponentRegistry.h"
 #include "platform/physics/PhysicsScene.h"
 
 namespace kolibri {
@@ -39,6 +38,7 @@ void Scene::Build(Object& root) {
 }
 
 void Scene::Activated(Component& c) {
+    if (!c.started) startsPending = true;
     if (!c.awoken) {
         c.awoken = true;
         c.Awake();
@@ -117,6 +117,9 @@ void Scene::ForEachLive(Fn&& fn) {
 }
 
 void Scene::RunStarts() {
+    // Only a component that was just activated can be waiting for its Start.
+    if (!startsPending) return;
+    startsPending = false;
     ForEachLive([](Component& c) {
         if (!c.started) {
             c.started = true;
@@ -125,16 +128,52 @@ void Scene::RunStarts() {
     });
 }
 
+void Scene::ComponentsChanged() {
+    updatersStale = true;
+}
+
+void Scene::RefreshUpdaters() {
+    if (!updatersStale) return;
+    updatersStale = false;
+    updaters.clear();
+    lateUpdaters.clear();
+    for (const auto& o : objects)
+        for (const auto& c : o->components) {
+            if (c->updates) updaters.push_back(c.get());
+            if (c->lateUpdates) lateUpdaters.push_back(c.get());
+        }
+}
+
+template <class Fn>
+void Scene::ForEachListed(const std::vector<Component*>& list, Fn&& fn) {
+    // The same visits in the same order as a walk over every object (see ForEachLive), over only the
+    // components that have something to run. The list is not rebuilt while it is walked: what is created
+    // meanwhile waits for the next frame, as it would there.
+    const std::uint64_t freed = freedObjects;
+    const Object* current = nullptr;
+    bool objectLive = false;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Component& c = *list[i];
+        Object& o = *c.object;
+        // Whether the object is live is judged once, when the walk reaches it.
+        if (&o != current) {
+            current = &o;
+            objectLive = !o.destroyed && o.built && o.activeInHierarchy;
+        }
+        if (objectLive && c.enabled && !o.destroyed && c.started) fn(c);
+        // A scene loaded from inside a component frees the objects this list points at.
+        if (freedObjects != freed) return;
+    }
+}
+
 void Scene::RunUpdate() {
-    ForEachLive([](Component& c) {
-        if (c.started) c.Update();
-    });
+    RefreshUpdaters();
+    ForEachListed(updaters, [](Component& c) { c.Update(); });
 }
 
 void Scene::RunLateUpdate() {
-    ForEachLive([](Component& c) {
-        if (c.started) c.LateUpdate();
-    });
+    RefreshUpdaters();
+    ForEachListed(lateUpdaters, [](Component& c) { c.LateUpdate(); });
 }
 
 RoutineId Scene::StartRoutine(Component& owner, Routine routine) {
@@ -149,6 +188,11 @@ RoutineId Scene::StartRoutine(Component& owner, Routine routine) {
     }
     if (entry.routine.Done()) entry.dead = true;
     return id;
+}
+
+std::size_t Scene::RoutineCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(routines.begin(), routines.end(), [](const auto& r) { return !r->dead; }));
 }
 
 void Scene::StopRoutine(RoutineId id) {
@@ -200,6 +244,8 @@ void Scene::FlushDestroys() {
         for (auto it = batch.rbegin(); it != batch.rend(); ++it)
             (*it)->GetTransform().SetParent(nullptr, false);
         std::erase_if(objects, [](const auto& o) { return o->destroyed; });
+        ++freedObjects;
+        updatersStale = true;
     }
     CompactRoutines();
 }

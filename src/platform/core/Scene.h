@@ -50,6 +50,8 @@ class Scene {
     const std::vector<std::unique_ptr<Object>>& Objects() const { return objects; }
 
     RoutineId StartRoutine(Component& owner, Routine routine);
+    // Routines not yet finished or stopped.
+    std::size_t RoutineCount() const;
     void StopRoutine(RoutineId id);
     void StopRoutines(const Component& owner);
 
@@ -61,6 +63,9 @@ class Scene {
     void FlushDestroys();
     // Scene change: destroys every object not kept across loads.
     void UnloadForSceneChange();
+
+    // An object gained a component: the lists of what to update are rebuilt before the next pass.
+    void ComponentsChanged();
 
     // Lifecycle transitions, used by Object and Component.
     void Activated(Component& c);
@@ -76,6 +81,9 @@ class Scene {
     };
     template <class Fn>
     void ForEachLive(Fn&& fn);
+    template <class Fn>
+    void ForEachListed(const std::vector<Component*>& list, Fn&& fn);
+    void RefreshUpdaters();
     void DestroyNow(Object& object);
     void CompactRoutines();
 
@@ -86,7 +94,13 @@ class Scene {
     std::vector<std::unique_ptr<RoutineEntry>> routines;
     RoutineId nextRoutine = 1;
     int routineDepth = 0;
-    bool unloading = false;  // a scene change says it all: no destroy line per object
+    // The components whose types have an Update or a LateUpdate, in scene order.
+    std::vector<Component*> updaters;
+    std::vector<Component*> lateUpdaters;
+    bool updatersStale = true;
+    std::uint64_t freedObjects = 0;  // counts frees, so that a walk notices objects going away under it
+    bool unloading = false;          // a scene change says it all: no destroy line per object
+    bool startsPending = false;      // a component was activated that has not started yet
 };
 
 }  // namespace kolibri

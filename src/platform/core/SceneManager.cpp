@@ -1,10 +1,11 @@
 #include "platform/core/SceneManager.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
-#include "platform/data/SceneLoader.h"
+#include "platform/core/SceneLoader.h"
 
 namespace kolibri {
 

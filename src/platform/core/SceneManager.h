@@ -4,12 +4,11 @@
 
 #include <functional>
 #include <glm/gtc/quaternion.hpp>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/data/Ref.h"
+#include "platform/data/Prefab.h"
 
 namespace kolibri {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <functional>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -26,8 +26,10 @@ class Trace {
         return textFilter ? textFilter(text) : std::string(text);
     }
 
-    // Fields are written after "frame", "time" and "ev", in the order given.
-    void Write(std::string_view ev, const nlohmann::ordered_json& fields = nlohmann::ordered_json::object());
+    // Fields are written after "frame", "time" and "ev", in the order given. Callers that build costly
+    // fields check Enabled() first.
+    void Write(std::string_view ev);
+    void Write(std::string_view ev, const nlohmann::ordered_json& fields);
 
   private:
     void Filter(nlohmann::ordered_json& value) const;

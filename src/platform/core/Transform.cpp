@@ -111,6 +111,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
         Changed();
     }
     // Moving under an inactive parent deactivates the object, and back.
+    owner.RefreshActive();
     owner.PropagateActive(wasActive);
 }
 

@@ -1,46 +1,64 @@
 // Field visitor that writes a component's current values as JSON (inspector panel, tools, debugging).
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <type_traits>
 
 #include "platform/data/FieldLoader.h"
 
 namespace kolibri {
 
-struct FieldDescriber {
-    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+class FieldDescriber {
+  public:
+    // Fills `out` with one member per field.
+    explicit FieldDescriber(nlohmann::ordered_json& out);
 
     template <class T>
     void operator()(const char* name, T& value) {
-        out[name] = Describe(value);
+        Describe(Member(*out, name), value);
     }
 
+  private:
+    using Json = nlohmann::ordered_json;
+
     template <class T>
-    static nlohmann::ordered_json Describe(T& v) {
-        if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
-            return v;
-        } else if constexpr (std::is_same_v<T, glm::vec2>) {
-            return {v.x, v.y};
-        } else if constexpr (std::is_same_v<T, glm::vec3>) {
-            return {v.x, v.y, v.z};
-        } else if constexpr (std::is_same_v<T, glm::vec4>) {
-            return {v.x, v.y, v.z, v.w};
+    static void Describe(Json& slot, T& v) {
+        if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T> || std::is_same_v<T, std::string> ||
+                      std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3> ||
+                      std::is_same_v<T, glm::vec4>) {
+            Set(slot, v);
         } else if constexpr (std::is_same_v<T, Prefab> || std::is_same_v<T, MaterialRef>) {
-            return v.path;
-        } else if constexpr (IsRef<T>::value) {
-            return v.Path();
+            Set(slot, v.path);
+        } else if constexpr (PathReference<T>) {
+            Set(slot, v.Path());
         } else if constexpr (IsVector<T>::value) {
-            auto list = nlohmann::ordered_json::array();
-            for (auto& item : v) list.push_back(Describe(item));
-            return list;
+            MakeList(slot);
+            for (auto& item : v) Describe(Append(slot), item);
         } else if constexpr (HasFields<T>) {
-            FieldDescriber inner;
+            FieldDescriber inner(slot);
             v.Fields(inner);
-            return inner.out;
         } else {
-            return nullptr;
+            SetNull(slot);
         }
     }
+
+    static Json& Member(Json& object, const char* name);
+    static Json& Append(Json& list);
+    static void MakeList(Json& slot);
+    static void SetNull(Json& slot);
+    static void Set(Json& slot, bool v);
+    static void Set(Json& slot, int v);
+    static void Set(Json& slot, float v);
+    static void Set(Json& slot, const std::string& v);
+    static void Set(Json& slot, glm::vec2 v);
+    static void Set(Json& slot, glm::vec3 v);
+    static void Set(Json& slot, glm::vec4 v);
+
+    Json* out;
 };
 
 }  // namespace kolibri

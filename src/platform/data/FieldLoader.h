@@ -1,19 +1,20 @@
-// Field visitors over a component's `Fields(F&)`: one reads fields from JSON, one resolves object references.
+// Reads a component's (or a record's) fields from JSON through its `Fields(F&)` visitor, with the one checked
+// reader: wrong types, values out of range and unknown fields fail naming the file, the object and the field.
+// References to scene objects are read as paths here and found later, once the scene is built.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
-#include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
-#include <nlohmann/json.hpp>
-#include <set>
 #include <string>
 #include <type_traits>
 #include <vector>
 
-#include "platform/data/DataError.h"
-#include "platform/data/Ref.h"
+#include "platform/data/JsonReader.h"
+#include "platform/data/Material.h"
+#include "platform/data/Prefab.h"
 
 namespace kolibri {
 
@@ -24,110 +25,72 @@ concept HasFields = requires(T& t, struct FieldLoader& f) {
     t.Fields(f);
 };
 
+// A field that names another thing by its path, resolved after loading (object and component references).
 template <class T>
-struct IsRef : std::false_type {};
-template <class T>
-struct IsRef<Ref<T>> : std::true_type {};
+concept PathReference = requires(T& t, std::string path) {
+    { t.Path() } -> std::convertible_to<const std::string&>;
+    t.SetPath(path);
+};
+
 template <class T>
 struct IsVector : std::false_type {};
 template <class T>
 struct IsVector<std::vector<T>> : std::true_type {};
 
 struct FieldLoader {
-    const nlohmann::json& data;
-    DataSite site;
-    Resources* resources = nullptr;
-    std::set<std::string> seen;
-
-    [[noreturn]] void Fail(const std::string& field, const std::string& what) const {
-        throw DataError({site.file, "object '" + site.object + "'", site.field + "." + field}, what);
-    }
+    // `data` is the component's entry; its site names the file, the object and the component type.
+    FieldLoader(JsonReader data, Resources* resources) : data(std::move(data)), resources(resources) {}
 
     template <class T>
     void operator()(const char* name, T& value) {
-        auto it = data.find(name);
-        if (it == data.end()) return;
-        seen.insert(name);
-        Read(name, *it, value);
-    }
-
-    // Throws when the data names a field the component does not have.
-    void CheckUnknown() const;
-
-    void Read(const std::string& field, const nlohmann::json& j, bool& v) const;
-    void Read(const std::string& field, const nlohmann::json& j, int& v) const;
-    void Read(const std::string& field, const nlohmann::json& j, float& v) const;
-    void Read(const std::string& field, const nlohmann::json& j, std::string& v) const;
-    void Read(const std::string& field, const nlohmann::json& j, glm::vec2& v) const;
-    void Read(const std::string& field, const nlohmann::json& j, glm::vec3& v) const;
-    void Read(const std::string& field, const nlohmann::json& j, glm::vec4& v) const;
-    void Read(const std::string& field, const nlohmann::json& j, Prefab& v) const;
-    void Read(const std::string& field, const nlohmann::json& j, MaterialRef& v) const;
-
-    template <class T>
-    void Read(const std::string& field, const nlohmann::json& j, Ref<T>& v) const {
-        if (j.is_null()) return v.SetPath({});
-        if (!j.is_string()) Fail(field, "expected an object path (text)");
-        v.SetPath(j.get<std::string>());
-    }
-    template <class T>
-    void Read(const std::string& field, const nlohmann::json& j, std::vector<T>& v) const {
-        if (!j.is_array()) Fail(field, "expected a list");
-        v.clear();
-        v.resize(j.size());
-        for (std::size_t i = 0; i < j.size(); ++i) Read(field + "[" + std::to_string(i) + "]", j[i], v[i]);
-    }
-    template <class T>
-    requires HasFields<T>
-    void Read(const std::string& field, const nlohmann::json& j, T& record) const {
-        if (!j.is_object()) Fail(field, "expected a record");
-        FieldLoader inner{j, {site.file, site.object, site.field + "." + field}, resources, {}};
-        record.Fields(inner);
-        inner.CheckUnknown();
-    }
-};
-
-// Resolves object reference paths once the whole scene or template has been built.
-struct RefResolver {
-    std::function<Object*(const std::string& path)> find;
-    std::function<void(const std::string& message)> warn;
-    DataSite site;
-    std::set<std::string> only;  // the fields to resolve: those this data set
-
-    template <class T>
-    void operator()(const char* name, T& value) {
-        if (resolveAll || only.contains(name)) Resolve(name, value);
-    }
-
-    template <class T>
-    void Resolve(const std::string& field, Ref<T>& ref) {
-        if (ref.Path().empty()) return;
-        Object* obj = find(ref.Path());
-        T* target = nullptr;
-        if constexpr (std::is_same_v<T, Object>) {
-            target = obj;
-        } else if (obj) {
-            target = obj->GetComponent<T>();
+        if (const std::optional<JsonReader> found = data.Find(name)) {
+            seen.emplace_back(name);
+            Read(*found, value);
         }
-        if (!target)
-            warn(site.file + ": object '" + site.object + "', " + site.field + "." + field +
-                 ": nothing at '" + ref.Path() + "'");
-        ref.Set(target);
+    }
+
+    // Throws when the data names a field the component does not have ("type" and "enabled" belong to the
+    // entry itself).
+    void CheckUnknown();
+    // The fields the data set, in the order they were read.
+    const std::vector<std::string>& Seen() const { return seen; }
+    JsonReader& Data() { return data; }
+
+    static void Read(const JsonReader& j, bool& v) { v = j.AsBool(); }
+    static void Read(const JsonReader& j, int& v) { v = j.AsInt(); }
+    static void Read(const JsonReader& j, float& v) { v = j.AsFloat(); }
+    static void Read(const JsonReader& j, std::string& v) { v = j.AsText(); }
+    static void Read(const JsonReader& j, glm::vec2& v) { v = j.AsVec2(); }
+    static void Read(const JsonReader& j, glm::vec3& v) { v = j.AsVec3(); }
+    static void Read(const JsonReader& j, glm::vec4& v) { v = j.AsVec4(); }
+    static void Read(const JsonReader& j, Prefab& v);
+    void Read(const JsonReader& j, MaterialRef& v) const;
+
+    template <PathReference T>
+    static void Read(const JsonReader& j, T& v) {
+        if (j.IsNull()) return v.SetPath({});
+        if (!j.IsText()) j.Fail("expected an object path (text)");
+        v.SetPath(j.AsText());
     }
     template <class T>
-    void Resolve(const std::string& field, std::vector<T>& list) {
-        for (auto& item : list) Resolve(field, item);
+    void Read(const JsonReader& j, std::vector<T>& v) const {
+        v.clear();
+        v.resize(j.Size());
+        for (std::size_t i = 0; i < v.size(); ++i) Read(j[i], v[i]);
     }
     template <class T>
     requires HasFields<T>
-    void Resolve(const std::string&, T& record) {
-        RefResolver inner{find, warn, site, {}};
-        inner.resolveAll = true;
+    void Read(const JsonReader& j, T& record) const {
+        if (!j.IsObject()) j.Fail("expected a record");
+        FieldLoader inner(j, resources);
         record.Fields(inner);
+        inner.data.RejectUnknown();
     }
-    bool resolveAll = false;
-    template <class T>
-    void Resolve(const std::string&, T&) {}
+
+  private:
+    JsonReader data;
+    Resources* resources = nullptr;
+    std::vector<std::string> seen;
 };
 
 }  // namespace kolibri

@@ -176,9 +176,10 @@ bool JsonReader::Has(std::string_view key) const {
 }
 
 std::optional<JsonReader> JsonReader::Find(std::string_view key) {
-    Know(key);
     const json* found = Lookup(key);
     if (!found) return std::nullopt;
+    // Only keys that are there can be unknown, so only those need counting.
+    Know(key);
     return JsonReader(*found, SiteOf(key));
 }
 

@@ -99,6 +99,7 @@ class JsonReader {
     void RejectUnknown() const;
     // Allow then RejectUnknown, for objects whose keys are all known up front.
     void AllowOnly(std::initializer_list<std::string_view> keys);
+    // The keys read (those that were there) or allowed so far.
     const std::vector<std::string>& Known() const { return known; }
 
     // Short text of a number for messages ("%g").

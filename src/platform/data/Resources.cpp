@@ -1,10 +1,9 @@
 #include "platform/data/Resources.h"
 
-#include <fstream>
-#include <sstream>
+#include <nlohmann/json.hpp>
 
-#include "platform/data/DataError.h"
 #include "platform/data/FieldLoader.h"
+#include "platform/data/JsonReader.h"
 
 namespace kolibri {
 
@@ -23,6 +22,8 @@ struct MaterialFields {
 
 Resources::Resources(std::filesystem::path assetRoot) : root(std::move(assetRoot)) {}
 
+Resources::~Resources() = default;
+
 std::filesystem::path Resources::ResourceFile(const std::string& path) const {
     return root / "resources" / (path + ".json");
 }
@@ -35,27 +36,16 @@ bool Resources::Exists(const std::string& path) const {
     return std::filesystem::exists(ResourceFile(path));
 }
 
-nlohmann::json Resources::ParseFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw DataError({file.string(), "", ""}, "cannot open");
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        return nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        throw DataError({file.string(), "", ""}, std::string("invalid JSON: ") + e.what());
-    }
-}
-
 const nlohmann::json* Resources::LoadJson(const std::string& path) {
     auto it = json.find(path);
     if (it == json.end()) {
         const auto file = ResourceFile(path);
-        std::optional<nlohmann::json> parsed;
-        if (std::filesystem::exists(file)) parsed = ParseFile(file);
+        std::unique_ptr<const nlohmann::json> parsed;
+        if (std::filesystem::exists(file))
+            parsed = std::make_unique<const nlohmann::json>(ParseJsonFile(file));
         it = json.emplace(path, std::move(parsed)).first;
     }
-    return it->second ? &*it->second : nullptr;
+    return it->second.get();
 }
 
 std::shared_ptr<Material> Resources::LoadMaterial(const std::string& path) {
@@ -65,7 +55,7 @@ std::shared_ptr<Material> Resources::LoadMaterial(const std::string& path) {
     auto material = std::make_shared<Material>();
     material->name = path;
     MaterialFields fields{*material};
-    FieldLoader loader{*data, {ResourceFile(path).string(), path, "Material"}, this, {}};
+    FieldLoader loader(JsonReader(*data, {ResourceFile(path).string(), "material '" + path + "'", ""}), this);
     fields.Fields(loader);
     loader.CheckUnknown();
     materials[path] = material;

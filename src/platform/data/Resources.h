@@ -4,17 +4,19 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
-#include <optional>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
-#include "platform/data/Ref.h"
+#include "platform/data/Material.h"
 
 namespace kolibri {
 
 class Resources {
   public:
     explicit Resources(std::filesystem::path assetRoot);
+    ~Resources();
+    Resources(const Resources&) = delete;
+    Resources& operator=(const Resources&) = delete;
 
     const std::filesystem::path& Root() const { return root; }
     // "Character prefabs/Player base prefab" -> <root>/resources/Character prefabs/Player base prefab.json
@@ -28,8 +30,6 @@ class Resources {
     // Materials made by code (generated outfits) become resources like the files.
     void AddMaterial(const std::string& path, std::shared_ptr<Material> material);
 
-    static nlohmann::json ParseFile(const std::filesystem::path& file);
-
     // Any other loaded asset (clip libraries, particle presets), built once per key by `load`.
     template <class T, class Load>
     std::shared_ptr<const T> Cached(const std::string& key, Load&& load) {
@@ -40,7 +40,7 @@ class Resources {
 
   private:
     std::filesystem::path root;
-    std::map<std::string, std::optional<nlohmann::json>> json;
+    std::map<std::string, std::unique_ptr<const nlohmann::json>> json;  // null: no such file
     std::map<std::string, std::shared_ptr<Material>> materials;
     std::map<std::string, std::shared_ptr<const void>> assets;
 };

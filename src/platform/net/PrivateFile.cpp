@@ -40,15 +40,22 @@ void RequirePrivateFile(const std::filesystem::path& file, std::string_view what
 }
 
 void MakePrivateFile(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, OWNER_READ_WRITE);
-    if (fd < 0) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, OWNER_READ_WRITE);
+    if (fd >= 0) {
+        ::close(fd);
+        return;
+    }
+    if (errno != EEXIST) {
         Fail(file, "cannot create");
     }
-    const bool narrowed = ::fchmod(fd, OWNER_READ_WRITE) == 0;
-    const int error = errno;
-    ::close(fd);
-    if (!narrowed) {
-        errno = error;
+    // The owner's own bits stay as they are: a read-only file stays read-only.
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) {
+        Fail(file, "cannot read its mode");
+    }
+    // Anything but a plain file is left for the opener to refuse.
+    if (S_ISREG(info.st_mode) && (info.st_mode & OTHERS_BITS) != 0 &&
+        ::chmod(file.c_str(), info.st_mode & S_IRWXU) != 0) {
         Fail(file, "cannot make it owner-only");
     }
 }

@@ -17,8 +17,8 @@ class PrivateFileError : public std::runtime_error {
 // it (any group or other permission bit). A file that does not exist is left for the reader to report.
 void RequirePrivateFile(const std::filesystem::path& file, std::string_view what);
 
-// Creates `file` empty with mode 0600 unless it exists; an existing one is narrowed to 0600. Throws
-// PrivateFileError when either fails.
+// Creates `file` empty with mode 0600 unless it exists; an existing one loses every group and other
+// permission bit (its owner's bits stay). Throws PrivateFileError when either fails.
 void MakePrivateFile(const std::filesystem::path& file);
 
 }  // namespace kolibri::net

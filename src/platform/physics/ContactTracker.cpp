@@ -26,17 +26,18 @@ bool PairBefore(const Contact& x, const Contact& y) {
 }  // namespace
 
 void ContactTracker::Update(std::vector<Contact> touching) {
-    std::ranges::transform(touching, touching.begin(), Oriented);
-    std::ranges::stable_sort(touching, PairBefore);
-    const auto duplicates = std::ranges::unique(touching, SamePair);
-    touching.erase(duplicates.begin(), duplicates.end());
+    // Iterator algorithms rather than std::ranges: clang 14 (the fuzz build) cannot use libstdc++ 12's
+    // subrange.
+    std::transform(touching.begin(), touching.end(), touching.begin(), Oriented);
+    std::stable_sort(touching.begin(), touching.end(), PairBefore);
+    touching.erase(std::unique(touching.begin(), touching.end(), SamePair), touching.end());
 
     std::vector<Pair> now;
     now.reserve(touching.size());
     entered_.clear();
     for (const Contact& contact : touching) {
         const Pair pair{contact.a, contact.b};
-        if (!std::ranges::binary_search(touching_, pair)) entered_.push_back(contact);
+        if (!std::binary_search(touching_.begin(), touching_.end(), pair)) entered_.push_back(contact);
         now.push_back(pair);
     }
     touching_ = std::move(now);

@@ -5,7 +5,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/core/Component.h"
-#include "platform/data/Ref.h"
+#include "platform/data/Material.h"
 
 namespace kolibri {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/data/Ref.h"
+#include "platform/data/Material.h"
 #include "platform/render/Handle.h"
 
 namespace kolibri {

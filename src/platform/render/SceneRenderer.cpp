@@ -1,9 +1,11 @@
 #include "platform/render/SceneRenderer.h"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/anim/Animator.h"
 #include "platform/anim/Particles.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/render/AccessoryMeshes.h"
 #include "platform/render/Camera.h"
@@ -11,6 +13,9 @@
 #include "platform/render/HumanoidMesh.h"
 #include "platform/render/MeshBuilders.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/PictureSlot.h"
 
 namespace kolibri::render {
 
@@ -22,6 +27,20 @@ const glm::vec4 CROWD_HAIR{0.24f, 0.16f, 0.1f, 1.0f};
 // shoes.
 constexpr std::array<std::size_t, anim::HUMANOID_SLOT_COUNT> FIGURE_SLOT_ORDER{0, 1, 2, 3};
 constexpr std::array<std::size_t, anim::HUMANOID_SLOT_COUNT> CROWD_SLOT_ORDER{2, 1, 0, 3};
+
+// A figure's bounds for culling: a sphere around its middle that holds a raised racket.
+constexpr float FIGURE_CENTRE_HEIGHT = 0.9f;
+constexpr float FIGURE_RADIUS = 1.4f;
+
+// A picture slot is seen when it and its parents are active and no group above it is fully transparent.
+bool SlotVisible(const Object& o) {
+    if (!o.ActiveInHierarchy()) return false;
+    for (const Object* at = &o; at; at = at->Parent())
+        if (const auto* group = at->GetComponent<CanvasGroup>();
+            group && group->Enabled() && group->alpha <= 0.0f)
+            return false;
+    return true;
+}
 
 Material ToRender(const MaterialRef& ref) {
     Material m;
@@ -47,15 +66,17 @@ SceneRenderer::SceneRenderer(Renderer& r)
     for (const auto& [name, mesh] : MakeAccessoryMeshes()) meshes[name] = renderer.CreateMesh(mesh);
 }
 
-bool SceneRenderer::SetUpCamera(Scene& scene, float aspect) {
-    const Camera* camera = MainCamera(scene);
-    if (!camera) return false;
-    const Transform& t = camera->GetTransform();
+SceneRenderer::~SceneRenderer() {
+    for (const Picture& p : pictures) renderer.DestroyRenderTarget(p.target);
+}
+
+void SceneRenderer::SetUpCamera(Scene& scene, const Camera& camera, float aspect, bool screen) {
+    const Transform& t = camera.GetTransform();
     const glm::vec3 eye = t.Position();
     frame.cameraPos = eye;
     frame.view = glm::lookAt(eye, eye + t.Rotation() * glm::vec3(0, 0, 1), t.Rotation() * glm::vec3(0, 1, 0));
-    frame.proj = glm::perspective(glm::radians(camera->fov), aspect, camera->nearPlane, camera->farPlane);
-    frame.background = camera->background;
+    frame.proj = glm::perspective(glm::radians(camera.fov), aspect, camera.nearPlane, camera.farPlane);
+    frame.background = camera.background;
     if (const Environment* env = scene.FindComponent<Environment>()) {
         frame.lightDir = glm::normalize(env->lightDirection);
         frame.lightColor = env->lightColor;
@@ -63,8 +84,31 @@ bool SceneRenderer::SetUpCamera(Scene& scene, float aspect) {
         frame.fogColor = env->fogColor;
         frame.fogStart = env->fogStart;
         frame.fogEnd = env->fogEnd;
-        frame.background = env->backgroundMaterial ? env->backgroundMaterial->color : env->background;
+        // A picture keeps its own camera's background; the screen takes the environment's.
+        if (screen)
+            frame.background = env->backgroundMaterial ? env->backgroundMaterial->color : env->background;
     }
+    viewProj = frame.proj * frame.view;
+}
+
+bool SceneRenderer::InView(const Object& o, const MeshRenderer& r, bool figure) const {
+    const glm::mat4 world = o.GetTransform().LocalToWorld();
+    glm::vec3 centre(world[3]);
+    float radius = FIGURE_RADIUS;
+    if (figure) {
+        centre += glm::vec3(world[1]) * FIGURE_CENTRE_HEIGHT;
+    } else {
+        const glm::vec3 extent(glm::length(glm::vec3(world[0])) * r.size.x,
+                               glm::length(glm::vec3(world[1])) * r.size.y,
+                               glm::length(glm::vec3(world[2])) * r.size.z);
+        radius = glm::length(extent) * 0.5f;
+    }
+    // The six planes of the view volume, straight from the view-projection rows.
+    const glm::mat4 m = glm::transpose(viewProj);
+    const glm::vec4 planes[6] = {m[3] + m[0], m[3] - m[0], m[3] + m[1],
+                                 m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+    for (const glm::vec4& p : planes)
+        if (glm::dot(glm::vec3(p), centre) + p.w < -radius * glm::length(glm::vec3(p))) return false;
     return true;
 }
 
@@ -120,29 +164,32 @@ void SceneRenderer::Collect(Scene& scene) {
         if (const auto* p = o.GetComponent<Particles>()) p->AppendBillboards(billboards);
         const auto* r = o.GetComponent<MeshRenderer>();
         if (!r || !r->Enabled()) continue;
+        const MeshRenderer::Resolved& mesh = Resolve(*r);
+        if (mesh.kind == NO_MESH) continue;
+        const bool figure = mesh.kind == FIGURE || mesh.kind == CROWD_FIGURE;
+        if (!InView(o, *r, figure)) continue;
         if (r->castShadow) {
             const glm::vec3 at = o.GetTransform().Position();
             shadows.push_back({{at.x, SHADOW_LIFT, at.z}, r->shadowRadius, SHADOW_STRENGTH});
         }
-        const MeshRenderer::Resolved& mesh = Resolve(*r);
-        if (mesh.kind == NO_MESH) continue;
-        if (mesh.kind == FIGURE || mesh.kind == CROWD_FIGURE) {
+        if (figure) {
             AppendFigure(o, *r, mesh.kind == FIGURE ? humanoid : crowdHumanoid);
             continue;
         }
         const Object* parent = o.Parent();
-        const MeshRenderer* figure =
-            mesh.kind == RACKET && parent ? parent->GetComponent<MeshRenderer>() : nullptr;
-        if (figure && Resolve(*figure).kind == FIGURE) continue;  // drawn with its figure
-        items.push_back(
-            {mesh.handle, glm::scale(o.GetTransform().LocalToWorld(), r->size), ToRender(r->material)});
+        const MeshRenderer* holder = mesh.kind == RACKET && parent ? parent->GetComponent<MeshRenderer>() : nullptr;
+        if (holder && Resolve(*holder).kind == FIGURE) continue;  // drawn with its figure
+        items.push_back({mesh.handle, glm::scale(o.GetTransform().LocalToWorld(), r->size), ToRender(r->material)});
     }
 }
 
 void SceneRenderer::Prepare(Scene& scene, float aspect) {
-    if (!SetUpCamera(scene, aspect)) {
+    if (const Camera* camera = MainCamera(scene)) {
+        SetUpCamera(scene, *camera, aspect, true);
+    } else {
         frame.view = glm::mat4(1.0f);
         frame.proj = glm::mat4(1.0f);
+        viewProj = glm::mat4(1.0f);
     }
     Collect(scene);
     frame.shadows = shadows;
@@ -150,8 +197,66 @@ void SceneRenderer::Prepare(Scene& scene, float aspect) {
 }
 
 void SceneRenderer::Render(Scene& scene, float aspect) {
+    RenderPictures(scene);
     Prepare(scene, aspect);
     renderer.Render(frame, items);
+}
+
+void SceneRenderer::RenderPictures(Scene& scene) {
+    picturesDrawn = 0;
+    // A scene change takes its pictures with it.
+    std::erase_if(pictures, [&](const Picture& p) {
+        if (!p.life.expired()) return false;
+        renderer.DestroyRenderTarget(p.target);
+        return true;
+    });
+    shown.clear();
+    for (const auto& owned : scene.Objects()) {
+        if (owned->IsDestroyed()) continue;
+        if (const auto* slot = owned->GetComponent<PictureSlot>();
+            slot && slot->Enabled() && slot->source && SlotVisible(*owned))
+            shown.push_back(slot->source.Get());
+    }
+    if (shown.empty()) return;
+    const double now = scene.GetEngine().GetTime().Now();
+    for (const auto& owned : scene.Objects()) {
+        const Camera* camera = owned->IsDestroyed() ? nullptr : owned->GetComponent<Camera>();
+        if (!camera || !camera->IsActiveAndEnabled() || !camera->targetTexture) continue;
+        RenderTexture& picture = *camera->targetTexture;
+        if (std::find(shown.begin(), shown.end(), &picture) == shown.end()) continue;
+        const bool due = picture.renderedAt < 0.0 || picture.refreshRate <= 0.0f ||
+                         now - picture.renderedAt >= 1.0 / picture.refreshRate - 1e-6;
+        if (!due) continue;
+        const RenderTargetHandle target = TargetFor(picture);
+        SetUpCamera(scene, *camera, picture.size.x / std::max(1.0f, picture.size.y), false);
+        Collect(scene);
+        frame.shadows = shadows;
+        frame.billboards = billboards;
+        renderer.Render(frame, items, target);
+        picture.renderedAt = now;
+        ++picturesDrawn;
+    }
+}
+
+RenderTargetHandle SceneRenderer::PictureTarget(const RenderTexture& texture) const {
+    for (const Picture& p : pictures)
+        if (p.texture == &texture && !p.life.expired()) return p.target;
+    return {};
+}
+
+RenderTargetHandle SceneRenderer::TargetFor(RenderTexture& texture) {
+    const glm::ivec2 size = glm::max(glm::ivec2(texture.size), glm::ivec2(1));
+    auto it = std::find_if(pictures.begin(), pictures.end(),
+                           [&](const Picture& p) { return p.texture == &texture && !p.life.expired(); });
+    if (it == pictures.end()) {
+        pictures.push_back({&texture, texture.GetObject().Life(), renderer.CreateRenderTarget(size)});
+        it = pictures.end() - 1;
+    } else if (renderer.RenderTargetSize(it->target) != size) {
+        renderer.ResizeRenderTarget(it->target, size);
+    }
+    // The texture id is what the UI painter hands to its image drawing.
+    texture.texture = static_cast<int>(renderer.GlTextureId(renderer.RenderTargetTexture(it->target)));
+    return it->target;
 }
 
 glm::vec2 SceneRenderer::Project(glm::vec3 world) const {

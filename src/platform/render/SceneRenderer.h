@@ -1,8 +1,10 @@
-// Draws the live scene: every active MeshRenderer (figures posed from their clips), blob shadows under
-// the objects that cast one, particle billboards, seen through the scene's Camera in its Environment.
+// Draws the live scene: every active MeshRenderer in view (figures posed from their clips), blob shadows
+// under the objects that cast one, particle billboards, seen through the scene's Camera in its Environment.
+// Cameras with a target texture first draw their pictures, only while a visible picture slot shows them.
 #pragma once
 
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,31 +17,50 @@
 
 namespace kolibri {
 
+class Camera;
 class Scene;
 class Object;
 class MeshRenderer;
+class RenderTexture;
 
 namespace render {
 
 class SceneRenderer {
   public:
     explicit SceneRenderer(Renderer& renderer);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     // Renders into the renderer's current backbuffer viewport; `aspect` is the viewport's width/height.
     void Render(Scene& scene, float aspect);
-    // The CPU half of Render: the frame's camera and light and its draw items, not yet handed to GL.
+    // The CPU half of the screen's frame: its camera and light and its draw items, not yet handed to GL.
     void Prepare(Scene& scene, float aspect);
     const FrameDesc& Frame() const { return frame; }
     std::span<const DrawItem> Items() const { return items; }
     // Where a world point lands in the viewport, as fractions (0..1, origin top left); for tests and tools.
     glm::vec2 Project(glm::vec3 world) const;
 
+    // Pictures drawn in the last Render, for figures and tests.
+    int PicturesDrawn() const { return picturesDrawn; }
+    // The target a picture is drawn into; empty before its first picture.
+    RenderTargetHandle PictureTarget(const RenderTexture& texture) const;
+
   private:
+    struct Picture {
+        const RenderTexture* texture = nullptr;
+        std::weak_ptr<const void> life;  // of the texture's object: the target goes with it
+        RenderTargetHandle target;
+    };
+
     void Collect(Scene& scene);
     void AppendFigure(Object& o, const MeshRenderer& r, const HumanoidModel& model);
     enum MeshKind : int { NO_MESH, PLAIN, FIGURE, CROWD_FIGURE, RACKET };
     const MeshRenderer::Resolved& Resolve(const MeshRenderer& r) const;
-    bool SetUpCamera(Scene& scene, float aspect);
+    bool InView(const Object& o, const MeshRenderer& r, bool figure) const;
+    void SetUpCamera(Scene& scene, const Camera& camera, float aspect, bool screen);
+    void RenderPictures(Scene& scene);
+    RenderTargetHandle TargetFor(RenderTexture& texture);
 
     Renderer& renderer;
     HumanoidModel humanoid;
@@ -50,6 +71,10 @@ class SceneRenderer {
     std::vector<BlobShadow> shadows;
     std::vector<Billboard> billboards;
     FrameDesc frame;
+    glm::mat4 viewProj{1.0f};
+    std::vector<Picture> pictures;
+    std::vector<const RenderTexture*> shown;
+    int picturesDrawn = 0;
 };
 
 }  // namespace render

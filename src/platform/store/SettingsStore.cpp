@@ -10,6 +10,8 @@
 #include <system_error>
 #include <type_traits>
 
+#include "platform/net/PrivateFile.h"
+
 namespace kolibri {
 
 namespace {
@@ -63,6 +65,14 @@ SettingsStore::SettingsStore(const std::filesystem::path& file, std::chrono::mil
         }
     }
 
+    if (!inMemory) {
+        // The store holds the player's e-mail address; SQLite gives its journal files the same mode.
+        try {
+            net::MakePrivateFile(file_);
+        } catch (const net::PrivateFileError& error) {
+            throw StoreError("settings store '" + file_.string() + "': " + error.what());
+        }
+    }
     sqlite3* raw = nullptr;
     const int opened =
         sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

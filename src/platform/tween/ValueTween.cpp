@@ -1,8 +1,8 @@
 #include "platform/tween/ValueTween.h"
 
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
-#include "platform/data/ComponentRegistry.h"
 
 namespace kolibri {
 

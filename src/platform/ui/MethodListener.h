@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/core/Messages.h"
-#include "platform/data/Ref.h"
+#include "platform/core/Ref.h"
 
 namespace kolibri {
 

@@ -93,8 +93,9 @@ void UiInput::Apply(const UiLayout& layout, const UiPointer& pointer) {
         if (const UiNode* node = layout.Find(s->GetObject())) DragTo(*node, *s, pointer.position);
     if (pointer.held || pointer.released) DragHandler(layout, hit, pointer.position);
     if (pointer.released || !pointer.held) {
-        Release(control);
+        // The release is heard before the click, which may hide the element that heard the press.
         ReleaseHandler(hit, pointer.position);
+        Release(control);
     }
 }
 

@@ -7,7 +7,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/data/Ref.h"
+#include "platform/core/Ref.h"
 #include "platform/ui/UiLayout.h"
 
 namespace kolibri {

@@ -14,6 +14,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PictureSlot.h"
+#include "platform/ui/Shadow.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiIcons.h"
 #include "platform/ui/UiShapes.h"
@@ -83,7 +84,7 @@ void UiPainter::PaintNode(const UiNode& node, ImDrawList& list) const {
     if (const auto* slider = Live<Slider>(o)) PaintSlider(node, *slider, list);
     if (const auto* field = Live<InputField>(o)) PaintField(node, *field, list);
     if (const auto* label = Live<Label>(o))
-        DrawLabel(list, fonts, *label, node.rect, node.unit, node.alpha, style);
+        DrawLabel(list, fonts, *label, node.rect, node.unit, node.alpha, style, Live<Shadow>(o));
     if (node.transformed)
         for (int i = start; i < list.VtxBuffer.Size; ++i) {
             ImVec2& p = list.VtxBuffer[i].pos;
@@ -132,7 +133,8 @@ void UiPainter::PaintImage(const UiNode& node, const Image& image, ImDrawList& l
 
 void UiPainter::PaintSlot(const UiNode& node, const PictureSlot& slot, ImDrawList& list) const {
     const float radius = Radius(node.rect, slot.cornerRadius, node.unit);
-    if (slot.texture == 0) {
+    const int texture = slot.ShownTexture();
+    if (texture == 0) {
         FillShape(list, UiShape::Round, node.rect, radius, Color(slot.placeholderColor, node.alpha));
         const glm::vec4 edge(glm::vec3(slot.placeholderColor), 1.0f);
         list.AddRect(Im(node.rect.min), Im(node.rect.max), Color(edge, node.alpha), radius, 0,
@@ -141,7 +143,7 @@ void UiPainter::PaintSlot(const UiNode& node, const PictureSlot& slot, ImDrawLis
     }
     const ImVec2 uv0(0.0f, slot.flipVertical ? 1.0f : 0.0f);
     const ImVec2 uv1(1.0f, slot.flipVertical ? 0.0f : 1.0f);
-    const auto id = reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(slot.texture));
+    const auto id = reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture));
     list.AddImageRounded(id, Im(node.rect.min), Im(node.rect.max), uv0, uv1, Color(slot.color, node.alpha),
                          radius);
 }

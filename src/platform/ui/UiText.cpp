@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "platform/ui/Label.h"
+#include "platform/ui/Shadow.h"
 
 namespace kolibri {
 
@@ -36,8 +37,8 @@ void DrawTextAt(ImDrawList& list, const ImFont& font, ImVec2 position, std::stri
     if (text.empty()) return;
     const char* begin = text.data();
     const char* end = begin + text.size();
-    if (look.drop > 0.0f) {
-        const ImVec2 below{position.x, position.y + look.drop};
+    if (look.drop > 0.0f || look.dropRight != 0.0f) {
+        const ImVec2 below{position.x + look.dropRight, position.y + look.drop};
         if (look.outline > 0.0f) Ring(list, font, look.pixels, below, text, look.outline, look.dropColor);
         list.AddText(&font, look.pixels, below, look.dropColor, begin, end);
     }
@@ -46,7 +47,7 @@ void DrawTextAt(ImDrawList& list, const ImFont& font, ImVec2 position, std::stri
 }
 
 void DrawLabel(ImDrawList& list, const UiFonts& fonts, const Label& label, const UiRect& rect, float unit,
-               float alpha, const UiStyle& style) {
+               float alpha, const UiStyle& style, const Shadow* shadow) {
     if (label.text.empty() || label.fontSize <= 0.0f) return;
     float pixels = label.fontSize * unit;
     const ImFont* font = fonts.Pick(pixels);
@@ -90,6 +91,11 @@ void DrawLabel(ImDrawList& list, const UiFonts& fonts, const Label& label, const
         look.drop = pixels * style.textDrop;
         look.dropColor =
             Color(label.outlineColor * glm::vec4(glm::vec3(style.textDropShade), style.textDropAlpha), alpha);
+    }
+    if (shadow) {
+        look.drop = shadow->effectDistance.y * unit;
+        look.dropRight = shadow->effectDistance.x * unit;
+        look.dropColor = Color(shadow->effectColor, alpha);
     }
     DrawTextAt(list, *font, at, label.text, look);
 }

@@ -13,6 +13,7 @@
 namespace kolibri {
 
 class Label;
+class Shadow;
 
 struct UiTextLook {
     float pixels = 32.0f;
@@ -20,12 +21,14 @@ struct UiTextLook {
     float outline = 0.0f;  // ring thickness in pixels; 0 draws none
     ImU32 outlineColor = IM_COL32_BLACK;
     float drop = 0.0f;  // pixels below
+    float dropRight = 0.0f;
     ImU32 dropColor = IM_COL32_BLACK;
 };
 
 void DrawTextAt(ImDrawList& list, const ImFont& font, ImVec2 position, std::string_view text,
                 const UiTextLook& look);
+// A Shadow beside the label replaces the built-in drop with its own colour and offset.
 void DrawLabel(ImDrawList& list, const UiFonts& fonts, const Label& label, const UiRect& rect, float unit,
-               float alpha, const UiStyle& style);
+               float alpha, const UiStyle& style, const Shadow* shadow = nullptr);
 
 }  // namespace kolibri

@@ -1,5 +1,6 @@
 // Reading a figure's clip controller: a valid file maps triggers and bools to clips that then play on the
-// figure; a bad file is refused with an error naming the file.
+// figure; a bad file, one with a field nobody reads included, is refused with an error naming the file and
+// the field.
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
@@ -118,14 +119,18 @@ json With(const char* key, json value) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadClipController,
-    ::testing::Values(BadController{"NotAnObject", json::array({1, 2}), "clips"},
+    ::testing::Values(BadController{"NotAnObject", json::array({1, 2}), "expected an object"},
                       BadController{"NoClipFile", json{{"default", "idle"}}, "clips"},
                       BadController{"ClipFileNotText", With("clips", 3), "clips"},
                       BadController{"TriggerOfAnUnknownClip", With("triggers", {{"Hit", "kick"}}), "Hit"},
                       BadController{"TriggerNotText", With("triggers", {{"Hit", 2}}), "Hit"},
                       BadController{"BoolOfAnUnknownClip", With("bools", {{"Moving", {{"true", "walk"}}}}),
                                     "walk"},
-                      BadController{"UnknownDefault", With("default", "rest"), "rest"}),
+                      BadController{"UnknownDefault", With("default", "rest"), "rest"},
+                      BadController{"UnknownField", With("fades", 0.2), "fades: unknown field"},
+                      BadController{"UnknownBoolSide", With("bools", {{"Moving", {{"yes", "run"}}}}),
+                                    "bools.Moving.yes: unknown field"},
+                      BadController{"NegativeFade", With("fade", -1), "fade: -1 is outside"}),
     CaseName());
 
 TEST_F(ClipControllerFile, AMissingClipFileIsAnError) {

@@ -76,7 +76,7 @@ TEST_P(GameClipTest, RendersTheSameSamplesEveryTime) {
 
 INSTANTIATE_TEST_SUITE_P(Clips, GameClipTest,
                          testing::Values("ball hit", "bounce", "score", "lose", "match point", "crowd cheer",
-                                         "fireball", "click"),
+                                         "fireball", "click", "music 1", "music 2", "music 3"),
                          [](const auto& info) {
                              std::string name = info.param;
                              std::replace(name.begin(), name.end(), ' ', '_');
@@ -117,6 +117,22 @@ TEST(ClipSynthTest, NoiseFollowsTheSeed) {
     EXPECT_NE(ClipSynth::Render(recipe).samples, first.samples);
 }
 
+TEST(ClipSynthTest, ATuneBecomesOneToneLayerPerNoteOnItsStepGrid) {
+    const ClipRecipe recipe = OneLayer(
+        {{"kind", "notes"}, {"step", 0.1}, {"legato", 0.5}, {"notes", "A4 . C4+E4:2 Bb3"}, {"gain", 0.3}});
+    ASSERT_EQ(recipe.layers.size(), 4u);
+    const float starts[] = {0.0f, 0.2f, 0.2f, 0.4f};
+    const float freqs[] = {440.0f, 261.63f, 329.63f, 233.08f};
+    const float durations[] = {0.05f, 0.1f, 0.1f, 0.05f};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(recipe.layers[i].kind, LayerKind::Tone);
+        EXPECT_NEAR(recipe.layers[i].start, starts[i], 1e-5) << i;
+        EXPECT_NEAR(recipe.layers[i].freq, freqs[i], 0.01) << i;
+        EXPECT_NEAR(recipe.layers[i].duration, durations[i], 1e-5) << i;
+        EXPECT_FLOAT_EQ(recipe.layers[i].gain, 0.3f);
+    }
+}
+
 TEST(ClipSynthTest, UnknownClipNameThrows) {
     EXPECT_THROW(GameClips().Synthesize("no such clip"), std::out_of_range);
 }
@@ -149,32 +165,42 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadRecipe{"unknown_kind",
                   {{"duration", 0.1}, {"layers", {{{"kind", "saw"}}}}},
-                  "clips.json: clip 'pop': layer 0: kind 'saw' is not"},
-        BadRecipe{"odd_rate", {{"duration", 0.1}, {"sampleRate", 22050}, {"layers", {TONE}}}, "sampleRate"},
+                  "clips.json: clip 'pop', layers[0].kind: 'saw' is not"},
+        BadRecipe{"not_a_note",
+                  {{"duration", 1.0}, {"layers", {{{"kind", "notes"}, {"step", 0.1}, {"notes", "C4 H4"}}}}},
+                  "'H4' is not a note"},
         BadRecipe{
-            "three_channels", {{"duration", 0.1}, {"channels", 3}, {"layers", {TONE}}}, "'channels' is 3"},
-        BadRecipe{"no_duration", {{"layers", {TONE}}}, "clip 'pop': missing field 'duration'"},
-        BadRecipe{"no_layers", {{"duration", 0.1}, {"layers", nlohmann::json::array()}}, "layers must be"},
+            "tune_too_long",
+            {{"duration", 0.2}, {"layers", {{{"kind", "notes"}, {"step", 0.1}, {"notes", "C4 D4 E4"}}}}},
+            "runs past the clip's end"},
+        BadRecipe{"odd_rate", {{"duration", 0.1}, {"sampleRate", 22050}, {"layers", {TONE}}}, "sampleRate"},
+        BadRecipe{"three_channels",
+                  {{"duration", 0.1}, {"channels", 3}, {"layers", {TONE}}},
+                  "channels: 3 is outside 1 to 2"},
+        BadRecipe{"no_duration", {{"layers", {TONE}}}, "clip 'pop', duration: missing"},
+        BadRecipe{"no_layers",
+                  {{"duration", 0.1}, {"layers", nlohmann::json::array()}},
+                  "layers: expected a non-empty list"},
         BadRecipe{"tone_without_freq",
                   {{"duration", 0.1}, {"layers", {{{"kind", "tone"}}}}},
-                  "layer 0: missing field 'freq'"},
+                  "layers[0].freq: missing"},
         BadRecipe{"typo_field",
                   {{"duration", 0.1}, {"layers", {{{"kind", "tone"}, {"freq", 440}, {"freqend", 9}}}}},
-                  "unknown field 'freqend'"},
+                  "layers[0].freqend: unknown field"},
         BadRecipe{"freq_above_nyquist",
                   {{"duration", 0.1}, {"layers", {{{"kind", "tone"}, {"freq", 30000}}}}},
-                  "field 'freq' is 30000"},
+                  "layers[0].freq: 30000 is outside 20 to 22050"},
         BadRecipe{"layer_after_end",
                   {{"duration", 0.1}, {"layers", {{{"kind", "tone"}, {"freq", 440}, {"start", 1}}}}},
-                  "field 'start'"},
+                  "layers[0].start: 1 is outside"},
         BadRecipe{"bad_filter",
                   {{"duration", 0.1},
                    {"layers", {{{"kind", "noise"}, {"filter", {{"type", "comb"}, {"cutoff", 1}}}}}}},
-                  "layer 0: filter: type 'comb'"},
+                  "layers[0].filter.type: 'comb'"},
         BadRecipe{"sustain_above_one",
                   {{"duration", 0.1},
                    {"layers", {{{"kind", "tone"}, {"freq", 440}, {"envelope", {{"sustain", 2}}}}}}},
-                  "envelope: field 'sustain'"}),
+                  "layers[0].envelope.sustain: 2 is outside 0 to 1"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

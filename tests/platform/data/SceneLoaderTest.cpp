@@ -180,7 +180,19 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"Ping", R"({"name": "Ping", "children": [{"template": "Pong"}]})"},
                      {"Pong", R"({"name": "Pong", "children": [{"template": "Ping"}]})"}},
                     R"({"objects": [{"template": "Ping"}]})",
-                    {"resources/Pong.json", "Ping", "contains itself"}}),
+                    {"resources/Pong.json", "Ping", "contains itself"}},
+        // A hundred thousand levels overflowed the stack of the loader; the limit stops far short of that.
+        BadDataCase{"ObjectsNestedTooDeep",
+                    {},
+                    [] {
+                        constexpr int LEVELS = 100000;
+                        std::string scene = R"({"objects": [)";
+                        for (int i = 0; i < LEVELS; ++i) scene += R"({"name": "n", "children": [)";
+                        scene += R"({"name": "leaf"})";
+                        for (int i = 0; i < LEVELS; ++i) scene += "]}";
+                        return scene + "]}";
+                    }(),
+                    {"scenes/Court.json", "nested deeper than 64 levels"}}),
     CaseName());
 
 TEST_F(SceneFiles, AMissingTemplateIsLoggedAndTheRestOfTheSceneLoads) {

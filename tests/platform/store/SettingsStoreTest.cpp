@@ -241,6 +241,22 @@ TEST_F(SettingsStoreFileTest, FlushMovesTheLogIntoTheDatabaseFile) {
     EXPECT_EQ(store.GetInt("Diamonds"), 40);
 }
 
+TEST_F(SettingsStoreFileTest, TheFileHoldingTheEmailIsCreatedOwnerOnlyAndAnOpenOneNarrowed) {
+    const fs::path open = dir.Path() / "open.db";
+    std::ofstream(open).close();
+    fs::permissions(open, fs::perms::group_read | fs::perms::others_read, fs::perm_options::add);
+    for (const fs::path& file : {StorePath(), open}) {
+        {
+            SettingsStore store(file);
+            store.SetString("email", "jo@x.com");
+            store.Flush();
+        }
+        EXPECT_EQ(fs::status(file).permissions() & fs::perms::mask,
+                  fs::perms::owner_read | fs::perms::owner_write)
+            << file;
+    }
+}
+
 TEST_F(SettingsStoreFileTest, OpeningFailureNamesThePathAndTheCause) {
     const fs::path notADirectory = dir.Path() / "plain-file";
     std::ofstream(notADirectory) << "x";

@@ -1,6 +1,8 @@
 // Reading UI animation files: entries, names of entries, bool sides, and clear errors for bad data.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/data/DataError.h"
 #include "platform/ui/UiAnimationSet.h"
 

@@ -2,6 +2,7 @@
 #include "platform/ui/UiFixture.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace kolibri::test {
 
@@ -18,6 +19,11 @@ const UiNode& UiFixture::NodeOf(const UiLayout& layout, const std::string& path)
     const UiNode* n = layout.Find(Find(path));
     if (!n) throw std::runtime_error("not laid out: " + path);
     return *n;
+}
+
+UiNode UiFixture::NodeOf(UiLayout&& layout, const std::string& path) {
+    const UiLayout kept = std::move(layout);
+    return NodeOf(kept, path);
 }
 
 }  // namespace kolibri::test

@@ -17,6 +17,8 @@ class UiFixture : public EngineFixture {
 
     UiLayout Layout(glm::vec2 screen = {540.0f, 960.0f});
     const UiNode& NodeOf(const UiLayout& layout, const std::string& path);
+    // Of a layout made for this one look (`NodeOf(Layout(), ...)`): a copy, as the layout is gone after it.
+    UiNode NodeOf(UiLayout&& layout, const std::string& path);
 };
 
 }  // namespace kolibri::test

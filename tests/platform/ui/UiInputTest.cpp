@@ -213,3 +213,40 @@ TEST_F(TextField, CountsAndErasesWholeCharactersNotBytes) {
 }
 
 }  // namespace kolibri::test
+
+namespace kolibri::test {
+namespace {
+
+// Two canvases over the same spot: "Over" is made first but sorts above "Under".
+std::string TwoCanvases(int overOrder) {
+    auto canvas = [](const std::string& name, int order, const std::string& target) {
+        return R"({"name": ")" + name + R"(", "components": [{"type": "Canvas", "sortOrder": )" +
+               std::to_string(order) + R"(}, {"type": "UiEventSystem"}], "children": [{"name": "Button",
+               "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+               "anchoredPosition": [100, 100], "sizeDelta": [200, 200]}, {"type": "Image"},
+               {"type": "Button", "onClick": [{"target": ")" +
+               target + R"(", "method": "Ping"}]}]}]})";
+    };
+    return R"([{"name": "Over target", "components": [{"type": "Listener"}]},
+               {"name": "Under target", "components": [{"type": "Listener"}]}, )" +
+           canvas("Over", overOrder, "Over target") + ", " + canvas("Under", 0, "Under target") + "]";
+}
+
+class CanvasOrder : public UiFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CanvasOrder, TheCanvasSortedAboveDrawsLastAndAloneTakesThePress) {
+    const int overOrder = GetParam();
+    LoadObjects(TwoCanvases(overOrder));
+    const UiLayout layout = Layout();
+    const bool overOnTop = overOrder > 0;
+    EXPECT_EQ(layout.Nodes().back().object->Parent()->Name(), overOnTop ? "Over" : "Under");
+    Tap({150, 150});
+    EXPECT_EQ(Get<Listener>("Over target").pings, 1);
+    EXPECT_EQ(Get<Listener>("Under target").pings, overOnTop ? 0 : 1);
+}
+
+// Equal orders keep the old behaviour (each canvas hears its own press); a higher one catches it.
+INSTANTIATE_TEST_SUITE_P(Orders, CanvasOrder, ::testing::Values(0, 10));
+
+}  // namespace
+}  // namespace kolibri::test

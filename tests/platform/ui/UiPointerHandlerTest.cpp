@@ -23,6 +23,9 @@ class PointerProbe : public Component, public UiPointerHandler {
              e);
     }
 
+    void Hide() { GetObject().SetActive(false); }
+    static void Methods(MethodTable<PointerProbe>& m) { m("Hide", &PointerProbe::Hide); }
+
   private:
     void Note(const std::string& what, const UiPointerEvent& e) {
         GetEngine().Log(what + " " + (e.hit ? e.hit->Name() : std::string("-")));
@@ -110,6 +113,13 @@ TEST_F(PointerHandlers, AHandlerBesideAButtonHearsThePressAndTheButtonStillClick
     Tap({200, 200});
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{"down Pad", "up Pad"}));
     EXPECT_EQ(Get<Listener>("Target").pings, 1);
+}
+
+TEST_F(PointerHandlers, TheReleaseIsHeardBeforeAClickThatHidesTheElement) {
+    LoadObjects(Pad(R"(}, {"type": "Button", "onClick": [{"target": "Canvas/Pad", "method": "Hide"}])"));
+    Tap({200, 200});
+    EXPECT_FALSE(Find("Canvas/Pad").ActiveSelf());
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"down Pad", "up Pad"}));
 }
 
 }  // namespace kolibri::test

@@ -6,16 +6,17 @@
 #pragma once
 
 #include <glm/gtc/quaternion.hpp>
-#include <nlohmann/json.hpp>
+#include <glm/vec3.hpp>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "platform/data/FieldLoader.h"
+#include "platform/data/DataError.h"
+#include "platform/data/JsonReader.h"
 
 namespace kolibri {
 
+class Component;
 class Engine;
 class Object;
 
@@ -35,17 +36,21 @@ class SceneLoader {
         Component* component;
         Object* base;  // nullptr: paths from the scene root
         DataSite site;
-        std::set<std::string> fields;
+        std::vector<std::string> fields;
     };
 
-    Object* BuildObject(const nlohmann::json& node, Object* parent, Object* base, const std::string& file);
+    Object* BuildObject(JsonReader node, Object* parent, Object* base);
     Object* BuildTemplate(const std::string& path, Object* parent, const std::string& referringFile);
-    void LoadComponents(Object& o, const nlohmann::json& list, Object* base, const std::string& file);
-    void ApplyPlacement(Object& o, const nlohmann::json& node, const std::string& file);
+    void LoadComponents(Object& o, const JsonReader& list, Object* base);
+    void ApplyPlacement(Object& o, JsonReader& node);
     void ResolveAll();
     void Build(const std::vector<Object*>& roots);
 
+    // Far above what any scene or template needs (the deepest has 6 levels, templates included).
+    static constexpr int MAX_NESTING = 64;
+
     Engine& engine;
+    int nesting = 0;  // objects being built, one inside the other
     std::vector<Pending> pending;
     std::vector<std::string> templateStack;  // guards against a template that contains itself
 };

@@ -1,10 +1,11 @@
-// Field types that point at other things by path: scene objects and their components, object templates,
-// shared materials. Object and component references expire with their object.
+// A component field that points at a scene object or one of its components by path. The path is read
+// with the scene; the target is found once the whole scene or template is built, and the reference
+// expires with its object.
 #pragma once
 
-#include <glm/vec4.hpp>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "platform/core/Object.h"
 
@@ -41,26 +42,9 @@ class Ref {
     std::weak_ptr<const void> life;
 };
 
-// An object template by resource path ("Character prefabs/Player base prefab").
-struct Prefab {
-    std::string path;
-    bool Empty() const { return path.empty(); }
-};
-
-// Colour and optional texture; shared between every renderer that names it.
-struct Material {
-    std::string name;
-    glm::vec4 color{1.0f};
-    std::string texture;
-    bool unlit = false;
-};
-
-// A shared material by resource path; the scene's renderers and recolouring code see the same instance.
-struct MaterialRef {
-    std::string path;
-    std::shared_ptr<Material> material;
-    Material* operator->() const { return material.get(); }
-    explicit operator bool() const { return static_cast<bool>(material); }
-};
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {};
 
 }  // namespace kolibri

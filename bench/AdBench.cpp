@@ -1,0 +1,186 @@
+// Ad mediation figures in a running engine: the main-thread CPU that the ad manager and one adapter add to
+// a frame while idle, while an ad loads and while one is on screen (against the same scene without ads), and
+// the backend requests one rewarded view costs end to end.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "DevBackend.h"
+#include "DevBackendConfig.h"
+#include "ads/AdManager.h"
+#include "ads/AdUnit.h"
+#include "backend/Server.h"
+#include "frontend/GameSetup.h"
+#include "platform/adsdk/AdSandbox.h"
+#include "platform/core/Engine.h"
+#include "platform/net/DeploymentSettings.h"
+#include "platform/store/SettingsStore.h"
+
+namespace {
+
+using kolibri::Engine;
+using kolibri::net::DeploymentSettings;
+using Vantor::AdManager;
+using Vantor::AdTypes;
+
+constexpr double FRAME_SECONDS = 1.0 / 60.0;
+constexpr long SETTLE_FRAMES = 60L * 60;  // a minute of game time at most for the state to be reached
+
+std::filesystem::path MakeFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kolibri-adbench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a scratch folder");
+    return pattern;
+}
+
+void WriteFile(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+}
+
+// The development backend, the backend client, the log and (unless `withAds` is false) an ad loader whose
+// manager makes one AdMob adapter on the sandbox.
+class AdRun {
+  public:
+    AdRun(bool withAds, const std::string& policy, bool interactive = false)
+        : folder(MakeFolder()), settings(DeploymentSettings::GenerateDevelopment(folder / "data")) {
+        WriteFile(folder / "assets/build.json", R"({"scenes": ["Ads"]})");
+        WriteFile(folder / "assets/resources/Ads/AdMob.json",
+                  R"({"name": "AdMob", "components": [{"type": "AdMobUnit"}]})");
+        WriteFile(folder / "assets/resources/Ads/Ad manager.json",
+                  R"({"name": "Ad manager", "components": [{"type": "AdManager", "adUI": "Overlay",
+                      "adMobTemplate": "Ads/AdMob"}, {"type": "DontDestroyOnLoad"}],
+                      "children": [{"name": "Overlay", "components": [{"type": "AdUI", "bk": "Overlay"},
+                                                                     {"type": "Image"}]}]})");
+        WriteFile(
+            folder / "assets/scenes/Ads.json",
+            std::string(R"({"objects": [{"name": "Logger", "components": [{"type": "Logger"}]},
+                      {"name": "Server", "components": [{"type": "Server"}]})") +
+                (withAds
+                     ? R"(, {"name": "Ads", "components": [{"type": "AdLoader", "template": "Ads/Ad manager"}]})"
+                     : "") +
+                "]}");
+        const DeploymentSettings& s = settings;
+        backend.emplace(
+            kolibri::devbackend::ParseDevBackendConfig(R"({"game_ads": {"enabled": true, "units": [
+                            {"name": "admob", "banner": "b", "interstitial": "i", "reward": "r", "enabled": true}]},
+                            "verification": {"frequency": 0, "elapse": 0, "perDay": 1000000}})"),
+            kolibri::devbackend::BackendSecrets{std::string(s.Secret().Reveal()),
+                                                kolibri::crypto::AesKey::FromBytes(s.Key().Reveal()).value(),
+                                                kolibri::crypto::AesIv::FromBytes(s.Iv().Reveal()).value()},
+            DeploymentSettings::DevelopmentCertPaths(folder / "data").certFile,
+            DeploymentSettings::DevelopmentCertPaths(folder / "data").keyFile, ":memory:");
+        backend->SetLogSink([](const std::string&) {});
+        settings.SetServerUrl("https://127.0.0.1:" + std::to_string(backend->Start()) + "/api/");
+        engine = std::make_unique<Engine>(folder / "assets");
+        engine->SetQuiet(true);
+        engine->SetStore(&store);
+        engine->Provide<DeploymentSettings>(&settings);
+        engine->GetTrace().SetSink(&trace);
+        sandbox.emplace(*engine, kolibri::adsdk::ParseAdPolicy(policy), 5);
+        sandbox->SetInteractive(interactive);
+        engine->Provide<kolibri::adsdk::AdSandbox>(&*sandbox);
+        kolibri::ConfigureGame(*engine);
+        engine->Scenes().LoadNow("Ads");
+        engine->Step(FRAME_SECONDS);
+    }
+    ~AdRun() {
+        sandbox.reset();  // before the engine it serves
+        engine.reset();
+        backend->Stop();
+        std::filesystem::remove_all(folder);
+    }
+    void Step() { engine->Step(FRAME_SECONDS); }
+    // Steps until `done` holds; false when a minute of frames passed first.
+    template <class Fn>
+    bool StepUntil(Fn done) {
+        for (long i = 0; i < SETTLE_FRAMES * 100 && !done(); ++i) Step();
+        return done();
+    }
+    AdManager* Manager() const { return AdManager::instance; }
+    Vantor::AdUnit* Adapter() const { return Manager() ? Manager()->GetAdUnit(0) : nullptr; }
+    std::size_t Requests() const {
+        std::size_t n = 0;
+        std::istringstream in(trace.str());
+        for (std::string line; std::getline(in, line);) n += line.find(R"("ev":"http")") != std::string::npos;
+        return n;
+    }
+
+  private:
+    std::filesystem::path folder;
+    DeploymentSettings settings;
+    kolibri::SettingsStore store{kolibri::SettingsStore::IN_MEMORY};
+    std::optional<kolibri::devbackend::DevBackend> backend;
+    std::stringstream trace;
+
+  public:
+    std::optional<kolibri::adsdk::AdSandbox> sandbox;
+    std::unique_ptr<Engine> engine;
+};
+
+enum class AdState { None, Idle, Loading, Showing };
+
+// One frame's CPU with the ad layer in a given state; "none" is the same scene without the ad loader.
+void BM_AdFrame(benchmark::State& state, AdState adState) {
+    const std::string policy = adState == AdState::Loading ? "fill all,loadSeconds=100000" : "fill all";
+    AdRun run(adState != AdState::None, policy, adState == AdState::Showing);
+    bool ready = true;
+    if (adState == AdState::Idle)
+        ready = run.StepUntil([&] {
+            return run.Adapter() && run.Adapter()->CheckReady(AdTypes::Reward) &&
+                   run.sandbox->Banner().has_value() && Vantor::Server::instance->InFlight() == 0;
+        });
+    if (adState == AdState::Loading)
+        ready = run.StepUntil([&] { return run.Manager() && run.Manager()->resetTimer > 0; });
+    if (adState == AdState::Showing) {
+        ready = run.StepUntil([&] { return run.Adapter() && run.Adapter()->CheckReady(AdTypes::Reward); });
+        run.Manager()->ShowRewardAd();
+        ready = ready && run.StepUntil([&] { return run.sandbox->Screen().has_value(); });
+        for (int i = 0; i < 60; ++i) run.Step();  // the overlay's fade is over
+    }
+    if (adState == AdState::None) ready = run.StepUntil([] { return Vantor::Server::instance != nullptr; });
+    if (!ready) {
+        state.SkipWithError("the ad state was not reached");
+        return;
+    }
+    for (auto _ : state) run.Step();
+}
+BENCHMARK_CAPTURE(BM_AdFrame, none, AdState::None)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_AdFrame, idle, AdState::Idle)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_AdFrame, loading, AdState::Loading)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_AdFrame, showing, AdState::Showing)->Unit(benchmark::kMicrosecond);
+
+// Backend requests of one rewarded view, from the show to the end of its verification and the next request.
+void BM_RewardedViewRequests(benchmark::State& state) {
+    AdRun run(true, "fill all,viewSeconds=1,closeSeconds=0.1");
+    double perView = 0.0;
+    int views = 0;
+    for (auto _ : state) {
+        if (!run.StepUntil([&] {
+                return run.Adapter() && run.Adapter()->CheckReady(AdTypes::Reward) &&
+                       Vantor::Server::instance->InFlight() == 0;
+            })) {
+            state.SkipWithError("no ad became ready");
+            return;
+        }
+        const std::size_t before = run.Requests();
+        run.Manager()->ShowRewardAd();
+        run.StepUntil([&] { return run.sandbox->Screen().has_value(); });
+        run.StepUntil([&] {
+            return !run.sandbox->Screen() && Vantor::Server::instance->InFlight() == 0 &&
+                   run.Adapter()->CheckReady(AdTypes::Reward);
+        });
+        perView += static_cast<double>(run.Requests() - before);
+        ++views;
+    }
+    state.counters["requests_per_view"] = perView / std::max(1, views);
+}
+BENCHMARK(BM_RewardedViewRequests)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,90 @@
+// Cost of the menu front end per frame at 1080 x 1920, with the light theme up and its store open: the
+// headless engine frame (about 1 500 objects, most of them in hidden panels), one UI layout pass, and a
+// layout pass plus painting into an ImGui draw list.
+#include <benchmark/benchmark.h>
+#include <imgui.h>
+
+#include "frontend/GameSetup.h"
+#include "platform/app/InputScript.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/UiFonts.h"
+#include "platform/ui/UiLayout.h"
+#include "platform/ui/UiPainter.h"
+
+namespace {
+
+constexpr glm::vec2 SCREEN{1080.0f, 1920.0f};
+constexpr double FRAME = 1.0 / 60.0;
+
+class OpenStore {
+  public:
+    OpenStore() : engine(KOLIBRI_ASSETS_DIR, 3) {
+        engine.SetQuiet(true);
+        engine.GetInput().SetScreenSize(SCREEN);
+        kolibri::ConfigureGame(engine);
+        engine.Scenes().LoadNow("Menu");
+        engine.Step(FRAME);
+        Click("Canvas/Starting page/Play");
+        for (int i = 0; i < 210; ++i) engine.Step(FRAME);
+        Click("Canvas/Theme select/Light");
+        Click("Canvas/Menu light/Sections/Store");
+        for (int i = 0; i < 30; ++i) engine.Step(FRAME);
+    }
+    kolibri::Engine& Engine() { return engine; }
+
+  private:
+    void Click(const std::string& path) {
+        kolibri::InputScript::Parse("0 click " + path + "\n", "bench").Apply(engine, 0.0);
+    }
+    kolibri::Engine engine;
+};
+
+void BM_MenuEngineFrame(benchmark::State& state) {
+    OpenStore menu;
+    for (auto _ : state) menu.Engine().Step(FRAME);
+}
+BENCHMARK(BM_MenuEngineFrame);
+
+void BM_MenuUiLayout(benchmark::State& state) {
+    OpenStore menu;
+    kolibri::UiLayout layout;
+    for (auto _ : state) {
+        layout.Rebuild(menu.Engine().GetScene(), SCREEN);
+        benchmark::DoNotOptimize(layout.Nodes().data());
+    }
+    state.counters["elements"] = static_cast<double>(layout.Nodes().size());
+}
+BENCHMARK(BM_MenuUiLayout);
+
+void BM_MenuUiLayoutAndPaint(benchmark::State& state) {
+    OpenStore menu;
+    ImGuiContext* context = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    kolibri::UiFonts fonts;
+    fonts.Load(*io.Fonts);
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    io.DisplaySize = {SCREEN.x, SCREEN.y};
+    io.DeltaTime = 1.0f / 60.0f;
+    const kolibri::UiPainter painter(fonts);
+    kolibri::UiLayout layout;
+    int vertices = 0;
+    int commands = 0;
+    for (auto _ : state) {
+        ImGui::NewFrame();
+        ImDrawList& list = *ImGui::GetBackgroundDrawList();
+        layout.Rebuild(menu.Engine().GetScene(), SCREEN);
+        painter.Paint(layout, list);
+        vertices = list.VtxBuffer.Size;
+        commands = list.CmdBuffer.Size;
+        ImGui::EndFrame();
+    }
+    state.counters["vertices"] = vertices;
+    state.counters["draw_commands"] = commands;
+    ImGui::DestroyContext(context);
+}
+BENCHMARK(BM_MenuUiLayoutAndPaint);
+
+}  // namespace

@@ -1,0 +1,202 @@
+// Ten simulated hours under the chaos policy with a rewarded offer every few seconds, three networks on the
+// sandbox's AdMob stand-in and the development backend: every "OnAdShow" gets exactly one "OnAdClose", no
+// reward without the backend's yes, no view rewarded twice, the rotation order and the caps hold, and
+// nothing grows. The figures are printed at the end.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+#include <iostream>
+
+#include "BackendStore.h"
+#include "DevBackendConfig.h"
+#include "ads/AdFixture.h"
+#include "ads/AdKeys.h"
+#include "ads/adapters/AdMobUnit.h"
+#include "backend/Server.h"
+
+namespace kolibri::test {
+namespace {
+
+using Vantor::AdTypes;
+
+constexpr double SOAK_HOURS = 10.0;
+constexpr double OFFER_EVERY = 3.0;  // seconds between the receiver's offers
+constexpr int FREQUENCY = 100;       // about fifty verified views an hour
+constexpr int PER_DAY = 300;         // the backend's daily limit runs out half-way
+constexpr int ELAPSE = 20;
+
+// AdMob on the sandbox, checking at every rewarded request that the manager picked the first network that
+// qualified after the position of its previous request.
+class SoakAdMob : public Vantor::AdMobUnit {
+  public:
+    static inline int lastPosition = 0;
+    static inline int requests = 0;
+    static inline int outOfOrder = 0;
+    static inline double lastCompleted = -1e9;  // game time of the last completed rewarded view
+
+    template <class F>
+    void Fields(F&) {}
+
+    void RequestReward() override {
+        Vantor::AdManager& manager = *Manager();
+        const int count = manager.AdUnitCount();
+        int expected = -1;
+        for (int step = 1; step <= count && expected < 0; ++step) {
+            const int slot = (lastPosition + step) % count;
+            const Vantor::AdUnit* unit = manager.GetAdUnit(slot);
+            if (unit && !unit->CheckFail(AdTypes::Reward) && unit->Loaded()) expected = slot;
+        }
+        const int chosen = manager.GetSelectedAd(AdTypes::Reward);
+        if (chosen != expected) ++outOfOrder;
+        lastPosition = chosen;
+        ++requests;
+        AdMobUnit::RequestReward();
+    }
+    void SucceedReward() override {
+        lastCompleted = GetEngine().GetTime().Now();
+        AdMobUnit::SucceedReward();
+    }
+};
+
+// The receiver's side: show and close in strict alternation.
+class SoakReceiver : public Component {
+  public:
+    int shows = 0, closes = 0, rewards = 0, unpaired = 0;
+    bool open = false;
+
+    template <class F>
+    void Fields(F&) {}
+    static void Methods(MethodTable<SoakReceiver>& m) {
+        m("OnAdShow", &SoakReceiver::OnAdShow);
+        m("OnAdClose", &SoakReceiver::OnAdClose);
+        m("OnAdReward", &SoakReceiver::OnAdReward);
+    }
+    void OnAdShow() {
+        ++shows;
+        if (open) ++unpaired;
+        open = true;
+    }
+    void OnAdClose() {
+        ++closes;
+        if (!open) ++unpaired;
+        open = false;
+    }
+    void OnAdReward() { ++rewards; }
+};
+
+class AdSoak : public AdFixture {
+  protected:
+    AdSoak() : AdFixture("chaos") {
+        engine->Registry().Add<SoakAdMob>("SoakAdMob");
+        engine->Registry().Add<SoakReceiver>("SoakReceiver");
+        WriteTemplate("Ads/Soak", R"({"name": "Soak", "components": [{"type": "SoakAdMob"}]})");
+        for (const char* key : {"admob", "vu", "fb"}) UseTemplate(key, "Ads/Soak");
+        SceneObjects(R"({"name": "Soak receiver", "components": [{"type": "SoakReceiver"}]})");
+        SoakAdMob::lastPosition = 0;
+        SoakAdMob::requests = SoakAdMob::outOfOrder = 0;
+        SoakAdMob::lastCompleted = -1e9;
+    }
+};
+
+TEST_F(AdSoak, TenSimulatedHoursOfChaosKeepEveryPromise) {
+    const std::string units = R"([
+        {"app": "", "name": "admob", "banner": "a-b", "interstitial": "a-i", "reward": "a-r", "enabled": true},
+        {"app": "", "name": "vu", "banner": "v-b", "interstitial": "v-i", "reward": "v-r", "enabled": true},
+        {"app": "", "name": "fb", "banner": "f-b", "interstitial": "f-i", "reward": "f-r", "enabled": true}])";
+    devbackend::DevBackend& dev = harness.Start(devbackend::ParseDevBackendConfig(
+        R"({"game_ads": {"enabled": true, "ipRating": 5, "units": )" + units +
+        R"(}, "verification": {"frequency": )" + std::to_string(FREQUENCY) + R"(, "elapse": )" +
+        std::to_string(ELAPSE) + R"(, "perDay": )" + std::to_string(PER_DAY) + "}}"));
+    const auto start = std::chrono::sys_days{std::chrono::June / 15 / 2024} + std::chrono::hours(8);
+    engine->GetTime().SetClock([&] {
+        return start + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                           std::chrono::duration<double>(Now()));
+    });
+    WriteAssets();
+    Load("Ads");
+    ASSERT_TRUE(StepUntil(
+        [&] { return Vantor::AdManager::instance && Vantor::AdManager::instance->resetTimer > 0; }));
+    engine->GetTrace().SetSink(nullptr);  // ten hours of lines are not kept; the checks run as it goes
+    Vantor::AdManager& manager = Manager();
+    SoakReceiver& receiver = Get<SoakReceiver>("Soak receiver");
+    Vantor::Server& server = *Vantor::Server::instance;
+
+    struct Figures {
+        long frames = 0;
+        int offers = 0, shown = 0, capBreaks = 0, coolDownBreaks = 0;
+        std::size_t maxObjects = 0, maxRoutines = 0, maxInFlight = 0, maxPending = 0, maxLiveAds = 0;
+        std::size_t objectsAfterHour = 0, routinesAfterHour = 0;
+    } f;
+    double nextOffer = Now() + OFFER_EVERY;
+    const double end = Now() + SOAK_HOURS * 3600.0;
+    const double cpuStart = static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+    while (Now() < end || receiver.open || server.InFlight() > 0) {
+        Step();
+        ++f.frames;
+        // Like the result scene, the receiver offers only while no view of its own is under way.
+        if (Now() < end && Now() >= nextOffer && !receiver.open) {
+            nextOffer = Now() + OFFER_EVERY;
+            ++f.offers;
+            if (manager.rewardAvailable()) {
+                // The caps as the manager saw them when it allowed this view.
+                if (manager.TotalAds() < 1) ++f.capBreaks;
+                if (store->GetInt(Vantor::KEY_AD_FQ) > FREQUENCY - 1) ++f.capBreaks;
+                if (Now() - SoakAdMob::lastCompleted < ELAPSE - FRAME_SLACK) ++f.coolDownBreaks;
+                manager.Owner(&receiver.GetObject());
+                manager.ShowRewardAd();
+                ++f.shown;
+            }
+        }
+        if (f.frames % 600 == 0) {
+            f.maxObjects = std::max(f.maxObjects, TheScene().Objects().size());
+            f.maxRoutines = std::max(f.maxRoutines, TheScene().RoutineCount());
+            f.maxInFlight = std::max(f.maxInFlight, server.InFlight());
+            f.maxPending = std::max(f.maxPending, sandbox->PendingEvents());
+            f.maxLiveAds = std::max(f.maxLiveAds, sandbox->LiveAds());
+            if (f.objectsAfterHour == 0 && Now() > 3600.0) {
+                f.objectsAfterHour = TheScene().Objects().size();
+                f.routinesAfterHour = TheScene().RoutineCount();
+            }
+        }
+        if (Now() > end + 600.0) break;  // a view that never ends fails below
+    }
+    const double cpu = static_cast<double>(std::clock()) / CLOCKS_PER_SEC - cpuStart;
+    const std::int64_t confirmed = dev.Store().ConfirmedCount();
+    const std::int64_t issued = dev.Store().IssuedCallCount();
+
+    std::cout << "chaos soak: " << Now() / 3600.0 << " simulated hours, " << f.frames << " frames, " << cpu
+              << " s CPU (" << cpu * 1e6 / static_cast<double>(f.frames) << " us per frame)\n"
+              << "  offers " << f.offers << ", shows asked " << f.shown << ", OnAdShow " << receiver.shows
+              << ", OnAdClose " << receiver.closes << ", unpaired " << receiver.unpaired << "\n"
+              << "  verifications opened " << issued << ", confirmed " << confirmed << ", OnAdReward "
+              << receiver.rewards << "\n"
+              << "  rewarded requests " << SoakAdMob::requests << ", out of rotation order "
+              << SoakAdMob::outOfOrder << "; cap breaks " << f.capBreaks << ", cool-down breaks "
+              << f.coolDownBreaks << "\n"
+              << "  objects " << TheScene().Objects().size() << " (after an hour " << f.objectsAfterHour
+              << ", most " << f.maxObjects << "), routines " << TheScene().RoutineCount()
+              << " (after an hour " << f.routinesAfterHour << ", most " << f.maxRoutines
+              << "), transfers in flight most " << f.maxInFlight << ", sandbox events pending most "
+              << f.maxPending << ", ad objects alive most " << f.maxLiveAds << "\n";
+
+    EXPECT_GE(Now(), SOAK_HOURS * 3600.0);
+    EXPECT_GT(receiver.shows, PER_DAY + 50);  // views went on after the limit
+    EXPECT_EQ(confirmed, PER_DAY);            // and then the backend refused
+    EXPECT_EQ(receiver.unpaired, 0);
+    EXPECT_EQ(receiver.shows, receiver.closes);
+    EXPECT_FALSE(receiver.open);
+    EXPECT_EQ(receiver.rewards, confirmed);  // a reward only with the backend's yes
+    EXPECT_LE(issued, receiver.shows);       // at most one verification per shown view
+    EXPECT_EQ(SoakAdMob::outOfOrder, 0);
+    EXPECT_EQ(f.capBreaks, 0);
+    EXPECT_EQ(f.coolDownBreaks, 0);
+    EXPECT_EQ(TheScene().Objects().size(), f.objectsAfterHour);
+    EXPECT_LE(TheScene().RoutineCount(), f.routinesAfterHour + 2);
+    EXPECT_LE(f.maxRoutines, 20u);
+    EXPECT_EQ(server.InFlight(), 0u);
+    EXPECT_LE(f.maxLiveAds, 12u);
+}
+
+}  // namespace
+}  // namespace kolibri::test
