@@ -33,8 +33,9 @@ MeshData Ellipsoid(glm::vec3 radii, glm::vec3 centre, int segments) {
 }
 
 // A limb hanging down from its joint over `length`, rounded past both ends.
-MeshData Limb(float radius, float length, int segments) {
-    return Transformed(MakeCapsule(radius, length + 2.0f * radius, segments, std::max(2, segments / 4)),
+MeshData Limb(float radius, float length, int segments, int capRings) {
+    if (capRings <= 0) capRings = std::max(2, segments / 4);
+    return Transformed(MakeCapsule(radius, length + 2.0f * radius, segments, capRings),
                        glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, -0.5f * length, 0.0f)));
 }
 
@@ -114,17 +115,20 @@ void AddTorsoAndHead(PartCollector& parts, const HumanoidShape& s) {
 void AddLimbs(PartCollector& parts, const HumanoidShape& s) {
     const int n = s.segments;
     parts.AddPair(Joint::ShoulderL, Joint::ShoulderR, HumanoidSlot::Shirt,
-                  Limb(s.sleeveRadius, s.sleeveLength, n));
+                  Limb(s.sleeveRadius, s.sleeveLength, n, s.limbCapRings));
     parts.AddPair(Joint::ShoulderL, Joint::ShoulderR, HumanoidSlot::Skin,
-                  Limb(s.armRadius, s.upperArmLength, n));
-    parts.AddPair(Joint::ElbowL, Joint::ElbowR, HumanoidSlot::Skin, Limb(s.armRadius, s.forearmLength, n));
+                  Limb(s.armRadius, s.upperArmLength, n, s.limbCapRings));
+    parts.AddPair(Joint::ElbowL, Joint::ElbowR, HumanoidSlot::Skin,
+                  Limb(s.armRadius, s.forearmLength, n, s.limbCapRings));
     parts.AddPair(Joint::HandL, Joint::HandR, HumanoidSlot::Skin,
                   Ellipsoid(glm::vec3(s.handRadius), {0.0f, -s.handRadius, 0.0f}, n));
 
     parts.AddPair(Joint::HipL, Joint::HipR, HumanoidSlot::Shorts,
-                  Limb(s.shortsLegRadius, s.shortsLegLength, n));
-    parts.AddPair(Joint::HipL, Joint::HipR, HumanoidSlot::Skin, Limb(s.thighRadius, s.thighLength, n));
-    parts.AddPair(Joint::KneeL, Joint::KneeR, HumanoidSlot::Skin, Limb(s.shinRadius, s.shinLength, n));
+                  Limb(s.shortsLegRadius, s.shortsLegLength, n, s.limbCapRings));
+    parts.AddPair(Joint::HipL, Joint::HipR, HumanoidSlot::Skin,
+                  Limb(s.thighRadius, s.thighLength, n, s.limbCapRings));
+    parts.AddPair(Joint::KneeL, Joint::KneeR, HumanoidSlot::Skin,
+                  Limb(s.shinRadius, s.shinLength, n, s.limbCapRings));
     // The sole rests on the ground at rest: the ankle is this high above it.
     const float ankleHeight = s.hipsHeight + s.hipOffset.y - s.thighLength - s.shinLength;
     const glm::vec3 shoeCentre(0.0f, 0.5f * s.shoeSize.y - ankleHeight, s.shoeForward);

@@ -177,9 +177,11 @@ void SceneRenderer::Collect(Scene& scene) {
             continue;
         }
         const Object* parent = o.Parent();
-        const MeshRenderer* holder = mesh.kind == RACKET && parent ? parent->GetComponent<MeshRenderer>() : nullptr;
+        const MeshRenderer* holder =
+            mesh.kind == RACKET && parent ? parent->GetComponent<MeshRenderer>() : nullptr;
         if (holder && Resolve(*holder).kind == FIGURE) continue;  // drawn with its figure
-        items.push_back({mesh.handle, glm::scale(o.GetTransform().LocalToWorld(), r->size), ToRender(r->material)});
+        items.push_back(
+            {mesh.handle, glm::scale(o.GetTransform().LocalToWorld(), r->size), ToRender(r->material)});
     }
 }
 
