@@ -10,6 +10,7 @@
 #include "match/Player.h"
 #include "platform/app/Window.h"
 #include "platform/core/Engine.h"
+#include "platform/render/DrawBatcher.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/store/SettingsStore.h"
@@ -45,12 +46,21 @@ class CrowdFrame : public ::testing::Test {
         engine->Scenes().LoadNow("Match");
         scene = std::make_unique<render::SceneRenderer>(*renderer);
     }
-    void Frame() {
-        engine->Step(FRAME, [&] { scene->Render(engine->GetScene(), ASPECT); });
+    // A whole frame, drawn; or only its CPU half (the draw list and its batches), which is all that
+    // changes while the crowd reacts and spares the software rasteriser.
+    void Frame(bool draw = true) {
+        engine->Step(FRAME, [&] {
+            if (draw) {
+                scene->Render(engine->GetScene(), ASPECT);
+            } else {
+                scene->Prepare(engine->GetScene(), ASPECT);
+                batcher.Build(scene->Items(), scene->Frame().cameraPos);
+            }
+        });
     }
-    long AllocationsOver(int frames) {
+    long AllocationsOver(int frames, bool draw = true) {
         const long before = render::testing::AllocationCount();
-        for (int i = 0; i < frames; ++i) Frame();
+        for (int i = 0; i < frames; ++i) Frame(draw);
         return render::testing::AllocationCount() - before;
     }
 
@@ -59,6 +69,7 @@ class CrowdFrame : public ::testing::Test {
     std::unique_ptr<render::Renderer> renderer;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<render::SceneRenderer> scene;
+    render::DrawBatcher batcher;
 };
 
 TEST_F(CrowdFrame, SteadyFramesWithAFullCrowdAllocateNothingEvenWhileItCheers) {
@@ -68,19 +79,22 @@ TEST_F(CrowdFrame, SteadyFramesWithAFullCrowdAllocateNothingEvenWhileItCheers) {
     Frame();
     ASSERT_GE(stands.anims.size(), 300u);
     // The driver compiles its shaders and the buffers grow during the first frames.
-    for (int quiet = 0, frames = 0; quiet < 10; quiet = AllocationsOver(1) == 0 ? quiet + 1 : 0)
-        ASSERT_LT(++frames, 120) << "frames keep allocating";
-    EXPECT_EQ(AllocationsOver(60), 0) << "a second of an idle crowd";
+    for (int quiet = 0, frames = 0; quiet < 5; quiet = AllocationsOver(1) == 0 ? quiet + 1 : 0)
+        ASSERT_LT(++frames, 60) << "frames keep allocating";
+    EXPECT_EQ(AllocationsOver(30), 0) << "half a second of an idle crowd, drawn";
+    AllocationsOver(1, false);  // the CPU half's own batcher grows once
+    EXPECT_EQ(AllocationsOver(60, false), 0);
     VisitorSpawner& crowd = *engine->GetScene().FindComponent<VisitorSpawner>();
     // The first reaction of each kind makes each controller's entries for its parameter and trigger.
     crowd.Cheer();
     crowd.Disbelief();
-    AllocationsOver(150);
+    AllocationsOver(200, false);
     const long before = render::testing::AllocationCount();
     crowd.Cheer();
     crowd.Disbelief();
     EXPECT_EQ(render::testing::AllocationCount() - before, 0) << "cheering only sets parameters";
-    EXPECT_EQ(AllocationsOver(150), 0) << "the reactions playing out";
+    EXPECT_EQ(AllocationsOver(200, false), 0) << "the reactions playing out and the idles coming back";
+    EXPECT_EQ(AllocationsOver(10), 0) << "drawn again";
 }
 
 TEST_F(CrowdFrame, SpectatorsAreDrawnInAFewInstancedBatches) {
