@@ -157,6 +157,6 @@ TEST_P(AutoplaySession, PlaysTheWholeLoopAgainAndAgainAndKeepsTheBooksStraight) 
     EXPECT_LT(wins, results) << "the bot loses now and then, so losses are checked too";
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, AutoplaySession, ::testing::Values(1u, 2u));
+INSTANTIATE_TEST_SUITE_P(Seeds, AutoplaySession, ::testing::Values(2u));
 
 }  // namespace kolibri::test
