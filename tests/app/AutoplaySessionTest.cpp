@@ -15,6 +15,8 @@
 #include "support/TempDir.h"
 
 namespace kolibri::test {
+// Every type here is this file's own.
+namespace {
 
 namespace {
 constexpr int SESSION_SECONDS = 3600;
@@ -159,4 +161,5 @@ TEST_P(AutoplaySession, PlaysTheWholeLoopAgainAndAgainAndKeepsTheBooksStraight) 
 
 INSTANTIATE_TEST_SUITE_P(Seeds, AutoplaySession, ::testing::Values(2u));
 
+}  // namespace
 }  // namespace kolibri::test

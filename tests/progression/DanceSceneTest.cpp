@@ -26,6 +26,8 @@
 #include "support/CaseName.h"
 
 namespace kolibri::test {
+// Every type here is this file's own.
+namespace {
 
 namespace {
 const glm::vec2 CENTRE{270.0f, 480.0f};
@@ -511,4 +513,5 @@ INSTANTIATE_TEST_SUITE_P(Scenes, BrokenResultData,
                                                    "Dance scene: no outfit for bracket figures"}),
                          CaseName{});
 
+}  // namespace
 }  // namespace kolibri::test

@@ -25,6 +25,8 @@
 #include "progression/SavedKeys.h"
 
 namespace kolibri::test {
+// Every type here is this file's own.
+namespace {
 
 namespace {
 constexpr int WIDTH = 540;
@@ -186,4 +188,5 @@ TEST_F(LoopScreens, BonusRoundShowsTheTargetOverTheOpponent) {
         << "the bullseye's red rings";
 }
 
+}  // namespace
 }  // namespace kolibri::test
