@@ -6,6 +6,7 @@
 #include <chrono>
 #include <ctime>
 #include <iostream>
+#include <thread>
 
 #include "CommandLine.h"
 #include "Session.h"
@@ -17,7 +18,7 @@
 namespace kolibri {
 
 namespace {
-constexpr double MAX_STEP_SECONDS = 0.1;  // a long stall is not replayed as one huge step
+constexpr double MAX_FRAME_TIME = 0.1;  // a long stall is not replayed as one huge step
 // A screenshot needs only its last frames drawn: the ones before are stepped, not drawn (a picture drawn
 // into a texture is brought up to date when it is next shown), and a few drawn frames let the UI settle.
 constexpr long SCREENSHOT_DRAWN_FRAMES = 3;
@@ -102,7 +103,7 @@ int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point 
         last = now;
         const bool lastFrame = frames >= 0 && frame + 1 == frames;
         const bool drawn = !options.screenshot || frames < 0 || frame + SCREENSHOT_DRAWN_FRAMES >= frames;
-        session.Frame(fixedStep ? STEP_SECONDS : std::min(elapsed, MAX_STEP_SECONDS), [&] {
+        session.Frame(fixedStep ? STEP_SECONDS : std::min(elapsed, MAX_FRAME_TIME), [&] {
             if (!drawn) return;
             screen->Draw(engine, session.Ads());
             if (lastFrame && options.screenshot && !screen->SaveScreenshot(*options.screenshot))
@@ -110,6 +111,10 @@ int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point 
             screen->Present();
             stats.Presented(started, screen->DrawCalls());
         });
+        // Undrawn frames would race past a reply the backend has not sent yet; as in headless runs, they
+        // follow the clock while it is being asked.
+        if (!drawn && session.WaitingForBackend())
+            std::this_thread::sleep_for(std::chrono::duration<double>(STEP_SECONDS));
     }
     if (frames >= 0) stats.Print(std::cerr);
     engine.SetAudio(nullptr);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "GlContext.h"
 #include "platform/host/render/HumanoidModel.h"
 #include "platform/host/render/Renderer.h"
 #include "platform/host/window/Window.h"
@@ -46,29 +47,7 @@ void BM_DrawBatcherBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawBatcherBuild)->Arg(64)->Arg(512)->Arg(4096);
 
-// One window and renderer for every GL benchmark; null when there is no display.
-struct GlContext {
-    std::unique_ptr<app::Window> window;
-    std::unique_ptr<render::Renderer> renderer;
-    std::string error;
-
-    static GlContext& Get() {
-        static GlContext context = [] {
-            GlContext c;
-            try {
-                app::WindowDesc desc;
-                desc.title = "Kolibri render bench";
-                desc.vsync = false;
-                c.window = std::make_unique<app::Window>(desc);
-                c.renderer = std::make_unique<render::Renderer>();
-            } catch (const std::exception& e) {
-                c.error = e.what();
-            }
-            return c;
-        }();
-        return context;
-    }
-};
+using bench::GlContext;
 
 struct MatchScene {
     std::vector<render::DrawItem> items;

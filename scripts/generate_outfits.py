@@ -15,6 +15,7 @@ OUTPUT = Path(__file__).resolve().parent.parent / "assets" / "resources" / "Outf
 
 OPPONENT_COUNT = 200
 # Hat and hairstyle numbers index the accessory lists of the figure templates; a number beyond them shows none.
+# Hats: 0 cap, 1 sun hat, 2 beanie. Hairstyles: 0 short, 1 long, 2 bob, 3 bun, 4 ponytail.
 HAT_TYPES = 3
 HAIR_TYPES = 5
 NONE = -1

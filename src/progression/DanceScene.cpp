@@ -70,7 +70,10 @@ void DanceScene::Start() {
     if (bar) bar->SetFillAmount(0.0f);
     CheckBracketData();
     ShowOutcome();
-    if (won) AdvanceLadder();
+    if (won)
+        AdvanceLadder();
+    else
+        TakeBackTournament();
     AudioSource* sound = won ? winAudio.Get() : loseAudio.Get();
     if (sound) sound->Play();
     if (titleAnim) titleAnim->SetBool("Won", won);
@@ -95,7 +98,9 @@ void DanceScene::ShowOutcome() {
     Animator* dancer = won ? player.Get() : opponent.Get();
     const int type = GetEngine().GetRandom().Range(1, DANCE_TYPES_END);
     if (dancer) dancer->SetInteger("Type", type);
-    if (won) return;
+}
+
+void DanceScene::TakeBackTournament() {
     // A loss takes back the wins of this tournament: the next match is its first round again.
     SettingsStore& store = GetEngine().Store();
     const int tournamentMatch = Read(store, KEY_TOURNAMENT_MATCH_NUMBER);

@@ -137,6 +137,7 @@ class DanceScene : public Component {
     void CheckBracketData();
     void ShowOutcome();
     void AdvanceLadder();
+    void TakeBackTournament();
     void ShowTournamentTitle(int tournament);
     void ShowPicture(std::size_t slot, int bracketSlot);
     void MoveIndicator();

@@ -15,6 +15,8 @@
 #include "support/CaseName.h"
 
 namespace kolibri::test {
+// Every type here is this file's own.
+namespace {
 
 namespace {
 const glm::vec2 TOUCH{270.0f, 700.0f};
@@ -217,4 +219,5 @@ TEST_F(BonusRound, AutoplayedRoundsGrowUntilEveryRoundHasTheLongestLength) {
     }
 }
 
+}  // namespace
 }  // namespace kolibri::test

@@ -15,6 +15,8 @@
 #include "support/CaseName.h"
 
 namespace kolibri::test {
+// Every type here is this file's own.
+namespace {
 
 class Powerups : public MatchFixture {
   protected:
@@ -171,4 +173,5 @@ TEST_F(FireballRule, TheFireballsLandingWinsThePointWithACrackAndAShake) {
     EXPECT_GE(CountCalls("Shake"), 1u);
 }
 
+}  // namespace
 }  // namespace kolibri::test

@@ -27,8 +27,9 @@
 #include "support/CaseName.h"
 
 namespace kolibri::test {
-
+// Every type here is this file's own.
 namespace {
+
 const glm::vec2 CENTRE{270.0f, 480.0f};
 
 class ResultScene : public MatchFixture {

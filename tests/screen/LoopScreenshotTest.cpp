@@ -26,6 +26,8 @@
 #include "progression/DanceScene.h"
 
 namespace kolibri::test {
+// Every type here is this file's own.
+namespace {
 
 namespace {
 constexpr int WIDTH = 540;
@@ -188,4 +190,5 @@ TEST_F(LoopScreens, BonusRoundShowsTheTargetOverTheOpponent) {
         << "the bullseye's red rings";
 }
 
+}  // namespace
 }  // namespace kolibri::test

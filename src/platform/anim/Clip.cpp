@@ -29,6 +29,17 @@ Segment FindSegment(const std::vector<Key>& keys, float t, float length, bool lo
     return {last, 0, span > 0.0f ? since / span : 0.0f};
 }
 
+// Keys a few degrees apart (breathing, swaying) are blended linearly and renormalised: the same to a
+// thousandth of a degree, and no trigonometry for the hundreds of spectators that sway every frame.
+constexpr float NEAR_KEYS_COS = 0.9995f;
+
+glm::quat Interpolate(const glm::quat& a, const glm::quat& b, float w) {
+    const float cos = glm::dot(a, b);
+    if (std::abs(cos) < NEAR_KEYS_COS) return glm::slerp(a, b, w);
+    const glm::quat to = cos < 0.0f ? -b : b;
+    return glm::normalize(a * (1.0f - w) + to * w);
+}
+
 float Shape(float w, Ease ease) {
     return ease == Ease::Smooth ? w * w * (3.0f - 2.0f * w) : w;
 }
@@ -46,7 +57,7 @@ glm::quat EulerDegrees(const glm::vec3& degrees) {
 Pose BlendPoses(const Pose& a, const Pose& b, float weight) {
     Pose out;
     for (std::size_t j = 0; j < JOINT_COUNT; ++j)
-        out.rotations[j] = glm::slerp(a.rotations[j], b.rotations[j], weight);
+        out.rotations[j] = Interpolate(a.rotations[j], b.rotations[j], weight);
     out.hipsOffset = glm::mix(a.hipsOffset, b.hipsOffset, weight);
     out.scale = glm::mix(a.scale, b.scale, weight);
     return out;
@@ -76,8 +87,13 @@ void Clip::Sample(float t, Pose& pose) const {
             pose.rotations[j] = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
             continue;
         }
+        // A joint held in one place all clip long (a seated figure's legs) needs no search.
+        if (keys.size() == 1) {
+            pose.rotations[j] = keys.front().rotation;
+            continue;
+        }
         const Segment s = FindSegment(keys, local, length_, loop_);
-        pose.rotations[j] = glm::slerp(keys[s.from].rotation, keys[s.to].rotation, Shape(s.weight, ease_));
+        pose.rotations[j] = Interpolate(keys[s.from].rotation, keys[s.to].rotation, Shape(s.weight, ease_));
     }
     pose.hipsOffset = SampleVector(hips_, local, glm::vec3(0.0f));
     pose.scale = SampleVector(scale_, local, glm::vec3(1.0f));
@@ -85,6 +101,7 @@ void Clip::Sample(float t, Pose& pose) const {
 
 glm::vec3 Clip::SampleVector(const std::vector<OffsetKey>& keys, float local, glm::vec3 none) const {
     if (keys.empty()) return none;
+    if (keys.size() == 1) return keys.front().offset;
     const Segment s = FindSegment(keys, local, length_, loop_);
     return glm::mix(keys[s.from].offset, keys[s.to].offset, Shape(s.weight, ease_));
 }

@@ -150,6 +150,7 @@ MeshData Skirt(const HumanoidShape& s) {
 HumanoidMesh MakeCrowdHumanoid(glm::vec4 hairColor) {
     HumanoidShape shape;
     shape.segments = CROWD_SEGMENTS;
+    shape.limbCapRings = 1;
     HumanoidMesh mesh = MakePlainHumanoid(shape);
     mesh.details.push_back({anim::Joint::Head, hairColor,
                             Transformed(ShortHair(shape, COARSE), At({0.0f, shape.headCentre, 0.0f}))});

@@ -1,6 +1,6 @@
 // Orders a frame's draw items into instanced batches: opaque items grouped by lighting, texture and
 // mesh (fewest state changes, one draw call per group), then blended items from far to near.
-// Its buffers are kept between frames, so a steady scene sorts without allocating.
+// Its buffers are kept between frames, so a steady scene groups without allocating.
 #pragma once
 
 #include <cstdint>
@@ -39,11 +39,31 @@ class DrawBatcher {
     std::size_t FirstBlendedBatch() const { return firstBlended_; }
 
   private:
+    // Opaque items of one mesh, texture and lighting: a frame holds a few dozen of these for thousands of
+    // items, so items are counted into groups instead of sorted.
+    struct Group {
+        std::uint64_t key;
+        MeshHandle mesh;
+        TextureHandle texture;
+        bool unlit;
+        std::uint32_t count;
+        std::uint32_t cursor;
+    };
     struct SortEntry {
         std::uint64_t key;
         std::uint32_t item;
     };
-    std::vector<SortEntry> entries_;
+    static constexpr std::uint32_t NOT_OPAQUE = ~0u;
+
+    std::uint32_t GroupOf(const DrawItem& item);
+    void BuildOpaque(std::span<const DrawItem> items);
+    void BuildBlended(std::span<const DrawItem> items);
+
+    std::vector<Group> groups_;
+    std::uint32_t lastGroup_ = 0;
+    std::vector<std::uint32_t> groupOrder_;
+    std::vector<std::uint32_t> itemGroup_;  // per item: its group, or NOT_OPAQUE
+    std::vector<SortEntry> blended_;
     std::vector<Batch> batches_;
     std::vector<InstanceData> instances_;
     std::size_t firstBlended_ = 0;

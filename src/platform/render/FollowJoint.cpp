@@ -15,7 +15,7 @@ void FollowJoint::Awake() {
         return;
     }
     Object* parent = GetObject().Parent();
-    figure = parent ? parent->GetComponent<Animator>() : nullptr;
+    figure = parent ? parent->GetComponent<Animator>() : nullptr;  // gone with its object
     rest = render::HumanoidRestOffsets();
     const glm::vec3 r = glm::radians(offsetRotation);
     const glm::quat turn = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *

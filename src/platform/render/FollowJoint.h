@@ -11,6 +11,7 @@
 
 #include "platform/anim/HumanoidRig.h"
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/render/HumanoidMesh.h"
 
 namespace kolibri {
@@ -38,7 +39,7 @@ class FollowJoint : public Component {
 
   private:
     std::optional<anim::Joint> followed;
-    Animator* figure = nullptr;
+    Ref<Animator> figure;
     render::JointOffsets rest{};
     glm::mat4 offsetMatrix{1.0f};
 };

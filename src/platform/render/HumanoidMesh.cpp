@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <optional>
 
 #include "platform/render/MeshBuilders.h"
 
@@ -32,8 +33,9 @@ MeshData Ellipsoid(glm::vec3 radii, glm::vec3 centre, int segments) {
 }
 
 // A limb hanging down from its joint over `length`, rounded past both ends.
-MeshData Limb(float radius, float length, int segments) {
-    return Transformed(MakeCapsule(radius, length + 2.0f * radius, segments, std::max(2, segments / 4)),
+MeshData Limb(float radius, float length, int segments, int capRings) {
+    if (capRings <= 0) capRings = std::max(2, segments / 4);
+    return Transformed(MakeCapsule(radius, length + 2.0f * radius, segments, capRings),
                        glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, -0.5f * length, 0.0f)));
 }
 
@@ -113,17 +115,20 @@ void AddTorsoAndHead(PartCollector& parts, const HumanoidShape& s) {
 void AddLimbs(PartCollector& parts, const HumanoidShape& s) {
     const int n = s.segments;
     parts.AddPair(Joint::ShoulderL, Joint::ShoulderR, HumanoidSlot::Shirt,
-                  Limb(s.sleeveRadius, s.sleeveLength, n));
+                  Limb(s.sleeveRadius, s.sleeveLength, n, s.limbCapRings));
     parts.AddPair(Joint::ShoulderL, Joint::ShoulderR, HumanoidSlot::Skin,
-                  Limb(s.armRadius, s.upperArmLength, n));
-    parts.AddPair(Joint::ElbowL, Joint::ElbowR, HumanoidSlot::Skin, Limb(s.armRadius, s.forearmLength, n));
+                  Limb(s.armRadius, s.upperArmLength, n, s.limbCapRings));
+    parts.AddPair(Joint::ElbowL, Joint::ElbowR, HumanoidSlot::Skin,
+                  Limb(s.armRadius, s.forearmLength, n, s.limbCapRings));
     parts.AddPair(Joint::HandL, Joint::HandR, HumanoidSlot::Skin,
                   Ellipsoid(glm::vec3(s.handRadius), {0.0f, -s.handRadius, 0.0f}, n));
 
     parts.AddPair(Joint::HipL, Joint::HipR, HumanoidSlot::Shorts,
-                  Limb(s.shortsLegRadius, s.shortsLegLength, n));
-    parts.AddPair(Joint::HipL, Joint::HipR, HumanoidSlot::Skin, Limb(s.thighRadius, s.thighLength, n));
-    parts.AddPair(Joint::KneeL, Joint::KneeR, HumanoidSlot::Skin, Limb(s.shinRadius, s.shinLength, n));
+                  Limb(s.shortsLegRadius, s.shortsLegLength, n, s.limbCapRings));
+    parts.AddPair(Joint::HipL, Joint::HipR, HumanoidSlot::Skin,
+                  Limb(s.thighRadius, s.thighLength, n, s.limbCapRings));
+    parts.AddPair(Joint::KneeL, Joint::KneeR, HumanoidSlot::Skin,
+                  Limb(s.shinRadius, s.shinLength, n, s.limbCapRings));
     // The sole rests on the ground at rest: the ankle is this high above it.
     const float ankleHeight = s.hipsHeight + s.hipOffset.y - s.thighLength - s.shinLength;
     const glm::vec3 shoeCentre(0.0f, 0.5f * s.shoeSize.y - ankleHeight, s.shoeForward);
@@ -194,15 +199,61 @@ RacketMesh MakeRacket(const RacketShape& r, const HumanoidShape& shape) {
     return racket;
 }
 
+namespace {
+// A root that only turns, moves and scales evenly (every figure's), as a rotation, a scale and a place.
+struct Similarity {
+    glm::quat rotation;
+    float scale;
+    glm::vec3 place;
+};
+
+std::optional<Similarity> AsSimilarity(const glm::mat4& root) {
+    const glm::mat3 basis(root);
+    const float scale = glm::length(basis[0]);
+    constexpr float TOLERANCE = 1e-4f;
+    if (scale <= 0.0f) return std::nullopt;
+    const float tolerance = TOLERANCE * scale * scale;
+    if (std::abs(glm::dot(basis[1], basis[1]) - scale * scale) > tolerance ||
+        std::abs(glm::dot(basis[2], basis[2]) - scale * scale) > tolerance ||
+        std::abs(glm::dot(basis[0], basis[1])) > tolerance ||
+        std::abs(glm::dot(basis[0], basis[2])) > tolerance ||
+        std::abs(glm::dot(basis[1], basis[2])) > tolerance || glm::determinant(basis) <= 0.0f)
+        return std::nullopt;
+    return Similarity{glm::quat_cast(basis / scale), scale, glm::vec3(root[3])};
+}
+}  // namespace
+
 JointMatrices ComputeJointMatrices(const JointOffsets& restOffsets, const anim::Pose& pose,
                                    const glm::mat4& root) {
     JointMatrices world{};
+    const std::optional<Similarity> similar = AsSimilarity(root);
+    if (!similar) {
+        for (std::size_t i = 0; i < anim::JOINT_COUNT; ++i) {
+            const Joint parent = anim::JOINT_PARENTS[i];
+            const glm::mat4& base = parent == Joint::Count ? root : world[Index(parent)];
+            const glm::vec3 offset =
+                parent == Joint::Count ? restOffsets[i] + pose.hipsOffset : restOffsets[i];
+            world[i] = glm::translate(base, offset) * glm::mat4_cast(pose.rotations[i]);
+        }
+        return world;
+    }
+    // Joints are rigid and the root is a similarity: each joint's turn and place in the world are chained as
+    // a quaternion and a point, and made a matrix once; far cheaper than chaining matrices for every one of
+    // hundreds of figures.
+    std::array<glm::quat, anim::JOINT_COUNT> rotation{};
+    std::array<glm::vec3, anim::JOINT_COUNT> place{};
     for (std::size_t i = 0; i < anim::JOINT_COUNT; ++i) {
         const Joint parent = anim::JOINT_PARENTS[i];
         // Parents come before their children in joint order, so the parent is already done.
-        const glm::mat4& base = parent == Joint::Count ? root : world[Index(parent)];
-        const glm::vec3 offset = parent == Joint::Count ? restOffsets[i] + pose.hipsOffset : restOffsets[i];
-        world[i] = glm::translate(base, offset) * glm::mat4_cast(pose.rotations[i]);
+        const bool isRoot = parent == Joint::Count;
+        const glm::quat& base = isRoot ? similar->rotation : rotation[Index(parent)];
+        const glm::vec3& from = isRoot ? similar->place : place[Index(parent)];
+        const glm::vec3 offset = isRoot ? restOffsets[i] + pose.hipsOffset : restOffsets[i];
+        place[i] = from + base * (offset * similar->scale);
+        rotation[i] = base * pose.rotations[i];
+        const glm::mat3 basis = glm::mat3_cast(rotation[i]) * similar->scale;
+        world[i] = glm::mat4(glm::vec4(basis[0], 0.0f), glm::vec4(basis[1], 0.0f), glm::vec4(basis[2], 0.0f),
+                             glm::vec4(place[i], 1.0f));
     }
     return world;
 }
@@ -215,13 +266,17 @@ glm::mat4 ComputeJointMatrix(const JointOffsets& restOffsets, const anim::Pose& 
     std::array<Joint, anim::JOINT_COUNT> chain{};
     std::size_t depth = 0;
     for (Joint j = joint; j != Joint::Count; j = anim::JOINT_PARENTS[Index(j)]) chain[depth++] = j;
-    glm::mat4 m(1.0f);
+    glm::quat rotation(1.0f, 0.0f, 0.0f, 0.0f);
+    glm::vec3 place(0.0f);
     while (depth > 0) {
         const Joint j = chain[--depth];
         const glm::vec3 offset =
             j == Joint::Hips ? restOffsets[Index(j)] + pose.hipsOffset : restOffsets[Index(j)];
-        m = glm::translate(m, offset) * glm::mat4_cast(pose[j]);
+        place += rotation * offset;
+        rotation = rotation * pose[j];
     }
+    glm::mat4 m = glm::mat4_cast(rotation);
+    m[3] = glm::vec4(place, 1.0f);
     return m;
 }
 

@@ -52,7 +52,8 @@ struct HumanoidShape {
     float eyeHeight = -0.02f;   // up or down share of the head's front where the eyes sit
     glm::vec3 eyeSize{0.024f, 0.034f, 0.014f};
     glm::vec4 eyeColor{0.12f, 0.1f, 0.14f, 1.0f};
-    int segments = 16;  // smoothness of every round piece
+    int segments = 16;     // smoothness of every round piece
+    int limbCapRings = 0;  // rings of a limb's rounded ends; 0 takes a quarter of the segments (at least 2)
 };
 
 struct RacketShape {

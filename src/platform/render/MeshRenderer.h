@@ -7,6 +7,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/data/Material.h"
+#include "platform/render/Handle.h"
 
 namespace kolibri {
 
@@ -33,6 +34,16 @@ class MeshRenderer : public Component {
     }
 
     void SetMaterial(const MaterialRef& m) { material = m; }
+
+    // A scene renderer's note of what `mesh` named when it last looked: each frame then compares one name
+    // instead of searching the mesh list. Another renderer's note is not trusted.
+    struct Resolved {
+        const void* by = nullptr;
+        std::string name;
+        int kind = -1;
+        render::MeshHandle handle;
+    };
+    mutable Resolved resolved;
 };
 
 }  // namespace kolibri

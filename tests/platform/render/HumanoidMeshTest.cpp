@@ -146,6 +146,41 @@ TEST_F(HumanoidMeshTest, HipsOffsetAndRootMoveTheWholeFigure) {
                    anim::JOINT_NAMES[j].data());
 }
 
+// Every root a figure may have (turned, moved, scaled evenly as a child spectator is, or squashed), posed
+// arbitrarily: the joints are the chained matrices of their rest offsets and rotations, whichever way
+// they are computed; and one joint alone is the same as in the whole set.
+TEST_F(HumanoidMeshTest, JointsAreTheChainOfOffsetsAndRotationsUnderAnyRoot) {
+    anim::Pose pose;
+    for (std::size_t j = 0; j < anim::JOINT_COUNT; ++j)
+        pose.rotations[j] =
+            glm::angleAxis(0.1f * float(j + 1), glm::normalize(glm::vec3(1.0f, float(j), 2.0f)));
+    pose.hipsOffset = {0.05f, -0.3f, 0.1f};
+    const glm::mat4 turned =
+        glm::rotate(glm::translate(glm::mat4(1.0f), {3.0f, 1.0f, -7.0f}), 2.0f, {0, 1, 0});
+    const glm::mat4 roots[] = {glm::mat4(1.0f), turned, glm::scale(turned, glm::vec3(0.6f)),
+                               glm::scale(turned, {1.0f, 0.5f, 1.0f})};
+    for (const glm::mat4& root : roots) {
+        JointMatrices expected{};
+        for (std::size_t j = 0; j < anim::JOINT_COUNT; ++j) {
+            const Joint parent = anim::JOINT_PARENTS[j];
+            const glm::mat4& base =
+                parent == Joint::Count ? root : expected[static_cast<std::size_t>(parent)];
+            const glm::vec3 offset =
+                humanoid.restOffsets[j] + (parent == Joint::Count ? pose.hipsOffset : glm::vec3(0));
+            expected[j] = glm::translate(base, offset) * glm::mat4_cast(pose.rotations[j]);
+        }
+        const JointMatrices joints = ComputeJointMatrices(humanoid.restOffsets, pose, root);
+        for (std::size_t j = 0; j < anim::JOINT_COUNT; ++j)
+            for (int c = 0; c < 4; ++c)
+                ExpectNear(glm::vec3(joints[j][c]), glm::vec3(expected[j][c]), anim::JOINT_NAMES[j].data());
+    }
+    const JointMatrices model = ComputeJointMatrices(humanoid.restOffsets, pose);
+    for (std::size_t j = 0; j < anim::JOINT_COUNT; ++j) {
+        const glm::mat4 one = ComputeJointMatrix(humanoid.restOffsets, pose, static_cast<Joint>(j));
+        for (int c = 0; c < 4; ++c) ExpectNear(glm::vec3(one[c]), glm::vec3(model[j][c]), "one joint");
+    }
+}
+
 TEST(RacketMesh, IsWellFormedAndHeldForwardInTheRightHandLiftedAsAsked) {
     const HumanoidShape shape;
     RacketShape racketShape;

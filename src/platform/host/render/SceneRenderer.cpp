@@ -91,11 +91,11 @@ void SceneRenderer::SetUpCamera(Scene& scene, const Camera& camera, float aspect
     viewProj = frame.proj * frame.view;
 }
 
-bool SceneRenderer::InView(const Object& o, const MeshRenderer& r) const {
+bool SceneRenderer::InView(const Object& o, const MeshRenderer& r, bool figure) const {
     const glm::mat4 world = o.GetTransform().LocalToWorld();
     glm::vec3 centre(world[3]);
     float radius = FIGURE_RADIUS;
-    if (r.mesh == "humanoid" || r.mesh == "crowd humanoid") {
+    if (figure) {
         centre += glm::vec3(world[1]) * FIGURE_CENTRE_HEIGHT;
     } else {
         const glm::vec3 extent(glm::length(glm::vec3(world[0])) * r.size.x,
@@ -135,6 +135,25 @@ void SceneRenderer::AppendFigure(Object& o, const MeshRenderer& r, const Humanoi
     model.AppendRacket(joints, frameMaterial, strings, items);
 }
 
+const MeshRenderer::Resolved& SceneRenderer::Resolve(const MeshRenderer& r) const {
+    MeshRenderer::Resolved& note = r.resolved;
+    if (note.by == this && note.name == r.mesh) return note;
+    note.by = this;
+    note.name = r.mesh;
+    note.handle = {};
+    if (r.mesh == "humanoid") {
+        note.kind = FIGURE;
+    } else if (r.mesh == "crowd humanoid") {
+        note.kind = CROWD_FIGURE;
+    } else if (auto mesh = meshes.find(r.mesh); mesh != meshes.end()) {
+        note.kind = r.mesh == "racket" ? RACKET : PLAIN;
+        note.handle = mesh->second;
+    } else {
+        note.kind = NO_MESH;
+    }
+    return note;
+}
+
 void SceneRenderer::Collect(Scene& scene) {
     items.clear();
     shadows.clear();
@@ -145,26 +164,28 @@ void SceneRenderer::Collect(Scene& scene) {
         if (const auto* p = o.GetComponent<Particles>()) p->AppendBillboards(billboards);
         const auto* r = o.GetComponent<MeshRenderer>();
         if (!r || !r->Enabled()) continue;
-        if (!InView(o, *r)) continue;
-        const glm::vec3 at = o.GetTransform().Position();
-        if (r->castShadow) shadows.push_back({{at.x, SHADOW_LIFT, at.z}, r->shadowRadius, SHADOW_STRENGTH});
-        if (r->mesh == "humanoid" || r->mesh == "crowd humanoid") {
-            AppendFigure(o, *r, r->mesh == "humanoid" ? humanoid : crowdHumanoid);
+        const MeshRenderer::Resolved& mesh = Resolve(*r);
+        if (mesh.kind == NO_MESH) continue;
+        const bool figure = mesh.kind == FIGURE || mesh.kind == CROWD_FIGURE;
+        if (!InView(o, *r, figure)) continue;
+        if (r->castShadow) {
+            const glm::vec3 at = o.GetTransform().Position();
+            shadows.push_back({{at.x, SHADOW_LIFT, at.z}, r->shadowRadius, SHADOW_STRENGTH});
+        }
+        if (figure) {
+            AppendFigure(o, *r, mesh.kind == FIGURE ? humanoid : crowdHumanoid);
             continue;
         }
         const Object* parent = o.Parent();
-        if (r->mesh == "racket" && parent && parent->GetComponent<MeshRenderer>() &&
-            parent->GetComponent<MeshRenderer>()->mesh == "humanoid")
-            continue;  // drawn with its figure
-        auto mesh = meshes.find(r->mesh);
-        if (mesh == meshes.end()) continue;
+        const MeshRenderer* holder =
+            mesh.kind == RACKET && parent ? parent->GetComponent<MeshRenderer>() : nullptr;
+        if (holder && Resolve(*holder).kind == FIGURE) continue;  // drawn with its figure
         items.push_back(
-            {mesh->second, glm::scale(o.GetTransform().LocalToWorld(), r->size), ToRender(r->material)});
+            {mesh.handle, glm::scale(o.GetTransform().LocalToWorld(), r->size), ToRender(r->material)});
     }
 }
 
-void SceneRenderer::Render(Scene& scene, float aspect) {
-    RenderPictures(scene);
+void SceneRenderer::Prepare(Scene& scene, float aspect) {
     if (const Camera* camera = MainCamera(scene)) {
         SetUpCamera(scene, *camera, aspect, true);
     } else {
@@ -175,6 +196,11 @@ void SceneRenderer::Render(Scene& scene, float aspect) {
     Collect(scene);
     frame.shadows = shadows;
     frame.billboards = billboards;
+}
+
+void SceneRenderer::Render(Scene& scene, float aspect) {
+    RenderPictures(scene);
+    Prepare(scene, aspect);
     renderer.Render(frame, items);
 }
 

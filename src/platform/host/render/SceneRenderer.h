@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/host/render/Renderer.h"
 #include "platform/render/DrawItem.h"
 #include "platform/render/FrameDesc.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace kolibri {
 
@@ -32,6 +34,10 @@ class SceneRenderer {
 
     // Renders into the renderer's current backbuffer viewport; `aspect` is the viewport's width/height.
     void Render(Scene& scene, float aspect);
+    // The CPU half of the screen's frame: its camera and light and its draw items, not yet handed to GL.
+    void Prepare(Scene& scene, float aspect);
+    const FrameDesc& Frame() const { return frame; }
+    std::span<const DrawItem> Items() const { return items; }
     // Where a world point lands in the viewport, as fractions (0..1, origin top left); for tests and tools.
     glm::vec2 Project(glm::vec3 world) const;
 
@@ -49,7 +55,9 @@ class SceneRenderer {
 
     void Collect(Scene& scene);
     void AppendFigure(Object& o, const MeshRenderer& r, const HumanoidModel& model);
-    bool InView(const Object& o, const MeshRenderer& r) const;
+    enum MeshKind : int { NO_MESH, PLAIN, FIGURE, CROWD_FIGURE, RACKET };
+    const MeshRenderer::Resolved& Resolve(const MeshRenderer& r) const;
+    bool InView(const Object& o, const MeshRenderer& r, bool figure) const;
     void SetUpCamera(Scene& scene, const Camera& camera, float aspect, bool screen);
     void RenderPictures(Scene& scene);
     RenderTargetHandle TargetFor(RenderTexture& texture);
