@@ -1,16 +1,6 @@
 #include "platform/adsdk/VungleSdk.h"
 
-#include <algorithm>
-#include <cctype>
-
 namespace kolibri::adsdk::vungle {
-
-bool IsRewardedPlacement(const std::string& placementId) {
-    std::string lower = placementId;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower.find("reward") != std::string::npos;
-}
 
 // The SDK's state. The sandbox's callbacks hold it weakly: it owns the ad objects whose callbacks they are.
 struct Vungle::State {
@@ -60,10 +50,9 @@ bool Vungle::isInitialized() const {
 }
 
 void Vungle::loadAd(const std::string& placementId) {
-    const AdFormat format = IsRewardedPlacement(placementId) ? AdFormat::Rewarded : AdFormat::Interstitial;
     // A new ad for every load: one still on screen goes on reporting its show.
     SandboxAd& ad = state->ads[placementId];
-    ad = state->sandbox.CreateAd(NETWORK, format, placementId);
+    ad = state->sandbox.CreateAd(NETWORK, AdFormat::Rewarded, placementId);
     const std::weak_ptr<void> weak = state;
     Events& e = state->events;
     ad.Load({Fire(weak, e, &Events::adPlayableEvent, placementId, true),
@@ -81,7 +70,7 @@ bool Vungle::isAdvertAvailable(const std::string& placementId) const {
 
 void Vungle::playAd(const std::string& placementId) {
     SandboxAd& ad = state->ads[placementId];
-    if (!ad) ad = state->sandbox.CreateAd(NETWORK, AdFormat::Interstitial, placementId);
+    if (!ad) ad = state->sandbox.CreateAd(NETWORK, AdFormat::Rewarded, placementId);
     const std::weak_ptr<void> weak = state;
     Events& e = state->events;
     ad.Show({Fire(weak, e, &Events::onAdStartedEvent, placementId),

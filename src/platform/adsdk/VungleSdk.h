@@ -1,6 +1,8 @@
 // Stand-in for the Vungle SDK on the ad sandbox. Vungle keeps the ads itself, addressed by placement id, and
 // reports every placement through one set of SDK-wide events; its error events carry a text that names the
-// placement. Handlers are added and removed by ticket, as a plugin's `+=` and `-=` would.
+// placement. Handlers are added and removed by ticket, as a plugin's `+=` and `-=` would. Whether a
+// placement pays is set on the network's dashboard, which is not here: every played ad reports its reward
+// event at its end, and the caller keeps only its rewarded placement's.
 #pragma once
 
 #include <cstdint>
@@ -49,10 +51,6 @@ struct Events {
 
 enum class VungleBannerSize { VungleAdSizeBanner, VungleAdSizeBannerLeaderboard };
 enum class VungleBannerPosition { TopCenter, BottomCenter };
-
-// A placement is rewarded when the dashboard makes it so; publishers name those placements for it, and the
-// stand-in reads the name: an id holding "reward", in any case, is a rewarded placement.
-[[nodiscard]] bool IsRewardedPlacement(const std::string& placementId);
 
 class Vungle {
     struct State;
