@@ -11,6 +11,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Ref.h"
+#include "platform/data/Material.h"
 #include "progression/TournamentTitle.h"
 
 namespace kolibri {

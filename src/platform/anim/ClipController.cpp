@@ -74,36 +74,6 @@ ClipControllerData ClipControllerData::FromFile(const std::filesystem::path& fil
     JsonReader j(root, {file.string(), "", ""});
     if (!j.IsObject()) j.Fail("expected an object");
     ClipControllerData d;
-<<<<<<< HEAD
-    d.library =
-        std::make_shared<ClipLibrary>(ClipLibrary::FromFile(assetRoot / j["clips"].get<std::string>()));
-    d.defaultClip = j.value("default", std::string("idle"));
-    d.fade = j.value("fade", 0.15f);
-    const nlohmann::json none = nlohmann::json::object();
-    const nlohmann::json& choices = j.contains("choices") ? j["choices"] : none;
-    for (auto& [name, choice] : choices.items()) {
-        if (d.library->Find(name)) fail("choice '" + name + "' hides the clip of the same name");
-        d.choices[name] = ReadChoice(name, choice, *d.library, fail);
-    }
-    auto known = [&](const std::string& clip) { return d.library->Find(clip) || d.choices.contains(clip); };
-    const nlohmann::json& triggers = j.contains("triggers") ? j["triggers"] : none;
-    const nlohmann::json& bools = j.contains("bools") ? j["bools"] : none;
-    for (auto& [name, clip] : triggers.items()) {
-        if (!clip.is_string() || !known(clip.get<std::string>()))
-            fail("trigger '" + name + "': no such clip");
-        d.triggers[name] = clip.get<std::string>();
-    }
-    for (auto& [name, states] : bools.items()) {
-        for (const char* state : {"true", "false"}) {
-            if (!states.contains(state)) continue;
-            const auto clip = states[state].get<std::string>();
-            if (!known(clip)) fail("bool '" + name + "': no such clip '" + clip + "'");
-            d.bools[name][std::string(state) == "true"] = clip;
-        }
-    }
-    if (!known(d.defaultClip)) fail("no default clip '" + d.defaultClip + "'");
-    d.scalesObject = ReachesAScalingClip(d);
-=======
     std::string clips;
     j.Require("clips", clips);
     d.library = std::make_shared<ClipLibrary>(ClipLibrary::FromFile(assetRoot / clips));
@@ -133,9 +103,7 @@ ClipControllerData ClipControllerData::FromFile(const std::filesystem::path& fil
         states.RejectUnknown();
     });
     j.RejectUnknown();
-    for (const std::string& name : d.library->Names())
-        d.scalesObject = d.scalesObject || d.library->Find(name)->Scales();
->>>>>>> code7
+    d.scalesObject = ReachesAScalingClip(d);
     return d;
 }
 

@@ -64,6 +64,14 @@ Object* SceneLoader::BuildObject(JsonReader node, Object* parent, Object* base) 
     if (node.IsObject())
         if (const std::optional<JsonReader> n = node.Find("name"); n && n->IsText()) name = n->AsText();
     JsonReader r = node.AsObjectNamed(ObjectLabel(name));
+    // Nesting is bounded, so that no file can exhaust the stack of this walk or of the scene's own.
+    if (nesting >= MAX_NESTING)
+        r.Fail("objects nested deeper than " + std::to_string(MAX_NESTING) + " levels");
+    ++nesting;
+    const struct Leave {
+        int& nesting;
+        ~Leave() { --nesting; }
+    } leave{nesting};
     if (!r.IsObject()) r.Fail("expected an object");
     r.AllowOnly(
         {"name", "tag", "active", "position", "rotation", "scale", "template", "components", "children"});

@@ -6,8 +6,8 @@
 #include <glm/vec4.hpp>
 
 #include "platform/core/Component.h"
-#include "platform/core/Scene.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
 #include "platform/render/RenderTexture.h"
 
 namespace kolibri {

@@ -136,10 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"clips": "clips.json", "choices": {"run": {"by": "T", "clips": ["idle"]}}})",
                   "hides the clip"},
         BadChoice{"NoParameter", R"({"clips": "clips.json", "choices": {"x": {"clips": ["idle"]}}})",
-                  "\"by\""},
+                  "choices.x.by: missing"},
         BadChoice{"HalfABoolPair",
                   R"({"clips": "clips.json", "choices": {"x": {"by": "B", "clips": {"true": "run"}}}})",
-                  "\"false\""},
+                  "choices.x.clips.false: missing"},
         BadChoice{"TriggerToNothing", R"({"clips": "clips.json", "triggers": {"Go": "nowhere"}})", "Go"}),
     [](const auto& info) { return std::string(info.param.name); });
 
