@@ -454,12 +454,13 @@ def avatar(name, x, y, size, color, letter):
                 label(letter, size * 0.45, WHITE, outline=shade(hexc(color), 0.6)))
 
 
-def coin_price(theme, text, x, y, w, glyph, color):
-    t = THEMES[theme]
+def price_button(text, x, y, w, glyph, color):
+    """A price on a button; with a glyph (the currency it costs) beside the amount."""
+    text_x = 40 if glyph else 0
     return node("Price", at(x, y, w, 46), image(hexc(color), radius=23, gradient=shade(hexc(color), 0.8)), button(),
                 children=[
                     node("Icon", at(8, 7, 32, 32), icon(glyph, WHITE)) if glyph else None,
-                    node("Label", at(glyph and 40 or 0, 0, w - (glyph and 44 or 0), 46),
+                    node("Label", at(text_x, 0, w - text_x - (4 if glyph else 0), 46),
                          label(text, 24, WHITE, outline=shade(hexc(color), 0.55))),
                 ])
 
@@ -499,7 +500,7 @@ def store_body(theme, path):
                 node("Icon", at(0, 24, 96, 96, (0.5, 0), (0.5, 0)),
                      image(glyph_color, sprite="circle", gradient=glyph_dark, catch=False, icon=glyph)),
                 node("Amount", at(0, 124, 204, 40, (0.5, 0), (0.5, 0)), label(amount, 30, t["text"])),
-                coin_price(theme, price, 26, 168, 164, price_glyph, price_color),
+                price_button(price, 26, 168, 164, price_glyph, price_color),
             ]
             if tag:
                 kids.append(pill_label("Tag", tag, 0, -12, 124, 32, hexc("ff4d6a"), 18, WHITE, anchor=(0.5, 0)))

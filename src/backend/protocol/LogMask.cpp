@@ -98,6 +98,9 @@ std::vector<LocalPart> FindLocalParts(std::string_view text) {
 }  // namespace
 
 std::string MaskEmails(std::string_view text) {
+    if (text.find(AT) == std::string_view::npos) {
+        return std::string(text);
+    }
     std::string out;
     out.reserve(text.size());
     std::size_t copied = 0;

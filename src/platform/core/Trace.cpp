@@ -22,13 +22,14 @@ void Trace::Write(std::string_view ev, const nlohmann::ordered_json& fields) {
         line += ',';
         line += nlohmann::json(it.key()).dump();
         line += ':';
-        if (textFilter) {
-            nlohmann::ordered_json value = it.value();
-            Filter(value);
-            line += value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-        } else {
-            line += it.value().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        std::string value = it.value().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        // The filter masks e-mail addresses: a value without an '@' has nothing for it to change.
+        if (textFilter && value.find('@') != std::string::npos) {
+            nlohmann::ordered_json filtered = it.value();
+            Filter(filtered);
+            value = filtered.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         }
+        line += value;
     }
     line += "}\n";
     *sink << line;
