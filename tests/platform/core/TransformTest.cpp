@@ -116,6 +116,8 @@ TEST_F(Transforms, ReparentingUnderAScaledParentKeepsTheWorldSize) {
         << "a unit along the box's own axis is still one metre in the world";
 }
 
+namespace {
+
 struct LookCase {
     const char* name;
     glm::vec3 from;
@@ -151,6 +153,8 @@ INSTANTIATE_TEST_SUITE_P(Targets, TransformLookAt,
                                            LookCase{"StraightDown", {0, 2, 0}, {0, -5, 0}, false},
                                            LookCase{"FromUnderATurnedParent", {2, 0, 2}, {-1, 1, 6}, true}),
                          CaseName());
+
+}  // namespace
 
 TEST_F(Transforms, LookingAtItsOwnPositionLeavesTheRotationAlone) {
     Transform& eye = Make("Eye", {{1, 2, 3}, 45, 1});
