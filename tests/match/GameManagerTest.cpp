@@ -334,6 +334,8 @@ INSTANTIATE_TEST_SUITE_P(Balance, CharacterHint,
                          ::testing::Values(DiamondCase{0, false}, DiamondCase{19, false},
                                            DiamondCase{20, true}, DiamondCase{250, true}));
 
+namespace {
+
 // Colours no material of the arena has of its own, so only the scheme can have put them there.
 const ColorScheme UNUSUAL_SCHEME{
     {0.9f, 0.1f, 0.8f, 1.0f}, {0.1f, 0.9f, 0.2f, 1.0f}, {0.95f, 0.9f, 0.05f, 1.0f}};
@@ -389,6 +391,8 @@ TEST_F(ColourScheme, AnEmptyListLeavesTheMaterialsAsTheyAre) {
     LoadWith({});
     EXPECT_EQ(Shown("Court"), own);
 }
+
+}  // namespace
 
 }  // namespace kolibri::test
 

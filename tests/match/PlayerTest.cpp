@@ -237,6 +237,8 @@ TEST_F(PlayerControl, FigureRunsToItsTargetAndStandsWhileTheRingShows) {
     EXPECT_EQ(P().GetTransform().Position(), standing);
 }
 
+namespace {
+
 // The rally ball comes within the player's reach and leaves it again, `times` over.
 class SwipeHint : public PlayerControl {
   protected:
@@ -299,6 +301,8 @@ TEST_F(SwipeHint, CountsAgainInANewScene) {
     BallComesIntoReach(1);
     EXPECT_EQ(HintsPlayed(), 4u);
 }
+
+}  // namespace
 
 TEST_F(PlayerControl, FirstStrikeEnablesTheCameraAndSwapsThePanels) {
     ASSERT_FALSE(P().cameraMovement->Enabled());

@@ -119,18 +119,22 @@ json With(const char* key, json value) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadClipController,
-    ::testing::Values(BadController{"NotAnObject", json::array({1, 2}), "expected an object"},
-                      BadController{"NoClipFile", json{{"default", "idle"}}, "clips"},
-                      BadController{"ClipFileNotText", With("clips", 3), "clips"},
-                      BadController{"TriggerOfAnUnknownClip", With("triggers", {{"Hit", "kick"}}), "Hit"},
-                      BadController{"TriggerNotText", With("triggers", {{"Hit", 2}}), "Hit"},
-                      BadController{"BoolOfAnUnknownClip", With("bools", {{"Moving", {{"true", "walk"}}}}),
-                                    "walk"},
-                      BadController{"UnknownDefault", With("default", "rest"), "rest"},
-                      BadController{"UnknownField", With("fades", 0.2), "fades: unknown field"},
-                      BadController{"UnknownBoolSide", With("bools", {{"Moving", {{"yes", "run"}}}}),
-                                    "bools.Moving.yes: unknown field"},
-                      BadController{"NegativeFade", With("fade", -1), "fade: -1 is outside"}),
+    ::testing::Values(
+        BadController{"NotAnObject", json::array({1, 2}), "expected an object"},
+        BadController{"NoClipFile", json{{"default", "idle"}}, "clips"},
+        BadController{"ClipFileNotText", With("clips", 3), "clips"},
+        BadController{"TriggerOfAnUnknownClip", With("triggers", {{"Hit", "kick"}}), "Hit"},
+        BadController{"TriggerNotText", With("triggers", {{"Hit", 2}}), "Hit"},
+        BadController{"BoolOfAnUnknownClip", With("bools", {{"Moving", {{"true", "walk"}}}}), "walk"},
+        BadController{"UnknownDefault", With("default", "rest"), "rest"},
+        BadController{"UnknownField", With("fades", 0.2), "fades: unknown field"},
+        BadController{"UnknownBoolSide", With("bools", {{"Moving", {{"yes", "run"}}}}),
+                      "bools.Moving.yes: unknown field"},
+        BadController{"NegativeFade", With("fade", -1), "fade: -1 is outside"},
+        BadController{"FadeNotANumber", With("fade", "fast"), "fade"},
+        BadController{"BoolClipNotText", With("bools", {{"Moving", {{"true", 3}}}}), "bools.Moving.true"},
+        BadController{"BoolsNotAnObject", With("bools", json::array({"run"})), "bools"},
+        BadController{"TriggersNotAnObject", With("triggers", json::array({"swing"})), "triggers"}),
     CaseName());
 
 TEST_F(ClipControllerFile, AMissingClipFileIsAnError) {
