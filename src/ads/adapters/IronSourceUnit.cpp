@@ -91,6 +91,8 @@ void IronSourceUnit::SubscribeRewarded() {
     e.onRewardedVideoAvailabilityChangedEvent += Guarded([this](bool available) {
         if (!available) return Logger::Log("IS reward ad unavailable event");
         Logger::Log("IS reward ad available");
+        // A request that found no video marked this network failed; with a video it is back in the rotation.
+        ResetFail(AdTypes::Reward);
         ReadyReward();
     });
     e.onRewardedVideoAdShowFailedEvent += Guarded([this](const is::IronSourceError& error) {

@@ -134,6 +134,8 @@ TEST_F(IronSource, ARewardedRequestWithNoVideoFailsAtOnceAndTheLaterVideoMakesIt
     const auto later = ReportsUntil([&] { return Net().CheckReady(AdTypes::Reward); });
     EXPECT_EQ(Only("Reward", later), std::vector<std::string>{"ReadyReward"});
     EXPECT_TRUE(Logged("IS reward ad available"));
+    EXPECT_FALSE(
+        Net().CheckFail(AdTypes::Reward));  // back in the rotation, or its video would never be shown
     // With a video available a request is answered at once and loads nothing.
     const std::size_t mark = Mark();
     Reports().clear();
