@@ -35,19 +35,26 @@ void Animator::LateUpdate() {
     clips->Update(static_cast<float>(GetEngine().GetTime().DeltaTime()));
     poseStale = true;
     if (!clips->ScalesObject()) return;
-    anim::Pose now;
-    EvaluatePose(now);
-    GetTransform().SetLocalScale(baseScale * now.scale);
+    GetTransform().SetLocalScale(baseScale * CurrentPose(0)->scale);
 }
 
 bool Animator::EvaluatePose(anim::Pose& out) const {
-    if (!clips) return false;
-    if (poseStale) {
-        clips->Evaluate(pose);
+    const anim::Pose* now = CurrentPose(anim::ALL_JOINTS);
+    if (!now) return false;
+    out = *now;
+    return true;
+}
+
+const anim::Pose* Animator::CurrentPose(anim::JointMask joints) const {
+    if (!clips) return nullptr;
+    if (poseStale) evaluated = 0;
+    const anim::JointMask missing = joints & ~evaluated;
+    if (poseStale || missing != 0) {
+        clips->Evaluate(pose, missing);
+        evaluated |= missing;
         poseStale = false;
     }
-    out = pose;
-    return true;
+    return &pose;
 }
 
 std::string Animator::CurrentClip() const {

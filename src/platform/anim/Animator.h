@@ -44,9 +44,13 @@ class Animator : public Component {
 
     void Awake() override;
     void LateUpdate() override;
-    // The figure's pose from its clips; false for animators without clips. Evaluated once per change of
-    // the clips (a frame step or a new clip), however many readers ask: the renderer and joint followers.
+    // The figure's pose from its clips; false for animators without clips.
     bool EvaluatePose(anim::Pose& out) const;
+    // The figure's pose, exact for at least the given joints (and its hips offset and scale); null for
+    // animators without clips. Each joint is evaluated at most once per change of the clips (a frame step
+    // or a new clip), however many readers ask: a joint follower needs only its joint's chain, the
+    // renderer the whole figure, and a figure nobody draws costs only what its followers read.
+    const anim::Pose* CurrentPose(anim::JointMask joints) const;
     bool HasClips() const { return clips != nullptr; }
     // The name of the clip playing now; empty for animators without clips.
     std::string CurrentClip() const;
@@ -66,6 +70,7 @@ class Animator : public Component {
     std::vector<Listener> listeners;
     std::unique_ptr<anim::ClipController> clips;
     mutable anim::Pose pose;
+    mutable anim::JointMask evaluated = 0;  // the joints of pose that are up to date
     mutable bool poseStale = true;
     glm::vec3 baseScale{1.0f};  // the object's own scale, which clips that scale it multiply
 };

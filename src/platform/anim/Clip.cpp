@@ -55,12 +55,16 @@ glm::quat EulerDegrees(const glm::vec3& degrees) {
 }
 
 Pose BlendPoses(const Pose& a, const Pose& b, float weight) {
-    Pose out;
-    for (std::size_t j = 0; j < JOINT_COUNT; ++j)
-        out.rotations[j] = Interpolate(a.rotations[j], b.rotations[j], weight);
-    out.hipsOffset = glm::mix(a.hipsOffset, b.hipsOffset, weight);
-    out.scale = glm::mix(a.scale, b.scale, weight);
+    Pose out = b;
+    BlendInto(a, out, weight, ALL_JOINTS);
     return out;
+}
+
+void BlendInto(const Pose& a, Pose& b, float weight, JointMask joints) {
+    for (std::size_t j = 0; j < JOINT_COUNT; ++j)
+        if (HasJoint(joints, j)) b.rotations[j] = Interpolate(a.rotations[j], b.rotations[j], weight);
+    b.hipsOffset = glm::mix(a.hipsOffset, b.hipsOffset, weight);
+    b.scale = glm::mix(a.scale, b.scale, weight);
 }
 
 Clip::Clip(std::string name, float length, bool loop, Ease ease, JointKeys joints,
@@ -79,9 +83,10 @@ float Clip::LocalTime(float t) const {
     return wrapped < 0.0f ? wrapped + length_ : wrapped;
 }
 
-void Clip::Sample(float t, Pose& pose) const {
+void Clip::Sample(float t, Pose& pose, JointMask joints) const {
     const float local = LocalTime(t);
     for (std::size_t j = 0; j < JOINT_COUNT; ++j) {
+        if (!HasJoint(joints, j)) continue;
         const auto& keys = joints_[j];
         if (keys.empty()) {
             pose.rotations[j] = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);

@@ -39,9 +39,10 @@ class Clip {
     // The clip animates its object's own scale as well.
     bool Scales() const { return !scale_.empty(); }
 
-    // Writes every joint of pose. Looping clips wrap t (and interpolate from the last key round to the
-    // first); one-shots hold their first and last keys outside [0, length].
-    void Sample(float t, Pose& pose) const;
+    // Writes the given joints of pose (the others are left as they are), its hips offset and its scale.
+    // Looping clips wrap t (and interpolate from the last key round to the first); one-shots hold their
+    // first and last keys outside [0, length].
+    void Sample(float t, Pose& pose, JointMask joints = ALL_JOINTS) const;
 
   private:
     float LocalTime(float t) const;
@@ -62,5 +63,7 @@ glm::quat EulerDegrees(const glm::vec3& degrees);
 
 // a at weight 0, b at weight 1: slerp per joint, lerp of the hips offset.
 Pose BlendPoses(const Pose& a, const Pose& b, float weight);
+// The same blend written over b, for the given joints only.
+void BlendInto(const Pose& a, Pose& b, float weight, JointMask joints);
 
 }  // namespace kolibri::anim

@@ -51,7 +51,7 @@ class ClipController {
     void OnInteger(const std::string& name, int value);
     void OnFloat(const std::string& name, float value);
     void Update(float dt) { player.Update(dt); }
-    void Evaluate(Pose& out) const { player.Evaluate(out); }
+    void Evaluate(Pose& out, JointMask joints = ALL_JOINTS) const { player.Evaluate(out, joints); }
     void SetSpeed(float speed) { player.SetSpeed(speed); }
 
     // The clip a name stands for with the parameters as they are now.

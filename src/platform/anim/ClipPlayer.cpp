@@ -44,20 +44,20 @@ void ClipPlayer::Update(float dt) {
         Play(default_, returnFade_);
 }
 
-void ClipPlayer::Evaluate(Pose& out) const {
+void ClipPlayer::Evaluate(Pose& out, JointMask joints) const {
     if (!current_.clip) {
         out = Pose();
         return;
     }
-    current_.clip->Sample(current_.time, out);
+    current_.clip->Sample(current_.time, out, joints);
     const float weight = FadeWeight();
     if (weight >= 1.0f) return;
     Pose from;
     if (fromPose_)
         from = *fromPose_;
     else if (fromLayer_)
-        fromLayer_->clip->Sample(fromLayer_->time, from);
-    out = BlendPoses(from, out, weight);
+        fromLayer_->clip->Sample(fromLayer_->time, from, joints);
+    BlendInto(from, out, weight, joints);
 }
 
 float ClipPlayer::FadeWeight() const {

@@ -21,7 +21,8 @@ class ClipPlayer {
     float Speed() const { return speed_; }
 
     void Update(float dt);
-    void Evaluate(Pose& out) const;
+    // Writes the given joints of out, its hips offset and its scale.
+    void Evaluate(Pose& out, JointMask joints = ALL_JOINTS) const;
 
     const Clip* Current() const { return current_.clip.get(); }
     float Time() const { return current_.time; }

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <optional>
@@ -44,6 +45,22 @@ inline constexpr std::array<Joint, JOINT_COUNT> JOINT_PARENTS = {
     Joint::ShoulderL, Joint::ElbowL, Joint::Chest, Joint::ShoulderR, Joint::ElbowR, Joint::Hips,
     Joint::HipL,      Joint::KneeL,  Joint::Hips,  Joint::HipR,      Joint::KneeR,
 };
+
+// A set of joints, one bit each: the part of a pose a reader needs.
+using JointMask = std::uint32_t;
+inline constexpr JointMask ALL_JOINTS = (JointMask{1} << JOINT_COUNT) - 1;
+
+constexpr bool HasJoint(JointMask joints, std::size_t index) {
+    return (joints >> index & 1u) != 0;
+}
+
+// The joint and every joint above it up to the hips: all that places it in the figure.
+constexpr JointMask JointChain(Joint joint) {
+    JointMask chain = 0;
+    for (Joint j = joint; j != Joint::Count; j = JOINT_PARENTS[static_cast<std::size_t>(j)])
+        chain |= JointMask{1} << static_cast<std::size_t>(j);
+    return chain;
+}
 
 inline std::optional<Joint> JointByName(std::string_view name) {
     for (std::size_t i = 0; i < JOINT_COUNT; ++i)

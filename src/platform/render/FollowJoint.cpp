@@ -15,6 +15,7 @@ void FollowJoint::Awake() {
         return;
     }
     Object* parent = GetObject().Parent();
+    chain = anim::JointChain(*followed);
     figure = parent ? parent->GetComponent<Animator>() : nullptr;  // gone with its object
     rest = render::HumanoidRestOffsets();
     const glm::vec3 r = glm::radians(offsetRotation);
@@ -30,9 +31,10 @@ void FollowJoint::LateUpdate() {
 
 bool FollowJoint::Follow() {
     if (!followed || !figure) return false;
-    anim::Pose pose;
     // An animator without clips holds the figure at rest.
-    figure->EvaluatePose(pose);
+    static const anim::Pose AT_REST;
+    const anim::Pose* now = figure->CurrentPose(chain);
+    const anim::Pose& pose = now ? *now : AT_REST;
     const glm::mat4 m = render::ComputeJointMatrix(rest, pose, *followed) * offsetMatrix;
     Transform& t = GetTransform();
     t.SetLocalPosition(glm::vec3(m[3]));

@@ -39,6 +39,7 @@ class FollowJoint : public Component {
 
   private:
     std::optional<anim::Joint> followed;
+    anim::JointMask chain = 0;  // the joints that place the followed one
     Ref<Animator> figure;
     render::JointOffsets rest{};
     glm::mat4 offsetMatrix{1.0f};
