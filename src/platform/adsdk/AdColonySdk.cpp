@@ -50,17 +50,18 @@ void Ads::RequestInterstitialAd(const std::string& zoneId, const AdOptions* opti
     state->pendingAds.emplace(key, ad);
     const std::weak_ptr<State> weak = state;
     const std::weak_ptr<InterstitialAd> weakAd = ad;
+    // A request reports once: an outcome that comes again finds it settled.
     ad->ad.Load({[weak, key] {
                      const auto s = weak.lock();
-                     if (!s) return;
-                     const AdPtr loaded = s->pendingAds[key];
-                     s->pendingAds.erase(key);
+                     const auto it = s ? s->pendingAds.find(key) : decltype(s->pendingAds)::iterator{};
+                     if (!s || it == s->pendingAds.end()) return;
+                     const AdPtr loaded = it->second;
+                     s->pendingAds.erase(it);
                      s->events.OnRequestInterstitial.Invoke(loaded);
                  },
                  [weak, key, zoneId](const SdkError&) {
                      const auto s = weak.lock();
-                     if (!s) return;
-                     s->pendingAds.erase(key);
+                     if (!s || s->pendingAds.erase(key) == 0) return;
                      s->events.OnRequestInterstitialFailedWithZone.Invoke(zoneId);
                  },
                  [weak, weakAd] {
@@ -87,8 +88,10 @@ void Ads::RequestAdView(const std::string& zoneId, AdSize size, AdPosition posit
         return [weak, key, event](auto&&...) {
             const auto s = weak.lock();
             if (!s) return;
-            const ViewPtr settled = s->pendingViews[key];
-            s->pendingViews.erase(key);
+            const auto it = s->pendingViews.find(key);
+            if (it == s->pendingViews.end()) return;
+            const ViewPtr settled = it->second;
+            s->pendingViews.erase(it);
             (s->events.*event).Invoke(settled);
         };
     };
