@@ -80,6 +80,7 @@ int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point 
     Session session(options, &desktop);
     Engine& engine = session.GetEngine();
     engine.GetInput().SetScreenSize(DESIGN_SIZE);
+    engine.SetDrawn(true);  // from the first frame, also those a screenshot run steps without drawing
 
     GameAudio audio(AssetDir(options) / "sounds" / "clips.json");
     engine.SetAudio(&audio);

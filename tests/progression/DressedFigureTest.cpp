@@ -128,6 +128,7 @@ TEST_F(Dressed, TheRacketObjectIsWhereTheHandHoldsIt) {
 }
 
 TEST_F(Dressed, ASpectatorsHatAndEyesFollowItsHeadAndTheEyesBlink) {
+    engine->SetDrawn(true);
     Object& visitor = Figure("Character prefabs/Visitor", {0.0f, 2.0f, -15.0f});
     Object& hat = *visitor.FindChild("Hat");
     hat.SetActive(true);
@@ -147,6 +148,28 @@ TEST_F(Dressed, ASpectatorsHatAndEyesFollowItsHeadAndTheEyesBlink) {
     }
     EXPECT_LT(lowest, 0.5f) << "a blink within four seconds";
     EXPECT_GT(highestHat, 2.0f + 1.5f) << "up on its feet";
+}
+
+// Nothing draws a headless run: spectators hold still, and so do their hats, while the players' figures,
+// whose rackets the game reads, move on.
+TEST_F(Dressed, WhileNothingDrawsASpectatorStandsStillButAPlayerMovesOn) {
+    Object& visitor = Figure("Character prefabs/Visitor", {0.0f, 2.0f, -15.0f});
+    Object& player = Figure();
+    Object& hat = *visitor.FindChild("Hat");
+    hat.SetActive(true);
+    Object& racket = *player.FindChild("Racket");
+    visitor.GetComponent<Animator>()->SetTrigger("Cheer");
+    player.GetComponent<Animator>()->SetBool("Moving", true);
+    Step();
+    const glm::vec3 hatAt = hat.GetTransform().Position();
+    const glm::vec3 racketAt = racket.GetTransform().Position();
+    Step(60);
+    EXPECT_TRUE(Near(hat.GetTransform().Position(), hatAt, EPS));
+    EXPECT_FALSE(Near(racket.GetTransform().Position(), racketAt, EPS));
+
+    engine->SetDrawn(true);
+    Step(60);
+    EXPECT_FALSE(Near(hat.GetTransform().Position(), hatAt, EPS)) << "cheering once it is drawn";
 }
 
 TEST_F(Dressed, AJointThatDoesNotExistIsReportedAndTheObjectStaysPut) {

@@ -29,8 +29,12 @@ void Animator::LoadClips() {
     baseScale = GetTransform().LocalScale();
 }
 
+bool Animator::Animates() const {
+    return !onlyWhenDrawn || GetEngine().Drawn();
+}
+
 void Animator::LateUpdate() {
-    if (!clips) return;
+    if (!clips || !Animates()) return;
     clips->SetSpeed(speed);
     clips->Update(static_cast<float>(GetEngine().GetTime().DeltaTime()));
     poseStale = true;

@@ -19,11 +19,14 @@ class Animator : public Component {
   public:
     std::string controller;  // which clip set or UI animation set drives this object
     float speed = 1.0f;
+    // The clips only show (the crowd's figures): they stand still while nothing draws the frames.
+    bool onlyWhenDrawn = false;
 
     template <class F>
     void Fields(F& f) {
         f("controller", controller);
         f("speed", speed);
+        f("onlyWhenDrawn", onlyWhenDrawn);
     }
 
     void SetTrigger(const std::string& name);
@@ -52,6 +55,8 @@ class Animator : public Component {
     // renderer the whole figure, and a figure nobody draws costs only what its followers read.
     const anim::Pose* CurrentPose(anim::JointMask joints) const;
     bool HasClips() const { return clips != nullptr; }
+    // False while the figure stands still because nothing draws it.
+    bool Animates() const;
     // The name of the clip playing now; empty for animators without clips.
     std::string CurrentClip() const;
 

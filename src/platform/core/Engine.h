@@ -81,6 +81,11 @@ class Engine {
     using LogListener = std::function<void(const std::string&)>;
     void AddLogListener(LogListener listener) { logListeners.push_back(std::move(listener)); }
 
+    // Whether a host draws this engine's frames (a window does, a headless run does not). Animation that is
+    // only there to be seen, such as the crowd's, is skipped while nothing draws.
+    void SetDrawn(bool d) { drawn = d; }
+    bool Drawn() const { return drawn; }
+
     // Sources of platform events (ad SDK callbacks) delivered at the start of each frame, after input.
     using EventSource = std::function<void()>;
     void AddEventSource(EventSource source) { eventSources.push_back(std::move(source)); }
@@ -106,6 +111,7 @@ class Engine {
     float listenerVolume = 1.0f;
     bool audioMuted = false;
     bool quiet = false;
+    bool drawn = false;
     std::vector<LogListener> logListeners;
     std::vector<EventSource> eventSources;
     std::vector<FrameSystem> frameSystems;

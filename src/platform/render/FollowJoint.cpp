@@ -26,6 +26,7 @@ void FollowJoint::Awake() {
 }
 
 void FollowJoint::LateUpdate() {
+    if (figure && !figure->Animates()) return;  // it stands still, and so does what it wears
     Follow();
 }
 

@@ -186,6 +186,7 @@ void SceneRenderer::Collect(Scene& scene) {
 }
 
 void SceneRenderer::Prepare(Scene& scene, float aspect) {
+    scene.GetEngine().SetDrawn(true);
     if (const Camera* camera = MainCamera(scene)) {
         SetUpCamera(scene, *camera, aspect, true);
     } else {
