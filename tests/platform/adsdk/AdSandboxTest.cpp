@@ -210,6 +210,30 @@ TEST_F(Sandbox, TheRewardMayBeDeliveredAfterTheClose) {
     EXPECT_EQ(heard, (std::vector<std::string>{"ad opened", "ad closed", "ad rewarded"}));
 }
 
+TEST_F(Sandbox, TheCloseTellsWhetherTheAdRanToItsEndEvenWhenTheRewardComesLater) {
+    struct FinishCase {
+        const char* policy;
+        const char* finished;
+    };
+    for (const FinishCase& c :
+         {FinishCase{"fill all,viewSeconds=1,rewardAfterCloseRate=1", "ad ran to its end"},
+          FinishCase{"fill all,viewSeconds=5,earlyCloseRate=1", "ad cut short"}}) {
+        SCOPED_TRACE(c.policy);
+        heard.clear();
+        Use(c.policy);
+        adsdk::SandboxAd ad = LoadedRewarded();
+        adsdk::ShowListener listener = ShowLog("ad");
+        listener.finished = [this](bool completed) {
+            heard.push_back(completed ? "ad ran to its end" : "ad cut short");
+        };
+        ad.Show(std::move(listener));
+        RunUntil(3, 8.0);
+        ASSERT_GE(heard.size(), 3u);
+        EXPECT_EQ(heard[1], c.finished);
+        EXPECT_EQ(heard[2], "ad closed");
+    }
+}
+
 TEST_F(Sandbox, AnAdOnScreenStillReportsItsCloseWhenItsObjectIsReleased) {
     Use("fill all,viewSeconds=1");
     {
