@@ -2,59 +2,32 @@
 // the bracket's figure pictures, then the cup and the bonus button), after a loss, and the bonus round.
 // Checked loosely by pixels; the same run is replayed headless to know where the UI and figures are.
 #include <gtest/gtest.h>
-#include <stb_image.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <glm/gtc/matrix_transform.hpp>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "frontend/GameSetup.h"
-#include "match/GameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EngineDefaults.h"
-#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/store/SavedKeys.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/PictureSlot.h"
-#include "platform/ui/UiLayout.h"
 #include "progression/DanceScene.h"
+#include "screen/SceneReplay.h"
+#include "screen/ScreenPicture.h"
 
 namespace kolibri::test {
 // Every type here is this file's own.
 namespace {
 
-namespace {
-constexpr int WIDTH = 540;
-constexpr int HEIGHT = 960;
 const glm::vec3 PORTRAIT_BACKGROUND{0.55f, 0.72f, 0.95f};
 const glm::vec3 CUP_GOLD{1.0f, 0.8f, 0.2f};
 const glm::vec3 BUTTON_GREEN{0.3f, 0.82f, 0.35f};
 const glm::vec3 TARGET_RED{0.9f, 0.15f, 0.18f};
-
-struct Shot {
-    int w = 0, h = 0;
-    std::unique_ptr<unsigned char, decltype(&stbi_image_free)> pixels{nullptr, stbi_image_free};
-    glm::vec3 At(int x, int y) const {
-        const unsigned char* p = pixels.get() + (static_cast<std::size_t>(y) * w + x) * 4;
-        return glm::vec3(p[0], p[1], p[2]) / 255.0f;
-    }
-    // Share of the pixels in a rectangle within `tolerance` of `colour`.
-    float Share(glm::vec2 min, glm::vec2 max, glm::vec3 colour, float tolerance) const {
-        int hits = 0, total = 0;
-        for (int y = std::max(0, int(min.y)); y < std::min(h, int(max.y)); ++y)
-            for (int x = std::max(0, int(min.x)); x < std::min(w, int(max.x)); ++x) {
-                ++total;
-                hits += glm::length(At(x, y) - colour) < tolerance ? 1 : 0;
-            }
-        return total ? float(hits) / float(total) : 0.0f;
-    }
-};
 
 // The ladder of a semi-final about to be won, with a bracket already drawn.
 void SemiFinalLadder(SettingsStore& store) {
@@ -68,6 +41,14 @@ void SemiFinalLadder(SettingsStore& store) {
     for (int slot = 1; slot <= 7; ++slot) Write(store, OpponentSlotKey(slot), outfits[slot - 1]);
 }
 
+// The windowed runs here pass no seed, so the window's default one.
+constexpr int LOOP_SEED = 1;
+
+// The result scene of a replay.
+DanceScene& DanceResult(const SceneReplay& replay) {
+    return *replay.GetScene().FindComponent<DanceScene>();
+}
+
 class LoopScreens : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -78,8 +59,8 @@ class LoopScreens : public ::testing::Test {
     static void TearDownTestSuite() { std::filesystem::remove_all(dir); }
 
     // Runs the game in the window for `seconds` and reads back its last frame.
-    Shot Take(const std::string& name, const std::string& args, double seconds,
-              void (*prepare)(SettingsStore&) = nullptr) {
+    ScreenPicture Take(const std::string& name, const std::string& args, double seconds,
+                       void (*prepare)(SettingsStore&) = nullptr) {
         const auto data = dir / name;
         std::filesystem::create_directories(data);
         if (prepare) {
@@ -91,58 +72,22 @@ class LoopScreens : public ::testing::Test {
                                     std::to_string(seconds) + " --data '" + data.string() +
                                     "' --screenshot '" + png + "' 2>/dev/null";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
-        Shot shot;
-        int channels = 0;
-        shot.pixels.reset(stbi_load(png.c_str(), &shot.w, &shot.h, &channels, 4));
+        ScreenPicture shot = ScreenPicture::Load(png);
         EXPECT_TRUE(shot.pixels) << png;
-        EXPECT_EQ(shot.w, WIDTH);
+        EXPECT_EQ(shot.w, SCREEN_WIDTH);
         return shot;
     }
 
-    // The same scene headless, stepped to the same moment: where its UI and figures are.
-    struct Replay {
-        std::unique_ptr<Engine> engine;
-        SettingsStore store{SettingsStore::IN_MEMORY};
-        Replay(const std::string& scene, double seconds, void (*prepare)(SettingsStore&)) {
-            engine = std::make_unique<Engine>(KOLIBRI_ASSETS_DIR, 1);
-            engine->SetQuiet(true);
-            engine->SetStore(&store);
-            if (prepare) prepare(store);
-            ConfigureGame(*engine);
-            engine->Scenes().LoadNow(scene);
-            for (int i = 0; i < static_cast<int>(seconds / STEP_SECONDS + 0.5); ++i)
-                engine->Step(STEP_SECONDS);
-        }
-        UiRect Rect(const Object& o) const {
-            const UiLayout layout = UiLayout::Compute(engine->GetScene(), {float(WIDTH), float(HEIGHT)});
-            const UiNode* node = layout.Find(o);
-            return node ? node->rect : UiRect{};
-        }
-        glm::vec2 Project(glm::vec3 world) const {
-            const Camera& camera = *MainCamera(engine->GetScene());
-            const Transform& t = camera.GetTransform();
-            const glm::vec3 eye = t.Position();
-            const glm::mat4 view =
-                glm::lookAt(eye, eye + t.Rotation() * glm::vec3(0, 0, 1), t.Rotation() * glm::vec3(0, 1, 0));
-            const glm::mat4 proj = glm::perspective(glm::radians(camera.fov), float(WIDTH) / HEIGHT,
-                                                    camera.nearPlane, camera.farPlane);
-            const glm::vec4 clip = proj * view * glm::vec4(world, 1.0f);
-            const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-            return {(ndc.x * 0.5f + 0.5f) * WIDTH, (0.5f - ndc.y * 0.5f) * HEIGHT};
-        }
-        DanceScene& Result() const { return *engine->GetScene().FindComponent<DanceScene>(); }
-    };
-
     static inline std::filesystem::path dir;
 };
-}  // namespace
 
 TEST_F(LoopScreens, WonSemiFinalShowsTheDancersAndEveryBracketPicture) {
     constexpr double AT = 4.2;  // the bar is full at 3 s; the finalists follow at 3.45 s and 3.9 s
-    const Shot shot = Take("bracket", "--scene 'Dance scene'", AT, SemiFinalLadder);
+    const ScreenPicture shot = Take("bracket", "--scene 'Dance scene'", AT, SemiFinalLadder);
     ASSERT_TRUE(shot.pixels);
-    const Replay replay("Dance scene", AT, SemiFinalLadder);
-    const DanceScene& result = replay.Result();
+    const SceneReplay replay(
+        {.scene = "Dance scene", .seconds = AT, .seed = LOOP_SEED, .prepare = SemiFinalLadder});
+    const DanceScene& result = DanceResult(replay);
     for (std::size_t i = 0; i < result.images.size(); ++i) {
         const UiRect r = replay.Rect(result.images[i]->GetObject());
         // A portrait: its camera's background round a figure, not the empty slot's dark panel.
@@ -157,36 +102,37 @@ TEST_F(LoopScreens, WonSemiFinalShowsTheDancersAndEveryBracketPicture) {
 
 TEST_F(LoopScreens, WonMatchEndsOnTheCupAndTheBonusButton) {
     constexpr double AT = 6.0;
-    const Shot shot = Take("cup", "--scene 'Dance scene'", AT, SemiFinalLadder);
+    const ScreenPicture shot = Take("cup", "--scene 'Dance scene'", AT, SemiFinalLadder);
     ASSERT_TRUE(shot.pixels);
-    const Replay replay("Dance scene", AT, SemiFinalLadder);
-    Scene& scene = replay.engine->GetScene();
+    const SceneReplay replay(
+        {.scene = "Dance scene", .seconds = AT, .seed = LOOP_SEED, .prepare = SemiFinalLadder});
+    Scene& scene = replay.GetScene();
     const UiRect bowl = replay.Rect(*scene.Find("Canvas/Tournament/Cups/Gold/Bowl"));
     EXPECT_GT(shot.Share(bowl.min + 10.0f, bowl.max - 10.0f, CUP_GOLD, 0.15f), 0.5f);
-    const UiRect button = replay.Rect(*replay.Result().bonusButton);
+    const UiRect button = replay.Rect(*DanceResult(replay).bonusButton);
     EXPECT_GT(shot.Share(button.min, button.max, BUTTON_GREEN, 0.15f), 0.3f);
 }
 
 TEST_F(LoopScreens, LostMatchShowsTheLossColoursAndTitle) {
     const auto input = dir / "lose.txt";
     std::ofstream(input) << "0.5 send @GameManager LosePoint\n";
-    const Shot shot = Take(
+    const ScreenPicture shot = Take(
         "loss", "--scene Match --set @GameManager.GameManager.pointsToWin=1 --input '" + input.string() + "'",
         4.0);
     ASSERT_TRUE(shot.pixels);
-    const Replay replay("Dance scene", 0.0, nullptr);
-    const glm::vec3 fog = replay.Result().loseFog;
+    const SceneReplay replay({.scene = "Dance scene", .seed = LOOP_SEED});
+    const glm::vec3 fog = DanceResult(replay).loseFog;
     // Fog-coloured air round the stage at the sides, white title letters at the top.
     EXPECT_GT(shot.Share({0.0f, 500.0f}, {60.0f, 600.0f}, fog, 0.2f), 0.5f);
     EXPECT_GT(shot.Share({20.0f, 50.0f}, {520.0f, 160.0f}, glm::vec3(1.0f), 0.15f), 0.05f);
-    EXPECT_LT(shot.Share({0.0f, 0.0f}, DESIGN_SIZE, glm::vec3(replay.Result().winFog), 0.1f), 0.05f)
+    EXPECT_LT(shot.Share({0.0f, 0.0f}, DESIGN_SIZE, glm::vec3(DanceResult(replay).winFog), 0.1f), 0.05f)
         << "none of the winner's colour";
 }
 
 TEST_F(LoopScreens, BonusRoundShowsTheTargetOverTheOpponent) {
-    const Shot shot = Take("bonus", "--scene Bonus --autoplay --seed 1", 3.0);
+    const ScreenPicture shot = Take("bonus", "--scene Bonus --autoplay --seed 1", 3.0);
     ASSERT_TRUE(shot.pixels);
-    EXPECT_GT(shot.Share({0.0f, 0.0f}, {540.0f, 480.0f}, TARGET_RED, 0.15f), 0.0015f)
+    EXPECT_GT(shot.Share({0.0f, 0.0f}, {DESIGN_SIZE.x, DESIGN_SIZE.y / 2.0f}, TARGET_RED, 0.15f), 0.0015f)
         << "the bullseye's red rings";
 }
 

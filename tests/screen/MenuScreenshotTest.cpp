@@ -2,53 +2,27 @@
 // light theme reads light and the dark one dark, the open panel's header shows its section colour, and
 // the backdrop dims the menu around the panel. Checked loosely, never against a golden image.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <string>
 
+#include "screen/ScreenPicture.h"
+
 namespace kolibri::test {
 
 namespace {
-constexpr int WIDTH = 540;
-constexpr int HEIGHT = 960;
-
-struct Shot {
-    int w = 0, h = 0;
-    std::unique_ptr<unsigned char, decltype(&stbi_image_free)> pixels{nullptr, stbi_image_free};
-    glm::vec3 At(int x, int y) const {
-        const unsigned char* p = pixels.get() + (static_cast<std::size_t>(y) * w + x) * 4;
-        return glm::vec3(p[0], p[1], p[2]) / 255.0f;
-    }
-    // Mean brightness of a box of the screen.
-    float Brightness(int x0, int y0, int x1, int y1) const {
-        float sum = 0.0f;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) sum += glm::dot(At(x, y), glm::vec3(0.299f, 0.587f, 0.114f));
-        return sum / static_cast<float>((x1 - x0) * (y1 - y0));
-    }
-    // Share of the box's pixels within `tolerance` of `colour`.
-    float Share(int x0, int y0, int x1, int y1, glm::vec3 colour, float tolerance) const {
-        int near = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) near += glm::length(At(x, y) - colour) < tolerance ? 1 : 0;
-        return static_cast<float>(near) / static_cast<float>((x1 - x0) * (y1 - y0));
-    }
-};
-
 glm::vec3 Hex(unsigned rgb) {
     return glm::vec3((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff) / 255.0f;
 }
 
 // Play, wait out the loading bar, pick the theme, open a section; the shot is taken at 4.3 s.
-std::unique_ptr<Shot> Take(const std::filesystem::path& dir, const std::string& theme,
-                           const std::string& section) {
+std::unique_ptr<ScreenPicture> Take(const std::filesystem::path& dir, const std::string& theme,
+                                    const std::string& section) {
     const std::string name = theme + "-" + section;
     const auto input = dir / (name + ".txt");
     std::ofstream(input) << "0.10 click Canvas/Starting page/Play\n"
@@ -59,9 +33,7 @@ std::unique_ptr<Shot> Take(const std::filesystem::path& dir, const std::string& 
                                 (dir / "data").string() + "' --input '" + input.string() +
                                 "' --screenshot '" + png.string() + "' 2>/dev/null";
     if (std::system(command.c_str()) != 0) return nullptr;
-    auto shot = std::make_unique<Shot>();
-    int channels = 0;
-    shot->pixels.reset(stbi_load(png.string().c_str(), &shot->w, &shot->h, &channels, 4));
+    auto shot = std::make_unique<ScreenPicture>(ScreenPicture::Load(png));
     return shot->pixels ? std::move(shot) : nullptr;
 }
 
@@ -81,15 +53,15 @@ class MenuScreenshot : public ::testing::Test {
     }
 
     static inline std::filesystem::path dir;
-    static inline std::unique_ptr<Shot> light, dark;
+    static inline std::unique_ptr<ScreenPicture> light, dark;
 };
 }  // namespace
 
 TEST_F(MenuScreenshot, BothThemesAreWrittenAtTheGameResolution) {
-    for (const Shot* shot : {light.get(), dark.get()}) {
+    for (const ScreenPicture* shot : {light.get(), dark.get()}) {
         ASSERT_NE(shot, nullptr);
-        EXPECT_EQ(shot->w, WIDTH);
-        EXPECT_EQ(shot->h, HEIGHT);
+        EXPECT_EQ(shot->w, SCREEN_WIDTH);
+        EXPECT_EQ(shot->h, SCREEN_HEIGHT);
     }
 }
 
@@ -110,8 +82,8 @@ TEST_F(MenuScreenshot, TheOpenPanelsHeaderShowsItsSectionColour) {
 TEST_F(MenuScreenshot, TheBackdropDimsTheMenuAroundThePanel) {
     ASSERT_TRUE(light && dark);
     // The strip below the panel shows the menu's footer through the backdrop.
-    EXPECT_LT(light->Brightness(0, 915, WIDTH, 950), 0.6f);
-    EXPECT_LT(dark->Brightness(0, 915, WIDTH, 950), 0.15f);
+    EXPECT_LT(light->Brightness(0, 915, SCREEN_WIDTH, 950), 0.6f);
+    EXPECT_LT(dark->Brightness(0, 915, SCREEN_WIDTH, 950), 0.15f);
 }
 
 TEST_F(MenuScreenshot, TheLightStoreShowsItsGemOffersAndTheDarkSettingsTheirSwitches) {
