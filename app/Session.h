@@ -40,7 +40,6 @@ class Session {
     bool WaitingForBackend() const;
     Engine& GetEngine() { return engine; }
     adsdk::AdSandbox& Ads() { return *ads; }
-    AppPause& Pause() { return pause; }
 
   private:
     class HeadlessApp : public AppServices {
@@ -57,11 +56,11 @@ class Session {
 
     // Stopped last: the game's connections to it close first.
     std::optional<BackendBootstrap> backend;
+    AppPause pause;  // outlives the engine: components leave it as they are destroyed
     Engine engine;
     SettingsStore store;
     StoreTracer tracer;
     HeadlessApp headlessApp;
-    AppPause pause;
     std::ofstream traceFile;
     std::vector<FieldOverride> overrides;
     InputScript script;
