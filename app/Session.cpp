@@ -32,6 +32,7 @@ Session::Session(const CommandLine& options, AppServices* app)
     store.SetObserver(&tracer);
     engine.SetStore(&store);
     engine.Provide<AppServices>(app ? app : &headlessApp);
+    engine.Provide<AppPause>(&pause);
     if (options.trace) OpenTrace(*options.trace);
     ConfigureGame(engine);
     for (const auto& spec : options.sets) overrides.push_back(FieldOverride::Parse(spec));

@@ -13,6 +13,7 @@
 #include "CommandLine.h"
 #include "frontend/Autoplay.h"
 #include "platform/adsdk/AdSandbox.h"
+#include "platform/app/AppPause.h"
 #include "platform/app/AppServices.h"
 #include "platform/app/FieldOverride.h"
 #include "platform/app/InputScript.h"
@@ -55,6 +56,7 @@ class Session {
 
     // Stopped last: the game's connections to it close first.
     std::optional<BackendBootstrap> backend;
+    AppPause pause;  // outlives the engine: components leave it as they are destroyed
     Engine engine;
     SettingsStore store;
     StoreTracer tracer;

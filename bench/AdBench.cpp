@@ -1,6 +1,6 @@
 // Ad mediation figures in a running engine: the main-thread CPU that the ad manager and one adapter add to
-// a frame while idle, while an ad loads and while one is on screen (against the same scene without ads), and
-// the backend requests one rewarded view costs end to end.
+// a frame while idle, while an ad loads and while one is on screen (against the same scene without ads), the
+// same idle frame with all seven networks, and the backend requests one rewarded view costs end to end.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -44,18 +44,39 @@ void WriteFile(const std::filesystem::path& file, const std::string& text) {
     std::ofstream(file) << text;
 }
 
+// Every network: its key, the manager's template field, the template and its adapter.
+struct BenchNetwork {
+    const char *key, *field, *name, *type;
+};
+constexpr BenchNetwork NETWORKS[] = {{"admob", "adMobTemplate", "AdMob", "AdMobUnit"},
+                                     {"velox", "veloxTemplate", "Velox", "EngineAdUnit"},
+                                     {"adcol", "adColonyTemplate", "AdColony", "AdColonyUnit"},
+                                     {"adlov", "appLovingTemplate", "AppLovin", "AppLovUnit"},
+                                     {"is", "ironSourceTemplate", "IronSource", "IronSourceUnit"},
+                                     {"vu", "vungleTemplate", "Vungle", "vungleUnit"},
+                                     {"fb", "facebookTemplate", "AudienceNetwork", "FaceBookAdUnit"}};
+
 // The development backend, the backend client, the log and (unless `withAds` is false) an ad loader whose
-// manager makes one AdMob adapter on the sandbox.
+// manager makes one AdMob adapter on the sandbox, or one adapter of every network.
 class AdRun {
   public:
-    AdRun(bool withAds, const std::string& policy, bool interactive = false)
+    AdRun(bool withAds, const std::string& policy, bool interactive = false, bool allNetworks = false)
         : folder(MakeFolder()), settings(DeploymentSettings::GenerateDevelopment(folder / "data")) {
         WriteFile(folder / "assets/build.json", R"({"scenes": ["Ads"]})");
-        WriteFile(folder / "assets/resources/Ads/AdMob.json",
-                  R"({"name": "AdMob", "components": [{"type": "AdMobUnit"}]})");
+        std::string fields, units;
+        for (const BenchNetwork& n : NETWORKS) {
+            if (!allNetworks && std::string(n.key) != "admob") continue;
+            WriteFile(
+                folder / "assets/resources/Ads" / (std::string(n.name) + ".json"),
+                R"({"name": ")" + std::string(n.name) + R"(", "components": [{"type": ")" + n.type + "\"}]}");
+            fields += ", \"" + std::string(n.field) + "\": \"Ads/" + n.name + "\"";
+            units += std::string(units.empty() ? "" : ", ") + R"({"app": "bench", "name": ")" + n.key +
+                     R"(", "banner": "b", "interstitial": "i", "reward": "r", "enabled": true})";
+        }
         WriteFile(folder / "assets/resources/Ads/Ad manager.json",
-                  R"({"name": "Ad manager", "components": [{"type": "AdManager", "adUI": "Overlay",
-                      "adMobTemplate": "Ads/AdMob"}, {"type": "DontDestroyOnLoad"}],
+                  R"({"name": "Ad manager", "components": [{"type": "AdManager", "adUI": "Overlay")" +
+                      fields +
+                      R"(}, {"type": "DontDestroyOnLoad"}],
                       "children": [{"name": "Overlay", "components": [{"type": "AdUI", "bk": "Overlay"},
                                                                      {"type": "Image"}]}]})");
         WriteFile(
@@ -68,9 +89,10 @@ class AdRun {
                 "]}");
         const DeploymentSettings& s = settings;
         backend.emplace(
-            kolibri::devbackend::ParseDevBackendConfig(R"({"game_ads": {"enabled": true, "units": [
-                            {"name": "admob", "banner": "b", "interstitial": "i", "reward": "r", "enabled": true}]},
-                            "verification": {"frequency": 0, "elapse": 0, "perDay": 1000000}})"),
+            kolibri::devbackend::ParseDevBackendConfig(R"({"game_ads": {"enabled": true, "units": [)" +
+                                                       units +
+                                                       R"(]}, "verification": {"frequency": 0, "elapse": 0,
+                                                       "perDay": 1000000}})"),
             kolibri::devbackend::BackendSecrets{std::string(s.Secret().Reveal()),
                                                 kolibri::crypto::AesKey::FromBytes(s.Key().Reveal()).value(),
                                                 kolibri::crypto::AesIv::FromBytes(s.Iv().Reveal()).value()},
@@ -151,6 +173,25 @@ void BM_AdFrame(benchmark::State& state, AdState adState) {
     }
     for (auto _ : state) run.Step();
 }
+// The idle frame with all seven networks started, a banner shown and a rewarded ad loaded.
+void BM_AdFrameSevenNetworksIdle(benchmark::State& state) {
+    AdRun run(true, "fill all", false, true);
+    const bool ready = run.StepUntil([&] {
+        AdManager* m = run.Manager();
+        if (!m || m->AdUnitCount() != 7 || !run.sandbox->Banner() || Vantor::Server::instance->InFlight() > 0)
+            return false;
+        for (int i = 0; i < 7; ++i)
+            if (!m->GetAdUnit(i)->Loaded()) return false;
+        return m->GetCurUnit(AdTypes::Reward) && m->GetCurUnit(AdTypes::Reward)->CheckReady(AdTypes::Reward);
+    });
+    if (!ready) {
+        state.SkipWithError("the seven networks did not settle");
+        return;
+    }
+    for (auto _ : state) run.Step();
+}
+
+BENCHMARK(BM_AdFrameSevenNetworksIdle)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_AdFrame, none, AdState::None)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_AdFrame, idle, AdState::Idle)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_AdFrame, loading, AdState::Loading)->Unit(benchmark::kMicrosecond);

@@ -21,12 +21,12 @@ class AdEndToEnd : public BackendSceneFixture {
     AdEndToEnd() : BackendSceneFixture(GameAssets()) {
         UsePolicy("fill all,viewSeconds=1");
         engine->Provide<adsdk::AdSandbox>(&*sandbox);
-        // Two networks, both on the AdMob stand-in: "vu" has no adapter of its own in this build.
+        // Two networks, each on its own stand-in.
         harness.Start(devbackend::ParseDevBackendConfig(R"({
             "game_info": {"ad_enabled": "yes", "frequency": 5, "elapse": 30},
             "game_ads": {"enabled": true, "ipRating": 5, "units": [
                 {"name": "admob", "banner": "a-b", "interstitial": "a-i", "reward": "a-r", "enabled": true},
-                {"name": "vu", "banner": "v-b", "interstitial": "v-i", "reward": "v-r", "enabled": true}]},
+                {"app": "vu-app", "name": "vu", "banner": "v-b", "interstitial": "v-i", "reward": "v-r", "enabled": true}]},
             "verification": {"frequency": 0, "elapse": 0, "perDay": 10}})"));
     }
     ~AdEndToEnd() override {
@@ -44,7 +44,6 @@ class AdEndToEnd : public BackendSceneFixture {
         Load("Loader");
         ASSERT_TRUE(InScene("Match"));
         ASSERT_TRUE(StepUntil([] { return Vantor::AdManager::instance != nullptr; }));
-        Vantor::AdManager::instance->vungleTemplate.path = "Ads/AdMob";
         ASSERT_TRUE(StepUntil([] { return Vantor::AdManager::instance->resetTimer > 0; }));
         The<GameManager>().pointsToWin = 1;
         The<GameManager>().WinPoint();

@@ -2,6 +2,7 @@
 #include "ads/AdFixture.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "backend/Server.h"
 #include "platform/core/ComponentRegistry.h"
@@ -13,6 +14,12 @@ namespace {
 const char* const KEYS[] = {"admob", "velox", "adcol", "adlov", "is", "vu", "fb"};
 const char* const FIELDS[] = {"adMobTemplate",      "veloxTemplate",  "adColonyTemplate", "appLovingTemplate",
                               "ironSourceTemplate", "vungleTemplate", "facebookTemplate"};
+
+// Every network's own adapter, as the game's templates have them.
+const std::pair<std::string, std::string> NETWORK_TEMPLATES[] = {
+    {"Ads/AdMob", "AdMobUnit"},   {"Ads/AppLovin", "AppLovUnit"},   {"Ads/IronSource", "IronSourceUnit"},
+    {"Ads/Vungle", "vungleUnit"}, {"Ads/AdColony", "AdColonyUnit"}, {"Ads/AudienceNetwork", "FaceBookAdUnit"},
+    {"Ads/Velox", "EngineAdUnit"}};
 
 EngineSetup AdScene() {
     EngineSetup setup = GameOnScratch();
@@ -41,7 +48,7 @@ std::string AdConfigJson(const AdConfig& c) {
                          {"name", u.name},
                          {"banner", ids + "-b"},
                          {"interstitial", ids + "-i"},
-                         {"reward", ids + "-r"},
+                         {"reward", u.reward.empty() ? ids + "-r" : u.reward},
                          {"rewardID", ""},
                          {"enabled", u.enabled},
                          {"percent", 100},
@@ -92,7 +99,9 @@ void AdFixture::WriteAssets() {
     const std::string overlayChild = R"(, "children": [{"name": "Overlay", "components": [
         {"type": "AdUI", "bk": "Overlay", "loader": "Overlay/Loader"}, {"type": "Image", "color": [0, 0, 0, 0]}],
         "children": [{"name": "Loader", "components": []}]}])";
-    WriteTemplate("Ads/AdMob", R"({"name": "AdMob", "components": [{"type": "AdMobUnit"}]})");
+    for (const auto& [path, type] : NETWORK_TEMPLATES)
+        WriteTemplate(path,
+                      R"({"name": ")" + path.substr(4) + R"(", "components": [{"type": ")" + type + "\"}]}");
     WriteTemplate("Ads/Ad manager", R"({"name": "Ad manager", "components": [{"type": "AdManager", )" +
                                         fields + R"(}, {"type": "DontDestroyOnLoad"}])" +
                                         (overlay ? overlayChild : "") + "}");

@@ -75,6 +75,7 @@ struct UnitEntry {
     bool enabled = true;
     std::string ids = "";  // banner, interstitial and reward ids are this + "-b", "-i", "-r"
     bool testOnly = false;
+    std::string reward = "";  // the reward id, when not the one above
 };
 
 struct AdConfig {
@@ -97,7 +98,9 @@ class AdFixture : public BackendSceneFixture {
 
     // A fresh sandbox with this policy, before Start.
     void UsePolicy(const std::string& policy);
-    // Template of a network key, instead of its FakeUnit ("admob" -> "Ads/AdMob").
+    // Template of a network key, instead of its FakeUnit ("admob" -> "Ads/AdMob"); every network's own
+    // template is there under the game's name ("Ads/AppLovin", "Ads/IronSource", "Ads/Vungle",
+    // "Ads/AdColony", "Ads/AudienceNetwork", "Ads/Velox").
     void UseTemplate(const std::string& key, const std::string& path) { templates[key] = path; }
     // Manager fields set in its template ("\"preloadInterstitial\": true").
     void ManagerFields(const std::string& json) { managerFields = json; }

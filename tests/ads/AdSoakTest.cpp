@@ -1,18 +1,25 @@
-// Ten simulated hours under the chaos policy with a rewarded offer every few seconds, three networks on the
-// sandbox's AdMob stand-in and the development backend: every "OnAdShow" gets exactly one "OnAdClose", no
-// reward without the backend's yes, no view rewarded twice, the rotation order and the caps hold, and
-// nothing grows. The figures are printed at the end.
+// Ten simulated hours under the chaos policy with a rewarded offer every few seconds, all seven networks on
+// their own adapters and sandbox stand-ins, and the development backend: every "OnAdShow" gets exactly one
+// "OnAdClose", no reward without the backend's yes, no view rewarded twice, the rotation order and the caps
+// hold, and nothing grows. The figures are printed at the end.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <ctime>
 #include <iostream>
+#include <map>
 
 #include "BackendStore.h"
 #include "DevBackendConfig.h"
 #include "ads/AdFixture.h"
 #include "ads/AdKeys.h"
+#include "ads/adapters/AdColonyUnit.h"
 #include "ads/adapters/AdMobUnit.h"
+#include "ads/adapters/AppLovUnit.h"
+#include "ads/adapters/EngineAdUnit.h"
+#include "ads/adapters/FaceBookAdUnit.h"
+#include "ads/adapters/IronSourceUnit.h"
+#include "ads/adapters/vungleUnit.h"
 #include "backend/Server.h"
 
 namespace kolibri::test {
@@ -26,38 +33,74 @@ constexpr int FREQUENCY = 100;       // about fifty verified views an hour
 constexpr int PER_DAY = 300;         // the backend's daily limit runs out half-way
 constexpr int ELAPSE = 20;
 
-// AdMob on the sandbox, checking at every rewarded request that the manager picked the first network that
-// qualified after the position of its previous request.
-class SoakAdMob : public Vantor::AdMobUnit {
-  public:
+// What every soak adapter shares: the rotation check and the time of the last view the manager counted.
+struct SoakRotation {
     static inline int lastPosition = 0;
     static inline int requests = 0;
     static inline int outOfOrder = 0;
-    static inline double lastCompleted = -1e9;  // game time of the last completed rewarded view
+    static inline double lastCompleted = -1e9;  // game time of the last counted rewarded view
+    static inline std::map<std::string, int> viewsBy;
 
+    static void Reset() {
+        lastPosition = requests = outOfOrder = 0;
+        lastCompleted = -1e9;
+        viewsBy.clear();
+    }
+};
+
+// A network's own adapter, checking at every rewarded request that the manager picked the first network
+// that qualified after the position of its previous request.
+template <class Adapter>
+class SoakUnit : public Adapter {
+  public:
     template <class F>
     void Fields(F&) {}
 
     void RequestReward() override {
-        Vantor::AdManager& manager = *Manager();
+        Vantor::AdManager& manager = *this->Manager();
         const int count = manager.AdUnitCount();
         int expected = -1;
         for (int step = 1; step <= count && expected < 0; ++step) {
-            const int slot = (lastPosition + step) % count;
+            const int slot = (SoakRotation::lastPosition + step) % count;
             const Vantor::AdUnit* unit = manager.GetAdUnit(slot);
             if (unit && !unit->CheckFail(AdTypes::Reward) && unit->Loaded()) expected = slot;
         }
         const int chosen = manager.GetSelectedAd(AdTypes::Reward);
-        if (chosen != expected) ++outOfOrder;
-        lastPosition = chosen;
-        ++requests;
-        AdMobUnit::RequestReward();
+        if (chosen != expected) ++SoakRotation::outOfOrder;
+        SoakRotation::lastPosition = chosen;
+        ++SoakRotation::requests;
+        Adapter::RequestReward();
     }
     void SucceedReward() override {
-        lastCompleted = GetEngine().GetTime().Now();
-        AdMobUnit::SucceedReward();
+        Vantor::AdManager& manager = *this->Manager();
+        const double coolDown = manager.elapseTime;
+        Adapter::SucceedReward();
+        // Only a close the manager counted starts the cool-down; repeated closes are ignored by it.
+        if (manager.elapseTime != coolDown) {
+            SoakRotation::lastCompleted = this->GetEngine().GetTime().Now();
+            ++SoakRotation::viewsBy[this->Name()];
+        }
     }
 };
+
+struct SoakNetwork {
+    const char* key;
+    const char* type;
+    void (*registerType)(ComponentRegistry&, const std::string&);
+};
+
+template <class Adapter>
+void RegisterSoak(ComponentRegistry& registry, const std::string& type) {
+    registry.Add<SoakUnit<Adapter>>(type);
+}
+
+const SoakNetwork SOAK_NETWORKS[] = {{"admob", "SoakAdMob", RegisterSoak<Vantor::AdMobUnit>},
+                                     {"velox", "SoakVelox", RegisterSoak<Vantor::EngineAdUnit>},
+                                     {"adcol", "SoakAdColony", RegisterSoak<Vantor::AdColonyUnit>},
+                                     {"adlov", "SoakAppLov", RegisterSoak<Vantor::AppLovUnit>},
+                                     {"is", "SoakIronSource", RegisterSoak<Vantor::IronSourceUnit>},
+                                     {"vu", "SoakVungle", RegisterSoak<Vantor::vungleUnit>},
+                                     {"fb", "SoakFaceBook", RegisterSoak<Vantor::FaceBookAdUnit>}};
 
 // The receiver's side: show and close in strict alternation.
 class SoakReceiver : public Component {
@@ -88,22 +131,28 @@ class SoakReceiver : public Component {
 class AdSoak : public AdFixture {
   protected:
     AdSoak() : AdFixture("chaos") {
-        engine->Registry().Add<SoakAdMob>("SoakAdMob");
         engine->Registry().Add<SoakReceiver>("SoakReceiver");
-        WriteTemplate("Ads/Soak", R"({"name": "Soak", "components": [{"type": "SoakAdMob"}]})");
-        for (const char* key : {"admob", "vu", "fb"}) UseTemplate(key, "Ads/Soak");
+        for (const SoakNetwork& n : SOAK_NETWORKS) {
+            n.registerType(engine->Registry(), n.type);
+            const std::string path = std::string("Ads/") + n.type;
+            WriteTemplate(path, R"({"name": ")" + std::string(n.type) + R"(", "components": [{"type": ")" +
+                                    n.type + "\"}]}");
+            UseTemplate(n.key, path);
+        }
         SceneObjects(R"({"name": "Soak receiver", "components": [{"type": "SoakReceiver"}]})");
-        SoakAdMob::lastPosition = 0;
-        SoakAdMob::requests = SoakAdMob::outOfOrder = 0;
-        SoakAdMob::lastCompleted = -1e9;
+        SoakRotation::Reset();
     }
 };
 
 TEST_F(AdSoak, TenSimulatedHoursOfChaosKeepEveryPromise) {
-    const std::string units = R"([
-        {"app": "", "name": "admob", "banner": "a-b", "interstitial": "a-i", "reward": "a-r", "enabled": true},
-        {"app": "", "name": "vu", "banner": "v-b", "interstitial": "v-i", "reward": "v-r", "enabled": true},
-        {"app": "", "name": "fb", "banner": "f-b", "interstitial": "f-i", "reward": "f-r", "enabled": true}])";
+    std::string units = "[";
+    for (const SoakNetwork& n : SOAK_NETWORKS) {
+        const std::string k = n.key;
+        units += std::string(units.size() > 1 ? ", " : "") + R"({"app": "soak-)" + k + R"(", "name": ")" + k +
+                 R"(", "banner": ")" + k + R"(-b", "interstitial": ")" + k + R"(-i", "reward": ")" + k +
+                 R"(-r", "enabled": true})";
+    }
+    units += "]";
     devbackend::DevBackend& dev = harness.Start(devbackend::ParseDevBackendConfig(
         R"({"game_ads": {"enabled": true, "ipRating": 5, "units": )" + units +
         R"(}, "verification": {"frequency": )" + std::to_string(FREQUENCY) + R"(, "elapse": )" +
@@ -142,7 +191,7 @@ TEST_F(AdSoak, TenSimulatedHoursOfChaosKeepEveryPromise) {
                 // The caps as the manager saw them when it allowed this view.
                 if (manager.TotalAds() < 1) ++f.capBreaks;
                 if (store->GetInt(Vantor::KEY_AD_FQ) > FREQUENCY - 1) ++f.capBreaks;
-                if (Now() - SoakAdMob::lastCompleted < ELAPSE - FRAME_SLACK) ++f.coolDownBreaks;
+                if (Now() - SoakRotation::lastCompleted < ELAPSE - FRAME_SLACK) ++f.coolDownBreaks;
                 manager.Owner(&receiver.GetObject());
                 manager.ShowRewardAd();
                 ++f.shown;
@@ -171,14 +220,17 @@ TEST_F(AdSoak, TenSimulatedHoursOfChaosKeepEveryPromise) {
               << ", OnAdClose " << receiver.closes << ", unpaired " << receiver.unpaired << "\n"
               << "  verifications opened " << issued << ", confirmed " << confirmed << ", OnAdReward "
               << receiver.rewards << "\n"
-              << "  rewarded requests " << SoakAdMob::requests << ", out of rotation order "
-              << SoakAdMob::outOfOrder << "; cap breaks " << f.capBreaks << ", cool-down breaks "
+              << "  rewarded requests " << SoakRotation::requests << ", out of rotation order "
+              << SoakRotation::outOfOrder << "; cap breaks " << f.capBreaks << ", cool-down breaks "
               << f.coolDownBreaks << "\n"
               << "  objects " << TheScene().Objects().size() << " (after an hour " << f.objectsAfterHour
               << ", most " << f.maxObjects << "), routines " << TheScene().RoutineCount()
               << " (after an hour " << f.routinesAfterHour << ", most " << f.maxRoutines
               << "), transfers in flight most " << f.maxInFlight << ", sandbox events pending most "
-              << f.maxPending << ", ad objects alive most " << f.maxLiveAds << "\n";
+              << f.maxPending << ", ad objects alive most " << f.maxLiveAds << "\n"
+              << "  counted views by network:";
+    for (const auto& [network, views] : SoakRotation::viewsBy) std::cout << " " << network << " " << views;
+    std::cout << "\n";
 
     EXPECT_GE(Now(), SOAK_HOURS * 3600.0);
     EXPECT_GT(receiver.shows, PER_DAY + 50);  // views went on after the limit
@@ -188,14 +240,17 @@ TEST_F(AdSoak, TenSimulatedHoursOfChaosKeepEveryPromise) {
     EXPECT_FALSE(receiver.open);
     EXPECT_EQ(receiver.rewards, confirmed);  // a reward only with the backend's yes
     EXPECT_LE(issued, receiver.shows);       // at most one verification per shown view
-    EXPECT_EQ(SoakAdMob::outOfOrder, 0);
+    EXPECT_EQ(SoakRotation::outOfOrder, 0);
     EXPECT_EQ(f.capBreaks, 0);
     EXPECT_EQ(f.coolDownBreaks, 0);
     EXPECT_EQ(TheScene().Objects().size(), f.objectsAfterHour);
     EXPECT_LE(TheScene().RoutineCount(), f.routinesAfterHour + 2);
     EXPECT_LE(f.maxRoutines, 20u);
     EXPECT_EQ(server.InFlight(), 0u);
-    EXPECT_LE(f.maxLiveAds, 12u);
+    EXPECT_LE(f.maxLiveAds, 4u * std::size(SOAK_NETWORKS));  // a few per network, never piling up
+    // Every network served its share of the views.
+    EXPECT_EQ(SoakRotation::viewsBy.size(), std::size(SOAK_NETWORKS));
+    for (const auto& [network, views] : SoakRotation::viewsBy) EXPECT_GE(views, 10) << network;
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // Reading the backend configuration: the shipped example, neutral defaults, and the mistakes it refuses.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <regex>
+
 #include "DevBackendConfig.h"
 
 namespace kolibri::devbackend {
@@ -16,12 +19,23 @@ TEST(DevBackendConfigTest, ReadsTheShippedExample) {
     EXPECT_FALSE(config.gameInfo.maintenance);
     EXPECT_EQ(config.gameInfo.adEnabled, "yes");
     EXPECT_EQ(config.gameInfo.elapse, 30);
-    // All seven networks are listed; only those whose adapters exist are enabled.
+    // All seven networks are listed and enabled, each with ids of its network's form.
+    const std::map<std::string, std::regex> idForms = {
+        {"admob", std::regex("ca-app-pub-[0-9]{16}/[0-9]{10}")},
+        {"adlov", std::regex("[0-9a-f]{16}")},
+        {"is", std::regex("Default(Banner|Interstitial|RewardedVideo)")},
+        {"vu", std::regex("[A-Z_]+-[0-9]{7}")},
+        {"adcol", std::regex("vz[0-9a-f]{18}")},
+        {"fb", std::regex("[0-9]{16}_[0-9]{16}")},
+        {"velox", std::regex("(Banner|Interstitial|Rewarded)_Android")}};
     std::vector<std::string> names;
     for (const auto& unit : config.ads.units) {
         names.push_back(unit.name);
         EXPECT_TRUE(unit.testOnly) << unit.name;
-        EXPECT_EQ(unit.enabled, unit.name == "admob") << unit.name;
+        EXPECT_TRUE(unit.enabled) << unit.name;
+        ASSERT_TRUE(idForms.count(unit.name)) << unit.name;
+        for (const std::string& id : {unit.banner, unit.interstitial, unit.reward})
+            EXPECT_TRUE(std::regex_match(id, idForms.at(unit.name))) << unit.name << ": " << id;
     }
     EXPECT_EQ(names, (std::vector<std::string>{"admob", "adlov", "is", "vu", "adcol", "fb", "velox"}));
     EXPECT_EQ(config.verification.perDay, 10);

@@ -48,7 +48,7 @@ void InterstitialAd::LoadAd(const AdRequest&) {
 }
 
 void InterstitialAd::Show() {
-    ad.Show({[c = channels] { c->opening.Invoke(); }, {}, {}, [c = channels] { c->closed.Invoke(); }});
+    ad.Show({[c = channels] { c->opening.Invoke(); }, {}, {}, [c = channels] { c->closed.Invoke(); }, {}});
 }
 
 RewardedAd::RewardedAd(AdSandbox& sandbox, const std::string& adUnitId)
@@ -64,7 +64,8 @@ void RewardedAd::Show() {
              [c = channels](const RewardItem& r) {
                  c->userEarnedReward.Invoke(Reward{r.amount, r.type});
              },
-             [c = channels] { c->closed.Invoke(); }});
+             [c = channels] { c->closed.Invoke(); },
+             {}});
 }
 
 }  // namespace kolibri::adsdk::admob

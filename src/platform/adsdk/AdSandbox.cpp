@@ -165,7 +165,8 @@ struct Core : std::enable_shared_from_this<Core> {
             return;
         }
         ad->status = Status::Used;
-        ScheduleAd(now, ad, Phase::Show, "closed", [ad] {
+        ScheduleAd(now, ad, Phase::Show, "closed", [ad, completed = s.earned] {
+            if (ad->show.finished) ad->show.finished(completed);
             if (ad->show.closed) ad->show.closed();
         });
         if (s.earned && s.rewardAfterClose && ad->format == AdFormat::Rewarded)

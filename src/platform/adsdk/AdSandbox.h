@@ -55,6 +55,9 @@ struct ShowListener {
     std::function<void(const SdkError&)> failed;  // the show failed; the ad did not appear
     std::function<void(const RewardItem&)> rewarded;
     std::function<void()> closed;
+    // Heard with the close, just before `closed`: whether the ad ran to its end (for SDKs that report a
+    // completion state with the close rather than a reward event of its own).
+    std::function<void(bool completed)> finished;
 };
 struct BannerListener {
     std::function<void()> impression;  // the banner appeared on screen

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <iostream>
 
+#include "platform/app/AppPause.h"
 #include "platform/core/Engine.h"
 #include "platform/host/render/Renderer.h"
 #include "platform/host/render/SceneRenderer.h"
@@ -96,6 +97,17 @@ void GameScreen::Parts::Translate(const SDL_Event& e, Engine& engine, bool& clos
             break;
         case SDL_QUIT:
             closed = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (AppPause* pause = engine.Service<AppPause>()) {
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) pause->Set(true);
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED) pause->Set(false);
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERFOREGROUND:
+            if (AppPause* pause = engine.Service<AppPause>())
+                pause->Set(e.type == SDL_APP_WILLENTERBACKGROUND);
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT)

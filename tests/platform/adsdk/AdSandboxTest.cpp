@@ -89,7 +89,8 @@ class Sandbox : public EngineFixture {
             [this, who] { heard.push_back(who + " opened"); },
             [this, who](const adsdk::SdkError& e) { heard.push_back(who + " show failed: " + e.message); },
             [this, who](const adsdk::RewardItem&) { heard.push_back(who + " rewarded"); },
-            [this, who] { heard.push_back(who + " closed"); }};
+            [this, who] { heard.push_back(who + " closed"); },
+            {}};
     }
     adsdk::SandboxAd LoadedRewarded() {
         adsdk::SandboxAd ad = sandbox->CreateAd("Net", AdFormat::Rewarded, "unit");
@@ -207,6 +208,30 @@ TEST_F(Sandbox, TheRewardMayBeDeliveredAfterTheClose) {
     ad.Show(ShowLog("ad"));
     RunUntil(3);
     EXPECT_EQ(heard, (std::vector<std::string>{"ad opened", "ad closed", "ad rewarded"}));
+}
+
+TEST_F(Sandbox, TheCloseTellsWhetherTheAdRanToItsEndEvenWhenTheRewardComesLater) {
+    struct FinishCase {
+        const char* policy;
+        const char* finished;
+    };
+    for (const FinishCase& c :
+         {FinishCase{"fill all,viewSeconds=1,rewardAfterCloseRate=1", "ad ran to its end"},
+          FinishCase{"fill all,viewSeconds=5,earlyCloseRate=1", "ad cut short"}}) {
+        SCOPED_TRACE(c.policy);
+        heard.clear();
+        Use(c.policy);
+        adsdk::SandboxAd ad = LoadedRewarded();
+        adsdk::ShowListener listener = ShowLog("ad");
+        listener.finished = [this](bool completed) {
+            heard.push_back(completed ? "ad ran to its end" : "ad cut short");
+        };
+        ad.Show(std::move(listener));
+        RunUntil(3, 8.0);
+        ASSERT_GE(heard.size(), 3u);
+        EXPECT_EQ(heard[1], c.finished);
+        EXPECT_EQ(heard[2], "ad closed");
+    }
 }
 
 TEST_F(Sandbox, AnAdOnScreenStillReportsItsCloseWhenItsObjectIsReleased) {

@@ -26,11 +26,15 @@ const char* KindText(const adsdk::ScreenView& v) {
 }
 }  // namespace
 
-void AdScreenPainter::Text(ImDrawList& list, const char* text, glm::vec2 centre, float pixels,
-                           unsigned color) const {
+void AdScreenPainter::Text(ImDrawList& list, const char* text, glm::vec2 centre, float pixels, unsigned color,
+                           float maxWidth) const {
     ImFont* font = fonts.Pick(pixels);
     if (!font) font = ImGui::GetFont();
-    const ImVec2 size = font->CalcTextSizeA(pixels, FLT_MAX, 0.0f, text);
+    ImVec2 size = font->CalcTextSizeA(pixels, FLT_MAX, 0.0f, text);
+    if (size.x > maxWidth) {
+        pixels *= maxWidth / size.x;
+        size = font->CalcTextSizeA(pixels, FLT_MAX, 0.0f, text);
+    }
     list.AddText(font, pixels,
                  ImVec2(std::round(centre.x - size.x * 0.5f), std::round(centre.y - size.y * 0.5f)), color,
                  text);
@@ -51,7 +55,7 @@ void AdScreenPainter::Paint(const adsdk::AdSandbox& sandbox, glm::vec2 screen, I
                            ImVec2(min.x + 22 * unit, min.y + 14 * unit), GOLD, 2.0f * unit);
         Text(list, "Ad", {min.x + 13 * unit, min.y + 9 * unit}, 9 * unit, NAVY);
         Text(list, (banner->network + " test banner").c_str(), {(min.x + max.x) * 0.5f, y + size.y * 0.38f},
-             15 * unit, NAVY);
+             15 * unit, NAVY, size.x - 56 * unit);
         Text(list, "A sandbox ad", {(min.x + max.x) * 0.5f, y + size.y * 0.74f}, 10 * unit,
              IM_COL32(90, 96, 120, 255));
     }
@@ -64,7 +68,9 @@ void AdScreenPainter::Paint(const adsdk::AdSandbox& sandbox, glm::vec2 screen, I
     const float cx = screen.x * 0.5f;
     list.AddCircleFilled(ImVec2(cx, cardMin.y + 90 * unit), 44 * unit, IM_COL32(220, 242, 64, 255), 48);
     list.AddCircle(ImVec2(cx, cardMin.y + 90 * unit), 44 * unit, IM_COL32(255, 255, 255, 120), 48, 3 * unit);
-    Text(list, view->network.c_str(), {cx, cardMin.y + 180 * unit}, 34 * unit, WHITE);
+    // A long network name keeps a margin inside the card.
+    Text(list, view->network.c_str(), {cx, cardMin.y + 180 * unit}, 34 * unit, WHITE,
+         (cardMax.x - cardMin.x) - 40 * unit);
     Text(list, KindText(*view), {cx, cardMin.y + 218 * unit}, 18 * unit, SOFT);
     Text(list, "A test ad from the sandbox", {cx, cardMin.y + 250 * unit}, 14 * unit, SOFT);
 

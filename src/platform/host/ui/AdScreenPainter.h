@@ -3,6 +3,7 @@
 // banner's page.
 #pragma once
 
+#include <cfloat>
 #include <glm/vec2.hpp>
 
 struct ImDrawList;
@@ -21,7 +22,9 @@ class AdScreenPainter {
     void Paint(const adsdk::AdSandbox& sandbox, glm::vec2 screen, ImDrawList& list) const;
 
   private:
-    void Text(ImDrawList& list, const char* text, glm::vec2 centre, float pixels, unsigned color) const;
+    // Centred on `centre`; a text wider than `maxWidth` is drawn smaller, so that it fits.
+    void Text(ImDrawList& list, const char* text, glm::vec2 centre, float pixels, unsigned color,
+              float maxWidth = FLT_MAX) const;
     const UiFonts& fonts;
 };
 
