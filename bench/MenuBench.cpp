@@ -4,11 +4,11 @@
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 
+#include "PaintContext.h"
 #include "frontend/GameSetup.h"
 #include "platform/app/InputScript.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EngineDefaults.h"
-#include "platform/host/ui/UiFonts.h"
 #include "platform/host/ui/UiPainter.h"
 #include "platform/ui/UiLayout.h"
 
@@ -58,17 +58,8 @@ BENCHMARK(BM_MenuUiLayout);
 
 void BM_MenuUiLayoutAndPaint(benchmark::State& state) {
     OpenStore menu;
-    ImGuiContext* context = ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    kolibri::UiFonts fonts;
-    fonts.Load(*io.Fonts);
-    unsigned char* pixels = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-    io.DisplaySize = {SCREEN.x, SCREEN.y};
-    io.DeltaTime = static_cast<float>(kolibri::STEP_SECONDS);
-    const kolibri::UiPainter painter(fonts);
+    kolibri::bench::PaintContext paint(SCREEN);
+    const kolibri::UiPainter painter(paint.Fonts());
     kolibri::UiLayout layout;
     int vertices = 0;
     int commands = 0;
@@ -83,7 +74,6 @@ void BM_MenuUiLayoutAndPaint(benchmark::State& state) {
     }
     state.counters["vertices"] = vertices;
     state.counters["draw_commands"] = commands;
-    ImGui::DestroyContext(context);
 }
 BENCHMARK(BM_MenuUiLayoutAndPaint);
 

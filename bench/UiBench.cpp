@@ -3,11 +3,11 @@
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 
+#include "PaintContext.h"
 #include "frontend/GameSetup.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EngineDefaults.h"
 #include "platform/core/Messages.h"
-#include "platform/host/ui/UiFonts.h"
 #include "platform/host/ui/UiPainter.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/UiLayout.h"
@@ -50,17 +50,8 @@ BENCHMARK(BM_UiLayoutOfTheMatch);
 
 void BM_UiLayoutAndPaintOfTheMatch(benchmark::State& state) {
     BusyMatch match;
-    ImGuiContext* context = ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    kolibri::UiFonts fonts;
-    fonts.Load(*io.Fonts);
-    unsigned char* pixels = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-    io.DisplaySize = {SCREEN.x, SCREEN.y};
-    io.DeltaTime = static_cast<float>(kolibri::STEP_SECONDS);
-    const kolibri::UiPainter painter(fonts);
+    kolibri::bench::PaintContext paint(SCREEN);
+    const kolibri::UiPainter painter(paint.Fonts());
     kolibri::UiLayout layout;
     int vertices = 0;
     for (auto _ : state) {
@@ -72,8 +63,7 @@ void BM_UiLayoutAndPaintOfTheMatch(benchmark::State& state) {
         ImGui::EndFrame();
     }
     state.counters["vertices"] = vertices;
-    state.counters["atlas_px"] = static_cast<double>(w) * h;
-    ImGui::DestroyContext(context);
+    state.counters["atlas_px"] = paint.AtlasPixels();
 }
 BENCHMARK(BM_UiLayoutAndPaintOfTheMatch);
 
