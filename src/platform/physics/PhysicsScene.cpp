@@ -10,7 +10,7 @@
 
 namespace kolibri {
 
-PhysicsScene::PhysicsScene(Scene& scene) : scene(scene), world(std::make_unique<physics::PhysicsWorld>()) {}
+PhysicsScene::PhysicsScene(Scene&) : world(std::make_unique<physics::PhysicsWorld>()) {}
 
 PhysicsScene::~PhysicsScene() = default;
 

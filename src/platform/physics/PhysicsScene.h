@@ -33,7 +33,6 @@ class PhysicsScene : public SceneSystem {
     void SyncOut();
     void Dispatch();
 
-    Scene& scene;
     std::unique_ptr<physics::PhysicsWorld> world;
     std::map<std::uint64_t, Collider*> colliders;  // by body user id, in creation order
     std::uint64_t nextUser = 1;

@@ -62,18 +62,18 @@ void UiAnimation::OnParameter(const std::string& name, const Animator::Value& va
     if (std::holds_alternative<std::monostate>(value)) {
         if (Play(name) && animator) animator->ConsumeTrigger(name);
     } else if (const bool* b = std::get_if<bool>(&value)) {
-        if (const UiAnimationEntry* entry = set->Bool(name, *b)) Start(*entry);
+        if (const UiAnimationEntry* entry = set->Bool(name, *b)) StartEntry(*entry);
     }
 }
 
 bool UiAnimation::Play(const std::string& trigger) {
     const UiAnimationEntry* entry = set ? set->Trigger(trigger) : nullptr;
     if (!entry) return false;
-    Start(*entry);
+    StartEntry(*entry);
     return true;
 }
 
-void UiAnimation::Start(const UiAnimationEntry& entry) {
+void UiAnimation::StartEntry(const UiAnimationEntry& entry) {
     runner.Play(entry);
     if (entry.activate) GetObject().SetActive(true);
 }

@@ -41,7 +41,7 @@ class UiAnimation : public Component {
 
   private:
     void OnParameter(const std::string& name, const Animator::Value& value);
-    void Start(const UiAnimationEntry& entry);
+    void StartEntry(const UiAnimationEntry& entry);
     void ApplyText(const std::string& text);
     void ApplyToScene();
 
