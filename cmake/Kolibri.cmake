@@ -1,16 +1,37 @@
 # Build helpers shared by every folder's CMakeLists.
 
-# One precompiled header for every target: the heavy headers nearly every file includes. The first target
-# that asks compiles it; the others reuse that file, which needs the same compiler options everywhere.
+# One precompiled header per kind of target: the heavy headers nearly every file includes. The first target
+# of a kind that asks compiles it; the others reuse that file, which needs the same compiler options
+# everywhere. Libraries and programs share `kolibri_pch`; tests share `kolibri_test_pch`, which adds
+# GoogleTest and is compiled with the tests' own options (kolibri_test_options).
+set(KOLIBRI_PCH_HEADERS <nlohmann/json.hpp> <glm/glm.hpp> <glm/gtc/quaternion.hpp> <string> <vector> <map>
+    <memory> <functional> <optional>)
 function(kolibri_precompiled_headers target)
   if(NOT TARGET kolibri_pch)
     add_library(kolibri_pch OBJECT "${PROJECT_SOURCE_DIR}/cmake/Precompiled.cpp")
     target_link_libraries(kolibri_pch PRIVATE nlohmann_json::nlohmann_json kolibri_warnings)
     target_compile_definitions(kolibri_pch PRIVATE GLM_ENABLE_EXPERIMENTAL)
-    target_precompile_headers(kolibri_pch PRIVATE <nlohmann/json.hpp> <glm/glm.hpp> <glm/gtc/quaternion.hpp>
-                              <string> <vector> <map> <memory> <functional> <optional>)
+    target_precompile_headers(kolibri_pch PRIVATE ${KOLIBRI_PCH_HEADERS})
   endif()
   target_precompile_headers(${target} REUSE_FROM kolibri_pch)
+endfunction()
+
+# Tests compile as in a Debug build whatever the build type: their code is set-up and assertions, while the
+# code they exercise is the libraries', built as the preset says. Optimising them took a third of the
+# optimised build.
+function(kolibri_test_options target)
+  target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O0> -g1)
+endfunction()
+
+function(kolibri_test_precompiled_headers target)
+  if(NOT TARGET kolibri_test_pch)
+    add_library(kolibri_test_pch OBJECT "${PROJECT_SOURCE_DIR}/cmake/Precompiled.cpp")
+    target_link_libraries(kolibri_test_pch PRIVATE nlohmann_json::nlohmann_json GTest::gtest kolibri_warnings)
+    target_compile_definitions(kolibri_test_pch PRIVATE GLM_ENABLE_EXPERIMENTAL)
+    kolibri_test_options(kolibri_test_pch)
+    target_precompile_headers(kolibri_test_pch PRIVATE ${KOLIBRI_PCH_HEADERS} <gtest/gtest.h>)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM kolibri_test_pch)
 endfunction()
 
 # Compiles the target's sources a folder at a time (at most KOLIBRI_UNITY_FILES files per compiler run):
