@@ -38,7 +38,7 @@ endfunction()
 # the files of one folder share most of what they include and instantiate (GoogleTest, JSON, the engine),
 # which a separate run per file compiled again each time. Files of one folder therefore need distinct names for
 # their file-local helpers. -DKOLIBRI_UNITY_BUILD=OFF compiles every file on its own.
-set(KOLIBRI_UNITY_FILES 6)
+set(KOLIBRI_UNITY_FILES 16)
 option(KOLIBRI_UNITY_BUILD "Compile sources a folder at a time" ON)
 function(kolibri_unity_by_folder target)
   if(NOT KOLIBRI_UNITY_BUILD)

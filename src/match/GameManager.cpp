@@ -32,7 +32,6 @@ constexpr double MATCH_POINT_HOLD = 0.5;
 constexpr double BEFORE_SERVE_WAIT = 1.0;
 constexpr double AFTER_SERVE_WAIT = 1.0;
 constexpr double COUNTDOWN_WAIT = 3.0;
-constexpr double SERVE_SWING_WAIT = 0.28;
 constexpr double TRANSITION_WAIT = 0.25;
 constexpr double FREEZE_DELAY = 0.33333334;
 constexpr double BONUS_POPUP_WAIT = 1.0;
@@ -187,7 +186,7 @@ Routine GameManager::OpponentServe() {
     if (!opponent) co_return;
     opponent->StartRoutine(opponent->JustHit());
     if (opponent->anim) opponent->anim->SetTrigger("Serve");
-    co_await Wait(SERVE_SWING_WAIT);
+    co_await Wait(Player::SERVE_SWING_WAIT);
     Serve();
     if (opponent) opponent->HitBall(true, opponentSpawnPos.Get());
 }

@@ -39,7 +39,6 @@ constexpr float POWER_SERVE_FILL = 0.8f;
 constexpr float DIAMOND_SERVE_FILL = 0.95f;
 constexpr float SERVE_BASE = 0.8f;
 constexpr float SERVE_POWER = 0.3f;
-constexpr double SERVE_SWING_WAIT = 0.28;
 constexpr float STRIKE_SHAKE_DURATION = 0.12f;
 constexpr float STRIKE_SHAKE_AMOUNT = 0.5f;
 constexpr double SHOT_COOLDOWN = 0.7;

@@ -24,6 +24,9 @@ class Rigidbody;
 
 class Player : public Component {
   public:
+    // From the serve trigger to the racket meeting the ball, in both figures' serve animation.
+    static constexpr double SERVE_SWING_WAIT = 0.28;
+
     float speed = 5.0f;
     float turnSpeed = 10.0f;
     float ballRange = 1.5f;

@@ -18,9 +18,7 @@ namespace kolibri::test {
 // Every type here is this file's own.
 namespace {
 
-namespace {
-const glm::vec2 TOUCH{270.0f, 700.0f};
-}
+namespace {}
 
 class BonusRound : public MatchFixture {
   protected:

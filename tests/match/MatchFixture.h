@@ -1,6 +1,7 @@
 // The match scene of the real assets on the engine fixture, with shortcuts to its manager and figures.
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <string>
 
 #include "support/EngineFixture.h"
@@ -16,6 +17,8 @@ namespace kolibri::test {
 
 class MatchFixture : public EngineFixture {
   protected:
+    inline static const glm::vec2 TOUCH{270.0f, 700.0f};  // a point on the player's side of the screen
+
     MatchFixture();
 
     void Load(const std::string& scene = "Match");

@@ -19,7 +19,6 @@
 namespace kolibri::test {
 
 namespace {
-const glm::vec2 TOUCH{270.0f, 700.0f};
 const glm::vec3 GRAVITY_STEP{0.0f, -9.81f / 60.0f, 0.0f};
 }  // namespace
 

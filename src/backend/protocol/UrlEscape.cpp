@@ -4,7 +4,7 @@
 namespace Vantor {
 namespace {
 
-constexpr std::string_view HEX = "0123456789abcdef";
+constexpr std::string_view HEX_DIGITS = "0123456789abcdef";
 
 bool IsUnreserved(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
@@ -22,8 +22,8 @@ std::string PercentEscape(std::string_view text) {
             out += c;
         } else {
             out += '%';
-            out += HEX[byte >> 4];
-            out += HEX[byte & 0x0F];
+            out += HEX_DIGITS[byte >> 4];
+            out += HEX_DIGITS[byte & 0x0F];
         }
     }
     return out;

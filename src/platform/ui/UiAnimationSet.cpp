@@ -43,7 +43,7 @@ glm::vec2 Value(const JsonReader& j, UiProperty property) {
     return {j.AsFloat(), 0.0f};
 }
 
-UiTweenDesc Tween(JsonReader j) {
+UiTweenDesc ReadTween(JsonReader j) {
     if (!j.IsObject()) j.Fail("expected a tween record");
     UiTweenDesc desc;
     const JsonReader prop = j.Get("property");
@@ -88,7 +88,7 @@ UiAnimationEntry Entry(JsonReader j) {
         j.RejectUnknown();
     }
     if (!list->IsList()) list->Fail("expected a list of tweens, an entry record or the name of an entry");
-    for (std::size_t i = 0; i < list->Size(); ++i) entry.tweens.push_back(Tween((*list)[i]));
+    for (std::size_t i = 0; i < list->Size(); ++i) entry.tweens.push_back(ReadTween((*list)[i]));
     // Later starts override earlier ones on the same property, so keep them in start order.
     std::stable_sort(
         entry.tweens.begin(), entry.tweens.end(),

@@ -31,10 +31,6 @@ void Validate(const MeshData& mesh) {
         throw std::invalid_argument("mesh index out of range");
 }
 
-const void* Offset(std::size_t bytes) {
-    return reinterpret_cast<const void*>(bytes);
-}
-
 }  // namespace
 
 GlMesh UploadMesh(const MeshData& mesh) {
@@ -56,12 +52,12 @@ GlMesh UploadMesh(const MeshData& mesh) {
 
     glEnableVertexAttribArray(attrib::POSITION);
     glVertexAttribPointer(attrib::POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          Offset(offsetof(Vertex, position)));
+                          GlOffset(offsetof(Vertex, position)));
     glEnableVertexAttribArray(attrib::NORMAL);
     glVertexAttribPointer(attrib::NORMAL, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          Offset(offsetof(Vertex, normal)));
+                          GlOffset(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(attrib::UV);
-    glVertexAttribPointer(attrib::UV, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, uv)));
+    glVertexAttribPointer(attrib::UV, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), GlOffset(offsetof(Vertex, uv)));
     for (unsigned column = 0; column < 4; ++column) {
         glEnableVertexAttribArray(attrib::INSTANCE_MODEL + column);
         glVertexAttribDivisor(attrib::INSTANCE_MODEL + column, 1);
@@ -77,9 +73,9 @@ void BindInstanceAttributes(GlName buffer, std::size_t firstInstance) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     for (unsigned column = 0; column < 4; ++column)
         glVertexAttribPointer(attrib::INSTANCE_MODEL + column, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                              Offset(base + offsetof(InstanceData, model) + column * sizeof(glm::vec4)));
+                              GlOffset(base + offsetof(InstanceData, model) + column * sizeof(glm::vec4)));
     glVertexAttribPointer(attrib::INSTANCE_COLOR, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                          Offset(base + offsetof(InstanceData, color)));
+                          GlOffset(base + offsetof(InstanceData, color)));
 }
 
 }  // namespace kolibri::render

@@ -2,11 +2,17 @@
 // the renderer see the GL headers; names are plain unsigned integers, as GL defines them.
 #pragma once
 
+#include <cstddef>
 #include <utility>
 
 namespace kolibri::render {
 
 using GlName = unsigned int;
+
+// A byte offset into the bound buffer, in the pointer form GL's vertex attribute and draw calls take.
+inline const void* GlOffset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
 
 enum class GlKind { Buffer, VertexArray, Texture, Framebuffer, Renderbuffer, Shader, Program };
 

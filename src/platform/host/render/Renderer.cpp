@@ -22,10 +22,6 @@ constexpr std::uint8_t WHITE_PIXEL[] = {255, 255, 255, 255};
 
 static_assert(sizeof(Billboard) == 9 * sizeof(float), "billboards upload as they are laid out");
 
-const void* Offset(std::size_t bytes) {
-    return reinterpret_cast<const void*>(bytes);
-}
-
 void BindQuadCorners(GLuint corners) {
     glBindBuffer(GL_ARRAY_BUFFER, corners);
     glEnableVertexAttribArray(attrib::QUAD_CORNER);
@@ -34,7 +30,7 @@ void BindQuadCorners(GLuint corners) {
 
 void InstanceAttribute(GLuint location, GLint components, GLsizei stride, std::size_t offset) {
     glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, stride, Offset(offset));
+    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, stride, GlOffset(offset));
     glVertexAttribDivisor(location, 1);
 }
 
