@@ -46,6 +46,7 @@ class Scripted : public Component {
   public:
     using Hook = std::function<void(Scripted&)>;
     Hook onStart, onUpdate, onLateUpdate;
+    using Component::LateUpdateOnlyWhenDrawn;
 
     template <class F>
     void Fields(F&) {}

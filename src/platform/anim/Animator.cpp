@@ -6,6 +6,7 @@
 namespace kolibri {
 
 void Animator::Awake() {
+    if (onlyWhenDrawn) LateUpdateOnlyWhenDrawn();
     LoadClips();
 }
 
@@ -29,12 +30,8 @@ void Animator::LoadClips() {
     baseScale = GetTransform().LocalScale();
 }
 
-bool Animator::Animates() const {
-    return !onlyWhenDrawn || GetEngine().Drawn();
-}
-
 void Animator::LateUpdate() {
-    if (!clips || !Animates()) return;
+    if (!clips) return;
     clips->SetSpeed(speed);
     clips->Update(static_cast<float>(GetEngine().GetTime().DeltaTime()));
     poseStale = true;

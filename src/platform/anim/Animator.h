@@ -55,8 +55,6 @@ class Animator : public Component {
     // renderer the whole figure, and a figure nobody draws costs only what its followers read.
     const anim::Pose* CurrentPose(anim::JointMask joints) const;
     bool HasClips() const { return clips != nullptr; }
-    // False while the figure stands still because nothing draws it.
-    bool Animates() const;
     // The name of the clip playing now; empty for animators without clips.
     std::string CurrentClip() const;
 

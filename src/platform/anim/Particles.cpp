@@ -12,6 +12,8 @@ using Presets = std::map<std::string, anim::ParticleSettings, std::less<>>;
 }
 
 void Particles::Awake() {
+    // Particles are only ever seen: while nothing draws the frames (a headless run) they are not simulated.
+    LateUpdateOnlyWhenDrawn();
     playing = playOnAwake;
     if (preset.empty()) return;
     Resources& resources = GetEngine().GetResources();
@@ -42,8 +44,6 @@ void Particles::Stop() {
 }
 
 void Particles::LateUpdate() {
-    // Particles are only ever seen: while nothing draws the frames (a headless run) they are not simulated.
-    if (!GetEngine().Drawn()) return;
     if (system && system->IsAlive())
         system->Update(static_cast<float>(GetEngine().GetTime().DeltaTime()), GetTransform().Position());
 }

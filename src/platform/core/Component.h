@@ -53,6 +53,9 @@ class Component {
 
   protected:
     Component() = default;
+    // Says that this component's LateUpdate only changes what is seen: while nothing draws the frames the
+    // scene does not call it at all (a headless run then never visits the crowd's hundreds of animators).
+    void LateUpdateOnlyWhenDrawn();
 
   private:
     friend class Object;
@@ -65,6 +68,7 @@ class Component {
     bool derived = false;  // its type derives from another component type
     bool updates = false;  // its type has an Update, a LateUpdate of its own
     bool lateUpdates = false;
+    bool lateUpdatesOnlyWhenDrawn = false;
     bool enabled = true;
     bool awoken = false;
     bool started = false;
