@@ -17,8 +17,8 @@ void FollowJoint::Awake() {
     Object* parent = GetObject().Parent();
     chain = anim::JointChain(*followed);
     figure = parent ? parent->GetComponent<Animator>() : nullptr;  // gone with its object
-    if (figure && figure->onlyWhenDrawn)
-        LateUpdateOnlyWhenDrawn();  // it stands still, and so does what it wears
+    // A figure that stands still while nothing draws it stands still with what it wears.
+    if (onlyWhenDrawn || (figure && figure->onlyWhenDrawn)) LateUpdateOnlyWhenDrawn();
     rest = render::HumanoidRestOffsets();
     const glm::vec3 r = glm::radians(offsetRotation);
     const glm::quat turn = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
