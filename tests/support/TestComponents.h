@@ -46,7 +46,8 @@ class Scripted : public Component {
   public:
     using Hook = std::function<void(Scripted&)>;
     Hook onStart, onUpdate, onLateUpdate;
-    using Component::LateUpdateOnlyWhenDrawn;
+    bool onlyWhenDrawn = false;
+    bool LateUpdateOnlyWhenDrawn() const override { return onlyWhenDrawn; }
 
     template <class F>
     void Fields(F&) {}

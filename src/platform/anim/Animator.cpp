@@ -6,7 +6,6 @@
 namespace kolibri {
 
 void Animator::Awake() {
-    if (onlyWhenDrawn) LateUpdateOnlyWhenDrawn();
     LoadClips();
 }
 

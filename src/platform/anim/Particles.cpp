@@ -12,8 +12,6 @@ using Presets = std::map<std::string, anim::ParticleSettings, std::less<>>;
 }
 
 void Particles::Awake() {
-    // Particles are only ever seen: while nothing draws the frames (a headless run) they are not simulated.
-    LateUpdateOnlyWhenDrawn();
     playing = playOnAwake;
     if (preset.empty()) return;
     Resources& resources = GetEngine().GetResources();

@@ -33,12 +33,6 @@ void Component::SetEnabled(bool value) {
     if (live && value) GetScene().Activated(*this);
 }
 
-void Component::LateUpdateOnlyWhenDrawn() {
-    if (lateUpdatesOnlyWhenDrawn) return;
-    lateUpdatesOnlyWhenDrawn = true;
-    GetScene().UpdatersChanged();
-}
-
 RoutineId Component::StartRoutine(Routine routine) {
     return GetScene().StartRoutine(*this, std::move(routine));
 }

@@ -47,15 +47,16 @@ class Component {
     virtual void Start() {}
     virtual void Update() {}
     virtual void LateUpdate() {}
+    // Whether this component's LateUpdate only changes what is seen: while nothing draws the frames the scene
+    // does not call it at all (a headless run then never visits the crowd's hundreds of animators). Asked
+    // when the scene lists what to update, before the component may have woken.
+    virtual bool LateUpdateOnlyWhenDrawn() const { return false; }
     virtual void OnCollisionEnter(Object& /*other*/) {}
     virtual void OnTriggerEnter(Object& /*other*/) {}
     virtual void OnDestroy() {}
 
   protected:
     Component() = default;
-    // Says that this component's LateUpdate only changes what is seen: while nothing draws the frames the
-    // scene does not call it at all (a headless run then never visits the crowd's hundreds of animators).
-    void LateUpdateOnlyWhenDrawn();
 
   private:
     friend class Object;
@@ -68,7 +69,6 @@ class Component {
     bool derived = false;  // its type derives from another component type
     bool updates = false;  // its type has an Update, a LateUpdate of its own
     bool lateUpdates = false;
-    bool lateUpdatesOnlyWhenDrawn = false;
     bool enabled = true;
     bool awoken = false;
     bool started = false;

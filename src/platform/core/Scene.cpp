@@ -155,7 +155,7 @@ void Scene::RefreshUpdaters() {
             if (c->updates) updaters.push_back(c.get());
             if (!c->lateUpdates) continue;
             lateUpdaters.push_back(c.get());
-            if (!c->lateUpdatesOnlyWhenDrawn) undrawnLateUpdaters.push_back(c.get());
+            if (!c->LateUpdateOnlyWhenDrawn()) undrawnLateUpdaters.push_back(c.get());
         }
 }
 

@@ -17,14 +17,19 @@ void FollowJoint::Awake() {
     Object* parent = GetObject().Parent();
     chain = anim::JointChain(*followed);
     figure = parent ? parent->GetComponent<Animator>() : nullptr;  // gone with its object
-    // A figure that stands still while nothing draws it stands still with what it wears.
-    if (onlyWhenDrawn || (figure && figure->onlyWhenDrawn)) LateUpdateOnlyWhenDrawn();
     rest = render::HumanoidRestOffsets();
     const glm::vec3 r = glm::radians(offsetRotation);
     const glm::quat turn = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
                            glm::angleAxis(r.z, glm::vec3(0, 0, 1));
     offsetMatrix = glm::translate(glm::mat4(1.0f), offset) * glm::mat4_cast(turn);
     Follow();  // in place from the start, not only from the first frame
+}
+
+bool FollowJoint::LateUpdateOnlyWhenDrawn() const {
+    // A figure that stands still while nothing draws it stands still with what it wears.
+    const Object* parent = GetObject().Parent();
+    const Animator* wearer = parent ? parent->GetComponent<Animator>() : nullptr;
+    return onlyWhenDrawn || (wearer && wearer->onlyWhenDrawn);
 }
 
 void FollowJoint::LateUpdate() {

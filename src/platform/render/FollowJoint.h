@@ -36,6 +36,7 @@ class FollowJoint : public Component {
 
     void Awake() override;
     void LateUpdate() override;
+    bool LateUpdateOnlyWhenDrawn() const override;
 
     // Moves the object onto its joint for the figure's current pose; false when it has no figure to follow.
     bool Follow();

@@ -50,7 +50,8 @@ TEST_F(FrameLoop, ALateUpdateThatOnlyShowsRunsOnlyWhileTheFramesAreDrawnInItsPla
     Spawn("Last");
     Step();
     TakeLog();
-    shown.LateUpdateOnlyWhenDrawn();  // after the lists were made: they are made again
+    shown.onlyWhenDrawn = true;
+    TheScene().UpdatersChanged();
     const std::vector<std::string> undrawn{"First.Update", "Last.Update", "First.LateUpdate",
                                            "Last.LateUpdate"};
     for (const bool drawn : {false, true, false}) {
