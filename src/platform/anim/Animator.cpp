@@ -19,12 +19,15 @@ void Animator::SetController(const std::string& name) {
 void Animator::LoadClips() {
     if (controller.empty()) return;
     Resources& resources = GetEngine().GetResources();
-    const auto file = resources.Root() / "animations" / "controllers" / (controller + ".json");
-    if (!std::filesystem::exists(file)) return;  // UI and effect controllers have no clips
-    auto data = resources.Cached<anim::ClipControllerData>("clip controller " + controller, [&] {
-        return std::make_shared<const anim::ClipControllerData>(
-            anim::ClipControllerData::FromFile(file, resources.Root()));
-    });
+    // Looked up once per controller, so a crowd of figures asks the file system nothing.
+    auto data = resources.Cached<anim::ClipControllerData>(
+        "clip controller " + controller, [&]() -> std::shared_ptr<const anim::ClipControllerData> {
+            const auto file = resources.Root() / "animations" / "controllers" / (controller + ".json");
+            if (!std::filesystem::exists(file)) return nullptr;  // UI and effect controllers have no clips
+            return std::make_shared<const anim::ClipControllerData>(
+                anim::ClipControllerData::FromFile(file, resources.Root()));
+        });
+    if (!data) return;
     clips = std::make_unique<anim::ClipController>(std::move(data));
     baseScale = GetTransform().LocalScale();
 }
