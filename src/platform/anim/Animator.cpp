@@ -24,8 +24,13 @@ void Animator::LoadClips() {
         "clip controller " + controller, [&]() -> std::shared_ptr<const anim::ClipControllerData> {
             const auto file = resources.Root() / "animations" / "controllers" / (controller + ".json");
             if (!std::filesystem::exists(file)) return nullptr;  // UI and effect controllers have no clips
+            const auto library = [&](const std::filesystem::path& clips) {
+                return resources.Cached<anim::ClipLibrary>("clip library " + clips.string(), [&] {
+                    return std::make_shared<const anim::ClipLibrary>(anim::ClipLibrary::FromFile(clips));
+                });
+            };
             return std::make_shared<const anim::ClipControllerData>(
-                anim::ClipControllerData::FromFile(file, resources.Root()));
+                anim::ClipControllerData::FromFile(file, resources.Root(), library));
         });
     if (!data) return;
     clips = std::make_unique<anim::ClipController>(std::move(data));
