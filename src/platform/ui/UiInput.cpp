@@ -80,10 +80,14 @@ InputField* UiInput::Focused() const {
 }
 
 void UiInput::Apply(const UiLayout& layout, const UiPointer& pointer) {
+    last = pointer.position;
+    // Nothing went down or up, nothing is held and nothing waits for a release: there is nothing to hear,
+    // and no need to know what the pointer is over.
+    if (!pointer.pressed && !pointer.held && !pointer.released && !pressedButton && !dragging &&
+        !handlerPressed)
+        return;
     const UiNode* hit = HitTest(layout, pointer.position);
     const UiNode* control = ControlFor(layout, hit);
-    overUi = hit != nullptr;
-    overInteractable = control && Responds(*control);
 
     if (pointer.pressed) {
         Press(control, pointer.position);

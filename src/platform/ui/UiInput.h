@@ -32,9 +32,8 @@ class UiInput {
     // The control that would respond to a press at the point, or nullptr.
     static const UiNode* ControlAt(const UiLayout& layout, glm::vec2 point);
 
-    // Where the pointer was at the last Apply: over any UI that catches it, over a control that responds.
-    bool OverUi() const { return overUi; }
-    bool OverInteractable() const { return overInteractable; }
+    // Where the pointer was at the last Apply.
+    glm::vec2 LastPosition() const { return last; }
     InputField* Focused() const;
 
   private:
@@ -50,8 +49,7 @@ class UiInput {
     Ref<InputField> focused;
     Ref<Object> handlerPressed;  // the element whose handlers took the press
     glm::vec2 handlerLast{0.0f};
-    bool overUi = false;
-    bool overInteractable = false;
+    glm::vec2 last{0.0f};
 };
 
 }  // namespace kolibri
