@@ -19,11 +19,9 @@ class UiEventSystem : public Component {
     void Update() override;
 
     // Where the pointer was at this component's last Update: over any UI that catches it, over a control that
-    // responds. Asked of the layout when asked, not worked out every frame.
-    bool PointerOverUi() const { return UiInput::HitTest(layout, input.LastPosition()) != nullptr; }
-    bool PointerOverInteractable() const {
-        return UiInput::ControlAt(layout, input.LastPosition()) != nullptr;
-    }
+    // responds. Worked out when asked, not every frame.
+    bool PointerOverUi();
+    bool PointerOverInteractable();
     // Asked afresh for any point, for code that runs before this component's Update in the frame.
     bool InteractableAt(glm::vec2 screenPoint);
     // A text field has the focus: the host should turn on text input (the on-screen keyboard on phones).

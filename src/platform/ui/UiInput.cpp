@@ -81,11 +81,8 @@ InputField* UiInput::Focused() const {
 
 void UiInput::Apply(const UiLayout& layout, const UiPointer& pointer) {
     last = pointer.position;
-    // Nothing went down or up, nothing is held and nothing waits for a release: there is nothing to hear,
-    // and no need to know what the pointer is over.
-    if (!pointer.pressed && !pointer.held && !pointer.released && !pressedButton && !dragging &&
-        !handlerPressed)
-        return;
+    // Otherwise there is nothing to hear, and no need to know what the pointer is over.
+    if (!Hears(pointer)) return;
     const UiNode* hit = HitTest(layout, pointer.position);
     const UiNode* control = ControlFor(layout, hit);
 
@@ -101,6 +98,10 @@ void UiInput::Apply(const UiLayout& layout, const UiPointer& pointer) {
         ReleaseHandler(hit, pointer.position);
         Release(control);
     }
+}
+
+bool UiInput::Hears(const UiPointer& pointer) const {
+    return pointer.pressed || pointer.held || pointer.released || pressedButton || dragging || handlerPressed;
 }
 
 void UiInput::PressHandler(const UiLayout& layout, const UiNode* hit, glm::vec2 at) {

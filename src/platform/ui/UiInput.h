@@ -25,7 +25,11 @@ struct UiPointer {
 
 class UiInput {
   public:
+    // Reads the layout only when the pointer has something for the UI (see Hears).
     void Apply(const UiLayout& layout, const UiPointer& pointer);
+    // Whether the pointer has anything for the UI this frame: it goes down, is held or goes up, or a press
+    // still waits for its release.
+    bool Hears(const UiPointer& pointer) const;
 
     // The topmost element under the point that catches the pointer, or nullptr.
     static const UiNode* HitTest(const UiLayout& layout, glm::vec2 point);
