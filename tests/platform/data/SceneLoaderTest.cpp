@@ -87,7 +87,8 @@ struct BadDataCase {
     const char* name;
     Files templates;
     std::string scene;
-    std::vector<std::string> mentions;  // the file, the object, the field, what is wrong
+    std::vector<std::string> mentions;     // the file, the object, the field, what is wrong
+    std::string (*makeScene)() = nullptr;  // a scene too big to build in every test process at start-up
 };
 
 class BadData : public SceneFiles, public ::testing::WithParamInterface<BadDataCase> {};
@@ -95,7 +96,7 @@ class BadData : public SceneFiles, public ::testing::WithParamInterface<BadDataC
 TEST_P(BadData, StopsTheLoadWithAnErrorNamingWhereItIs) {
     const BadDataCase& c = GetParam();
     WriteTemplates(c.templates);
-    WriteScene("Court", c.scene);
+    WriteScene("Court", c.makeScene ? c.makeScene() : c.scene);
     try {
         engine->Scenes().LoadNow("Court");
         FAIL() << "expected a DataError";
@@ -185,6 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A hundred thousand levels overflowed the stack of the loader; the limit stops far short of that.
         BadDataCase{"ObjectsNestedTooDeep",
                     {},
+                    "",
+                    {"scenes/Court.json", "nested deeper than 64 levels"},
                     [] {
                         constexpr int LEVELS = 100000;
                         std::string scene = R"({"objects": [)";
@@ -192,8 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                         scene += R"({"name": "leaf"})";
                         for (int i = 0; i < LEVELS; ++i) scene += "]}";
                         return scene + "]}";
-                    }(),
-                    {"scenes/Court.json", "nested deeper than 64 levels"}}),
+                    }}),
     CaseName());
 
 TEST_F(SceneFiles, AMissingTemplateIsLoggedAndTheRestOfTheSceneLoads) {
