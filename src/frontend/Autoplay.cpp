@@ -30,12 +30,19 @@ void Autoplay::BeforeFrame(Engine& engine) {
         gesture.pop_front();
         return;
     }
-    const Scene& live = engine.GetScene();
-    if (const Player* player = live.FindComponent<Player>(); player && player->IsActiveAndEnabled()) {
+    LookUp(engine.GetScene());
+    if (player && player->IsActiveAndEnabled()) {
         PlayRally(engine, *player);
         return;
     }
-    if (const DanceScene* result = live.FindComponent<DanceScene>()) PlayResult(engine, *result);
+    if (result) PlayResult(engine, *result);
+}
+
+void Autoplay::LookUp(const Scene& live) {
+    if (live.Revision() == lookedAt) return;
+    lookedAt = live.Revision();
+    player = live.FindComponent<Player>();
+    result = live.FindComponent<DanceScene>();
 }
 
 void Autoplay::NewScene() {

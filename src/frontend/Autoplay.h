@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "platform/core/Ref.h"
 #include "platform/input/Input.h"
 
 namespace kolibri {
@@ -17,6 +18,7 @@ class DanceScene;
 class Engine;
 class Object;
 class Player;
+class Scene;
 
 struct AutoplaySkill {
     float missChance = 0.12f;    // rally touches the bot fails to make
@@ -40,6 +42,8 @@ class Autoplay {
     // A gesture plays out one pointer event per frame.
     void Gesture(std::initializer_list<PointerEvent> events) { gesture.insert(gesture.end(), events); }
     void NewScene();
+    // Finds the scene's player and result screen again, only when its tree has changed since the last look.
+    void LookUp(const Scene& live);
     void PlayRally(Engine& engine, const Player& player);
     void PlayResult(Engine& engine, const DanceScene& result);
     // Counts down this screen's thinking time; true once it is over.
@@ -50,6 +54,9 @@ class Autoplay {
     AutoplaySkill skill;
     std::deque<PointerEvent> gesture;
     std::string scene;
+    std::uint64_t lookedAt = UINT64_MAX;  // the scene revision the references below were found at
+    Ref<Player> player;
+    Ref<DanceScene> result;
     // Rally
     bool decided = false;
     bool missing = false;

@@ -93,6 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Dressed, AccessoriesRideTheirJointsWhileTheFigureMoves) {
+    engine->SetDrawn(true);
     Object& figure = Figure();
     Wear(figure, 5);  // a female outfit: the hat sits forward of its place
     Step();
@@ -150,26 +151,31 @@ TEST_F(Dressed, ASpectatorsHatAndEyesFollowItsHeadAndTheEyesBlink) {
     EXPECT_GT(highestHat, 2.0f + 1.5f) << "up on its feet";
 }
 
-// Nothing draws a headless run: spectators hold still, and so do their hats, while the players' figures,
-// whose rackets the game reads, move on.
+// Nothing draws a headless run: spectators hold still, and so do their hats, and the players' hair and
+// hats, while the players' figures and their rackets, which the game reads, move on.
 TEST_F(Dressed, WhileNothingDrawsASpectatorStandsStillButAPlayerMovesOn) {
     Object& visitor = Figure("Character prefabs/Visitor", {0.0f, 2.0f, -15.0f});
     Object& player = Figure();
     Object& hat = *visitor.FindChild("Hat");
     hat.SetActive(true);
     Object& racket = *player.FindChild("Racket");
+    Object& hair = *player.FindChild("Head joint");
     visitor.GetComponent<Animator>()->SetTrigger("Cheer");
     player.GetComponent<Animator>()->SetBool("Moving", true);
     Step();
     const glm::vec3 hatAt = hat.GetTransform().Position();
     const glm::vec3 racketAt = racket.GetTransform().Position();
+    const glm::vec3 hairAt = hair.GetTransform().Position();
     Step(60);
     EXPECT_TRUE(Near(hat.GetTransform().Position(), hatAt, EPS));
+    EXPECT_TRUE(Near(hair.GetTransform().Position(), hairAt, EPS));
     EXPECT_FALSE(Near(racket.GetTransform().Position(), racketAt, EPS));
 
     engine->SetDrawn(true);
     Step(60);
     EXPECT_FALSE(Near(hat.GetTransform().Position(), hatAt, EPS)) << "cheering once it is drawn";
+    EXPECT_TRUE(Near(hair.GetTransform().Position(), OnJoint(player, anim::Joint::Head, {0, 0, 0}), EPS))
+        << "on the running player's head once it is drawn";
 }
 
 TEST_F(Dressed, AJointThatDoesNotExistIsReportedAndTheObjectStaysPut) {

@@ -46,6 +46,8 @@ class Scripted : public Component {
   public:
     using Hook = std::function<void(Scripted&)>;
     Hook onStart, onUpdate, onLateUpdate;
+    bool onlyWhenDrawn = false;
+    bool LateUpdateOnlyWhenDrawn() const override { return onlyWhenDrawn; }
 
     template <class F>
     void Fields(F&) {}

@@ -19,22 +19,26 @@ void Animator::SetController(const std::string& name) {
 void Animator::LoadClips() {
     if (controller.empty()) return;
     Resources& resources = GetEngine().GetResources();
-    const auto file = resources.Root() / "animations" / "controllers" / (controller + ".json");
-    if (!std::filesystem::exists(file)) return;  // UI and effect controllers have no clips
-    auto data = resources.Cached<anim::ClipControllerData>("clip controller " + controller, [&] {
-        return std::make_shared<const anim::ClipControllerData>(
-            anim::ClipControllerData::FromFile(file, resources.Root()));
-    });
+    // Looked up once per controller, so a crowd of figures asks the file system nothing.
+    auto data = resources.Cached<anim::ClipControllerData>(
+        "clip controller " + controller, [&]() -> std::shared_ptr<const anim::ClipControllerData> {
+            const auto file = resources.Root() / "animations" / "controllers" / (controller + ".json");
+            if (!std::filesystem::exists(file)) return nullptr;  // UI and effect controllers have no clips
+            const auto library = [&](const std::filesystem::path& clips) {
+                return resources.Cached<anim::ClipLibrary>("clip library " + clips.string(), [&] {
+                    return std::make_shared<const anim::ClipLibrary>(anim::ClipLibrary::FromFile(clips));
+                });
+            };
+            return std::make_shared<const anim::ClipControllerData>(
+                anim::ClipControllerData::FromFile(file, resources.Root(), library));
+        });
+    if (!data) return;
     clips = std::make_unique<anim::ClipController>(std::move(data));
     baseScale = GetTransform().LocalScale();
 }
 
-bool Animator::Animates() const {
-    return !onlyWhenDrawn || GetEngine().Drawn();
-}
-
 void Animator::LateUpdate() {
-    if (!clips || !Animates()) return;
+    if (!clips) return;
     clips->SetSpeed(speed);
     clips->Update(static_cast<float>(GetEngine().GetTime().DeltaTime()));
     poseStale = true;

@@ -47,6 +47,7 @@ class Animator : public Component {
 
     void Awake() override;
     void LateUpdate() override;
+    bool LateUpdateOnlyWhenDrawn() const override { return onlyWhenDrawn; }
     // The figure's pose from its clips; false for animators without clips.
     bool EvaluatePose(anim::Pose& out) const;
     // The figure's pose, exact for at least the given joints (and its hips offset and scale); null for
@@ -55,8 +56,6 @@ class Animator : public Component {
     // renderer the whole figure, and a figure nobody draws costs only what its followers read.
     const anim::Pose* CurrentPose(anim::JointMask joints) const;
     bool HasClips() const { return clips != nullptr; }
-    // False while the figure stands still because nothing draws it.
-    bool Animates() const;
     // The name of the clip playing now; empty for animators without clips.
     std::string CurrentClip() const;
 

@@ -69,14 +69,16 @@ bool ReachesAScalingClip(const ClipControllerData& d) {
 }  // namespace
 
 ClipControllerData ClipControllerData::FromFile(const std::filesystem::path& file,
-                                                const std::filesystem::path& assetRoot) {
+                                                const std::filesystem::path& assetRoot,
+                                                const LibraryLoader& library) {
     const nlohmann::json root = ParseJsonFile(file);
     JsonReader j(root, {file.string(), "", ""});
     if (!j.IsObject()) j.Fail("expected an object");
     ClipControllerData d;
     std::string clips;
     j.Require("clips", clips);
-    d.library = std::make_shared<ClipLibrary>(ClipLibrary::FromFile(assetRoot / clips));
+    d.library = library ? library(assetRoot / clips)
+                        : std::make_shared<const ClipLibrary>(ClipLibrary::FromFile(assetRoot / clips));
     j.Member("choices").ForEachMember([&](const std::string& name, JsonReader choice) {
         if (d.library->Find(name)) choice.Fail("hides the clip of the same name");
         d.choices[name] = ReadChoice(choice, *d.library);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,9 +37,13 @@ struct ClipControllerData {
     // A clip the controller plays animates its object's scale, so the animator applies the pose's scale.
     bool scalesObject = false;
 
-    // Throws DataError naming the file and the field for bad data, unknown fields included.
+    // The clip library a controller names, by its file; controllers that share a library may share it.
+    using LibraryLoader = std::function<std::shared_ptr<const ClipLibrary>(const std::filesystem::path&)>;
+    // Throws DataError naming the file and the field for bad data, unknown fields included. Without a
+    // loader, the library file is read for this controller alone.
     static ClipControllerData FromFile(const std::filesystem::path& file,
-                                       const std::filesystem::path& assetRoot);
+                                       const std::filesystem::path& assetRoot,
+                                       const LibraryLoader& library = {});
 };
 
 class ClipController {

@@ -42,8 +42,6 @@ void Particles::Stop() {
 }
 
 void Particles::LateUpdate() {
-    // Particles are only ever seen: while nothing draws the frames (a headless run) they are not simulated.
-    if (!GetEngine().Drawn()) return;
     if (system && system->IsAlive())
         system->Update(static_cast<float>(GetEngine().GetTime().DeltaTime()), GetTransform().Position());
 }

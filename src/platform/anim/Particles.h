@@ -25,6 +25,8 @@ class Particles : public Component {
     void Awake() override;
     void OnEnable() override;
     void LateUpdate() override;
+    // Particles are only ever seen: while nothing draws the frames (a headless run) they are not simulated.
+    bool LateUpdateOnlyWhenDrawn() const override { return true; }
 
     void Play();
     void Stop();

@@ -47,6 +47,10 @@ class Component {
     virtual void Start() {}
     virtual void Update() {}
     virtual void LateUpdate() {}
+    // Whether this component's LateUpdate only changes what is seen: while nothing draws the frames the scene
+    // does not call it at all (a headless run then never visits the crowd's hundreds of animators). Asked
+    // when the scene lists what to update, before the component may have woken.
+    virtual bool LateUpdateOnlyWhenDrawn() const { return false; }
     virtual void OnCollisionEnter(Object& /*other*/) {}
     virtual void OnTriggerEnter(Object& /*other*/) {}
     virtual void OnDestroy() {}

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ComponentCopy.h"
 #include "platform/core/Messages.h"
 #include "platform/core/RefResolver.h"
 #include "platform/core/TypeId.h"
@@ -32,6 +33,9 @@ struct ComponentType {
     std::unique_ptr<Component> (*create)() = nullptr;
     void (*load)(Component&, FieldLoader&) = nullptr;
     void (*resolve)(Component&, RefResolver&) = nullptr;
+    // A copy of a template's component: its data fields, then its references moved onto the copied objects.
+    void (*copy)(Component& to, Component& from) = nullptr;
+    void (*remap)(Component&, RefRemapper&) = nullptr;
     void (*describe)(Component&, nlohmann::ordered_json& out) = nullptr;  // for the inspector and tools
     // True when the component is a T; only for checks outside the frame loop (it asks the RTTI).
     bool (*derives)(const Component&) = nullptr;
@@ -64,6 +68,10 @@ class ComponentRegistry {
         type->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
         type->load = [](Component& c, FieldLoader& f) { static_cast<T&>(c).Fields(f); };
         type->resolve = [](Component& c, RefResolver& r) { static_cast<T&>(c).Fields(r); };
+        type->copy = [](Component& to, Component& from) {
+            CopyFields(static_cast<T&>(to), static_cast<T&>(from));
+        };
+        type->remap = [](Component& c, RefRemapper& r) { static_cast<T&>(c).Fields(r); };
         type->describe = [](Component& c, nlohmann::ordered_json& out) {
             FieldDescriber d(out);
             static_cast<T&>(c).Fields(d);

@@ -81,6 +81,7 @@ class Object {
   private:
     friend class Scene;
     friend class SceneLoader;
+    friend class TemplateCache;
     friend class Component;
     friend class Transform;
     void PropagateActive(bool wasActive);

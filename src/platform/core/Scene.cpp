@@ -140,7 +140,7 @@ void Scene::RunStarts() {
 }
 
 void Scene::ComponentsChanged() {
-    updatersStale = true;
+    UpdatersChanged();
     TreeChanged();
 }
 
@@ -149,10 +149,13 @@ void Scene::RefreshUpdaters() {
     updatersStale = false;
     updaters.clear();
     lateUpdaters.clear();
+    undrawnLateUpdaters.clear();
     for (const auto& o : objects)
         for (const auto& c : o->components) {
             if (c->updates) updaters.push_back(c.get());
-            if (c->lateUpdates) lateUpdaters.push_back(c.get());
+            if (!c->lateUpdates) continue;
+            lateUpdaters.push_back(c.get());
+            if (!c->LateUpdateOnlyWhenDrawn()) undrawnLateUpdaters.push_back(c.get());
         }
 }
 
@@ -185,7 +188,7 @@ void Scene::RunUpdate() {
 
 void Scene::RunLateUpdate() {
     RefreshUpdaters();
-    ForEachListed(lateUpdaters, [](Component& c) { c.LateUpdate(); });
+    ForEachListed(engine.Drawn() ? lateUpdaters : undrawnLateUpdaters, [](Component& c) { c.LateUpdate(); });
 }
 
 RoutineId Scene::StartRoutine(Component& owner, Routine routine) {

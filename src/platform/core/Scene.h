@@ -77,6 +77,8 @@ class Scene {
 
     // An object gained a component: the lists of what to update are rebuilt before the next pass.
     void ComponentsChanged();
+    // A component changed when it wants its updates: only the lists are rebuilt.
+    void UpdatersChanged() { updatersStale = true; }
     // Counts changes to the tree: objects created, destroyed, renamed, switched on or off, moved to another
     // parent; components added, enabled or disabled. Work derived from the tree (the UI layout) is redone
     // only when it moves.
@@ -119,9 +121,11 @@ class Scene {
     std::vector<std::unique_ptr<RoutineEntry>> routines;
     RoutineId nextRoutine = 1;
     int routineDepth = 0;
-    // The components whose types have an Update or a LateUpdate, in scene order.
+    // The components whose types have an Update or a LateUpdate, in scene order; the late updaters once
+    // more without those that only change what is seen, for frames that nothing draws.
     std::vector<Component*> updaters;
     std::vector<Component*> lateUpdaters;
+    std::vector<Component*> undrawnLateUpdaters;
     bool updatersStale = true;
     std::uint64_t revision = 0;
     std::uint64_t freedObjects = 0;  // counts frees, so that a walk notices objects going away under it

@@ -1,6 +1,7 @@
 #include "platform/core/SceneLoader.h"
 
 #include <algorithm>
+#include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/ComponentRegistry.h"
@@ -31,14 +32,9 @@ void SceneLoader::LoadScene(const std::string& sceneName) {
     Build(roots);
 }
 
-Object* SceneLoader::Instantiate(const std::string& templatePath, Object* parent, glm::vec3 position,
-                                 std::optional<glm::quat> rotation) {
-    Object* root = BuildTemplate(templatePath, parent, templatePath);
-    if (!root) return nullptr;
-    root->GetTransform().SetPosition(position);
-    if (rotation) root->GetTransform().SetRotation(*rotation);
-    ResolveAll();
-    Build({root});
+Object* SceneLoader::LoadTemplate(const std::string& templatePath) {
+    Object* root = BuildTemplate(templatePath, nullptr, templatePath);
+    if (root) ResolveAll();
     return root;
 }
 
@@ -87,7 +83,7 @@ Object* SceneLoader::BuildObject(JsonReader node, Object* parent, Object* base) 
     } else {
         std::string given;
         r.Require("name", given);
-        o = &engine.GetScene().CreateUnbuilt(given, parent);
+        o = &scene.CreateUnbuilt(given, parent);
     }
     JsonReader placed = r.AsObjectNamed(ObjectLabel(o->Path()));
     ApplyPlacement(*o, placed);
@@ -141,7 +137,6 @@ void SceneLoader::LoadComponents(Object& o, const JsonReader& list, Object* base
 }
 
 void SceneLoader::ResolveAll() {
-    Scene& scene = engine.GetScene();
     for (auto& p : pending) {
         RefResolver resolver{
             [&](const std::string& path) {
@@ -159,7 +154,7 @@ void SceneLoader::ResolveAll() {
 }
 
 void SceneLoader::Build(const std::vector<Object*>& roots) {
-    for (Object* root : roots) engine.GetScene().Build(*root);
+    for (Object* root : roots) scene.Build(*root);
 }
 
 }  // namespace kolibri

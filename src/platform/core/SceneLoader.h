@@ -5,8 +5,6 @@
 // References in a scene file are paths from the scene root; in a template, paths from the template's root.
 #pragma once
 
-#include <glm/gtc/quaternion.hpp>
-#include <glm/vec3.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,17 +17,18 @@ namespace kolibri {
 class Component;
 class Engine;
 class Object;
+class Scene;
 
 class SceneLoader {
   public:
-    explicit SceneLoader(Engine& engine) : engine(engine) {}
+    // Builds into `scene`: the live scene, or one that only holds templates.
+    SceneLoader(Engine& engine, Scene& scene) : engine(engine), scene(scene) {}
 
-    // Adds the scene file's objects to the live scene and starts their lifecycle.
+    // Adds the scene file's objects to the scene and starts their lifecycle.
     void LoadScene(const std::string& sceneName);
-    // Copies a template under `parent` (or at the root), placed before its lifecycle starts; nullptr when the
-    // template does not exist.
-    Object* Instantiate(const std::string& templatePath, Object* parent, glm::vec3 position,
-                        std::optional<glm::quat> rotation);
+    // Builds a template's objects at the scene's root with their references found, without starting their
+    // lifecycle; nullptr when the template does not exist.
+    Object* LoadTemplate(const std::string& templatePath);
 
   private:
     struct Pending {
@@ -50,6 +49,7 @@ class SceneLoader {
     static constexpr int MAX_NESTING = 64;
 
     Engine& engine;
+    Scene& scene;
     int nesting = 0;  // objects being built, one inside the other
     std::vector<Pending> pending;
     std::vector<std::string> templateStack;  // guards against a template that contains itself

@@ -26,7 +26,7 @@ void SceneManager::LoadNow(const std::string& name) {
     pending.reset();
     engine.GetScene().UnloadForSceneChange();
     current = name;
-    SceneLoader(engine).LoadScene(name);
+    SceneLoader(engine, engine.GetScene()).LoadScene(name);
     for (auto& listener : loadListeners) listener();
     engine.GetTrace().Write("scene", {{"name", name}, {"index", IndexOf(name)}});
 }
@@ -39,11 +39,12 @@ void SceneManager::ApplyPending() {
 
 Object* SceneManager::Instantiate(const Prefab& prefab, glm::vec3 position, std::optional<glm::quat> rotation,
                                   Object* parent) {
-    Object* o = SceneLoader(engine).Instantiate(prefab.path, parent, position, rotation);
+    Object* o = templates.Copy(prefab.path, parent, position, rotation);
     if (!o) {
         engine.Log("Missing template '" + prefab.path + "' in resources");
         return nullptr;
     }
+    engine.GetScene().Build(*o);
     engine.GetTrace().Write("create", {{"obj", o->Path()}});
     return o;
 }

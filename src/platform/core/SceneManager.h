@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/TemplateCache.h"
 #include "platform/data/Prefab.h"
 
 namespace kolibri {
@@ -17,7 +18,7 @@ class Object;
 
 class SceneManager {
   public:
-    explicit SceneManager(Engine& engine) : engine(engine) {}
+    explicit SceneManager(Engine& engine) : engine(engine), templates(engine) {}
 
     void SetBuildList(std::vector<std::string> names) { buildList = std::move(names); }
     const std::vector<std::string>& BuildList() const { return buildList; }
@@ -42,6 +43,7 @@ class SceneManager {
 
   private:
     Engine& engine;
+    TemplateCache templates;
     std::vector<std::string> buildList;
     std::optional<std::string> pending;
     std::string current;

@@ -29,6 +29,8 @@ BulletWorld::BulletWorld(glm::vec3 gravity)
     dynamics_->setGravity(ToBullet(gravity));
     // Sorted pairs make the narrowphase order independent of hashing details.
     dynamics_->getDispatchInfo().m_deterministicOverlappingPairs = true;
+    // Static bodies' bounds move only when the game places them, and placing a body updates its bounds.
+    dynamics_->setForceUpdateAllAabbs(false);
 }
 
 BulletWorld::~BulletWorld() = default;

@@ -9,6 +9,8 @@
 
 namespace kolibri {
 
+class Rigidbody;
+
 class Collider : public Component {
   public:
     std::string shape = "box";  // "box", "sphere" or "capsule"
@@ -41,6 +43,7 @@ class Collider : public Component {
   private:
     friend class PhysicsScene;
     physics::BodyId body;
+    Rigidbody* rigidbody = nullptr;  // the one beside it when it joined the world; it goes with the object
     unsigned long syncedVersion = ~0UL;
 };
 

@@ -17,7 +17,8 @@ PhysicsScene::~PhysicsScene() = default;
 void PhysicsScene::Add(Collider& c) {
     Object& o = c.GetObject();
     const Transform& t = o.GetTransform();
-    const Rigidbody* rb = o.GetComponent<Rigidbody>();
+    Rigidbody* rb = o.GetComponent<Rigidbody>();
+    c.rigidbody = rb;
     physics::BodyDesc desc;
     desc.shape = c.MakeShape();
     desc.trigger = c.isTrigger;
@@ -69,7 +70,7 @@ void PhysicsScene::ApplyForces(double dt) {
     // A force held for one step is the velocity change it causes; setting that before the step integrates
     // the same as handing the force to the solver.
     for (auto& [user, c] : colliders) {
-        Rigidbody* rb = c->GetObject().GetComponent<Rigidbody>();
+        Rigidbody* rb = c->rigidbody;
         if (!rb || rb->pendingForce == glm::vec3(0.0f)) continue;
         const glm::vec3 force = std::exchange(rb->pendingForce, glm::vec3(0.0f));
         if (world->IsKinematic(c->body)) continue;
@@ -79,8 +80,7 @@ void PhysicsScene::ApplyForces(double dt) {
 
 void PhysicsScene::SyncOut() {
     for (auto& [user, c] : colliders) {
-        const Rigidbody* rb = c->GetObject().GetComponent<Rigidbody>();
-        if (!rb || world->IsKinematic(c->body)) continue;
+        if (!c->rigidbody || world->IsKinematic(c->body)) continue;
         Transform& t = c->GetTransform();
         const glm::quat rotation = world->Rotation(c->body);
         t.SetRotation(rotation);

@@ -25,8 +25,14 @@ void FollowJoint::Awake() {
     Follow();  // in place from the start, not only from the first frame
 }
 
+bool FollowJoint::LateUpdateOnlyWhenDrawn() const {
+    // A figure that stands still while nothing draws it stands still with what it wears.
+    const Object* parent = GetObject().Parent();
+    const Animator* wearer = parent ? parent->GetComponent<Animator>() : nullptr;
+    return onlyWhenDrawn || (wearer && wearer->onlyWhenDrawn);
+}
+
 void FollowJoint::LateUpdate() {
-    if (figure && !figure->Animates()) return;  // it stands still, and so does what it wears
     Follow();
 }
 

@@ -23,16 +23,20 @@ class FollowJoint : public Component {
     std::string joint = "Head";
     glm::vec3 offset{0.0f};          // in the joint's frame
     glm::vec3 offsetRotation{0.0f};  // Euler degrees, in the joint's frame
+    // What it carries is only seen (hair, hats, a skirt): it stays put while nothing draws the frames.
+    bool onlyWhenDrawn = false;
 
     template <class F>
     void Fields(F& f) {
         f("joint", joint);
         f("offset", offset);
         f("offsetRotation", offsetRotation);
+        f("onlyWhenDrawn", onlyWhenDrawn);
     }
 
     void Awake() override;
     void LateUpdate() override;
+    bool LateUpdateOnlyWhenDrawn() const override;
 
     // Moves the object onto its joint for the figure's current pose; false when it has no figure to follow.
     bool Follow();

@@ -8,10 +8,13 @@ namespace kolibri {
 
 void UiEventSystem::Update() {
     const Input& in = GetEngine().GetInput();
-    Relayout(in.ScreenSize());
     UiPointer pointer{in.PointerPosition(), in.PointerPressed(), in.PointerHeld(), in.PointerReleased()};
-    // A press that a canvas above this one catches is not this canvas's press.
-    if (pointer.pressed && CaughtAbove(pointer.position)) pointer.pressed = false;
+    // The canvas is laid out only for a pointer that has something for it, or when asked.
+    if (input.Hears(pointer)) {
+        Relayout(in.ScreenSize());
+        // A press that a canvas above this one catches is not this canvas's press.
+        if (pointer.pressed && CaughtAbove(pointer.position)) pointer.pressed = false;
+    }
     input.Apply(layout, pointer);
 }
 
@@ -29,6 +32,15 @@ bool UiEventSystem::CaughtAbove(glm::vec2 point) {
 
 void UiEventSystem::Relayout(glm::vec2 screen) {
     if (!layout.UpToDate(GetScene(), screen)) layout.Rebuild(GetObject(), screen);
+}
+
+bool UiEventSystem::PointerOverUi() {
+    Relayout(GetEngine().GetInput().ScreenSize());
+    return UiInput::HitTest(layout, input.LastPosition()) != nullptr;
+}
+
+bool UiEventSystem::PointerOverInteractable() {
+    return InteractableAt(input.LastPosition());
 }
 
 bool UiEventSystem::InteractableAt(glm::vec2 screenPoint) {

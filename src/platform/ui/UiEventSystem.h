@@ -18,9 +18,10 @@ class UiEventSystem : public Component {
 
     void Update() override;
 
-    // Where the pointer was at this component's last Update.
-    bool PointerOverUi() const { return input.OverUi(); }
-    bool PointerOverInteractable() const { return input.OverInteractable(); }
+    // Where the pointer was at this component's last Update: over any UI that catches it, over a control that
+    // responds. Worked out when asked, not every frame.
+    bool PointerOverUi();
+    bool PointerOverInteractable();
     // Asked afresh for any point, for code that runs before this component's Update in the frame.
     bool InteractableAt(glm::vec2 screenPoint);
     // A text field has the focus: the host should turn on text input (the on-screen keyboard on phones).

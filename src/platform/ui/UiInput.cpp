@@ -80,10 +80,11 @@ InputField* UiInput::Focused() const {
 }
 
 void UiInput::Apply(const UiLayout& layout, const UiPointer& pointer) {
+    last = pointer.position;
+    // Otherwise there is nothing to hear, and no need to know what the pointer is over.
+    if (!Hears(pointer)) return;
     const UiNode* hit = HitTest(layout, pointer.position);
     const UiNode* control = ControlFor(layout, hit);
-    overUi = hit != nullptr;
-    overInteractable = control && Responds(*control);
 
     if (pointer.pressed) {
         Press(control, pointer.position);
@@ -97,6 +98,10 @@ void UiInput::Apply(const UiLayout& layout, const UiPointer& pointer) {
         ReleaseHandler(hit, pointer.position);
         Release(control);
     }
+}
+
+bool UiInput::Hears(const UiPointer& pointer) const {
+    return pointer.pressed || pointer.held || pointer.released || pressedButton || dragging || handlerPressed;
 }
 
 void UiInput::PressHandler(const UiLayout& layout, const UiNode* hit, glm::vec2 at) {

@@ -25,16 +25,19 @@ struct UiPointer {
 
 class UiInput {
   public:
+    // Reads the layout only when the pointer has something for the UI (see Hears).
     void Apply(const UiLayout& layout, const UiPointer& pointer);
+    // Whether the pointer has anything for the UI this frame: it goes down, is held or goes up, or a press
+    // still waits for its release.
+    bool Hears(const UiPointer& pointer) const;
 
     // The topmost element under the point that catches the pointer, or nullptr.
     static const UiNode* HitTest(const UiLayout& layout, glm::vec2 point);
     // The control that would respond to a press at the point, or nullptr.
     static const UiNode* ControlAt(const UiLayout& layout, glm::vec2 point);
 
-    // Where the pointer was at the last Apply: over any UI that catches it, over a control that responds.
-    bool OverUi() const { return overUi; }
-    bool OverInteractable() const { return overInteractable; }
+    // Where the pointer was at the last Apply.
+    glm::vec2 LastPosition() const { return last; }
     InputField* Focused() const;
 
   private:
@@ -50,8 +53,7 @@ class UiInput {
     Ref<InputField> focused;
     Ref<Object> handlerPressed;  // the element whose handlers took the press
     glm::vec2 handlerLast{0.0f};
-    bool overUi = false;
-    bool overInteractable = false;
+    glm::vec2 last{0.0f};
 };
 
 }  // namespace kolibri

@@ -1,6 +1,7 @@
 // Scene and template files: fields, placement and template overrides load as written; bad data stops the
 // load with a DataError naming the file, the object and the field; a missing template is only a warning;
-// references resolve by path once everything is built.
+// references resolve by path once everything is built; every copy of a template is what its file says, with
+// its references inside itself.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -339,6 +340,55 @@ TEST_F(SceneFiles, InstantiatedCopiesArePlacedBeforeTheyWakeAndTraced) {
     EXPECT_EQ(engine->Scenes().Instantiate(Prefab{"Effects/Nothing"}, {}), nullptr);
     const auto log = Warnings();
     EXPECT_NE(log.back().find("Effects/Nothing"), std::string::npos) << log.back();
+}
+
+TEST_F(SceneFiles, EveryCopyOfATemplateIsWhatItsFileSaysWithItsReferencesInsideItself) {
+    WriteTemplate("Props/Chair", CHAIR);
+    WriteTemplate("Props/Box", R"({"name": "Box", "tag": "Crate", "components": [
+            {"type": "Tuning", "count": 3, "label": "oak", "offset": [0, 1, 0], "steps": [2, 4],
+             "rec": {"depth": 2, "note": "lid"}},
+            {"type": "Recorder", "enabled": false}],
+        "children": [
+            {"name": "Lid", "active": false, "position": [0, 0.5, 0], "rotation": [0, 90, 0], "scale": [2, 1, 2],
+             "components": [{"type": "Tuning", "count": 7}]},
+            {"template": "Props/Chair", "components": [{"type": "Linker", "tuning": "Lid"}]}]})");
+    std::vector<Object*> boxes;
+    for (const float x : {1.0f, 5.0f})
+        boxes.push_back(engine->Scenes().Instantiate(Prefab{"Props/Box"}, {x, 0, 0}));
+    for (Object* box : boxes) {
+        ASSERT_NE(box, nullptr);
+        SCOPED_TRACE(box->GetTransform().Position().x);
+        EXPECT_TRUE(box->CompareTag("Crate"));
+        const Tuning& t = *box->GetComponent<Tuning>();
+        EXPECT_EQ(t.count, 3);
+        EXPECT_EQ(t.label, "oak");
+        EXPECT_EQ(t.offset, glm::vec3(0, 1, 0));
+        EXPECT_EQ(t.steps, (std::vector<int>{2, 4}));
+        EXPECT_EQ(t.rec.note, "lid");
+        EXPECT_FALSE(box->GetComponent<Recorder>()->Enabled());
+        Object& lid = *box->FindChild("Lid");
+        EXPECT_FALSE(lid.ActiveSelf());
+        EXPECT_EQ(lid.GetTransform().LocalPosition(), glm::vec3(0, 0.5f, 0));
+        EXPECT_EQ(lid.GetTransform().LocalScale(), glm::vec3(2, 1, 2));
+        EXPECT_NEAR(lid.GetTransform().Forward().x, 1.0f, 1e-5f);
+        const Linker& chair = *box->FindChild("Chair")->GetComponent<Linker>();
+        EXPECT_EQ(chair.target.Get(), box->FindChild("Chair/Seat")) << "the chair's own seat";
+        EXPECT_EQ(chair.tuning.Get(), lid.GetComponent<Tuning>()) << "the box's own lid";
+    }
+    boxes[0]->GetComponent<Tuning>()->steps.push_back(9);
+    Object* third = engine->Scenes().Instantiate(Prefab{"Props/Box"}, {9, 0, 0});
+    EXPECT_EQ(boxes[1]->GetComponent<Tuning>()->steps, (std::vector<int>{2, 4}));
+    EXPECT_EQ(third->GetComponent<Tuning>()->steps, (std::vector<int>{2, 4})) << "copies share nothing";
+    for (const auto& line : Warnings()) EXPECT_EQ(line.find("nothing at"), std::string::npos) << line;
+}
+
+TEST_F(SceneFiles, ATemplateWithBadDataFailsEveryTimeAndLeavesNothingBehind) {
+    WriteTemplate("Props/Broken", R"({"name": "Broken", "children": [{"name": "Leg"},
+                                     {"name": "Top", "components": [{"type": "Tuning", "count": "four"}]}]})");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_THROW(engine->Scenes().Instantiate(Prefab{"Props/Broken"}, {}), DataError) << attempt;
+        EXPECT_EQ(TheScene().Find("Broken"), nullptr) << "no half-made copy in the scene";
+    }
 }
 
 }  // namespace kolibri::test

@@ -230,6 +230,18 @@ TEST_P(TriggerTest, HasNoCollisionResponse) {
     EXPECT_EQ(world.Position(zone), glm::vec3(0.0f));
 }
 
+TEST_P(TriggerTest, MovedOntoARestingBallReportsItsEntryAtTheNewPlace) {
+    const BodyId ball = world.Add(Ball({5.0f, 0.0f, 0.0f}));
+    for (int i = 0; i < 10; ++i) {
+        world.Step(DT);
+        ASSERT_TRUE(world.Entered().empty()) << "step " << i;
+    }
+    world.SetTransform(zone, {5.0f, 0.0f, 0.0f}, glm::quat(1, 0, 0, 0));
+    world.Step(DT);
+    ASSERT_EQ(world.Entered().size(), 1u);
+    EXPECT_TRUE(IsPair(world.Entered()[0], ball, zone));
+}
+
 TEST_P(TriggerTest, IgnoresStaticGeometryAndOtherTriggers) {
     world.Add(Ground());  // the zone reaches down into the ground
     BodyDesc net;

@@ -121,6 +121,18 @@ TEST_F(Clicks, TheEventSystemTellsWhetherThePointerOrAPointIsOverAControl) {
     EXPECT_FALSE(events.InteractableAt({500, 700}));
 }
 
+TEST_F(Clicks, WhatThePointerIsOverFollowsTheCanvasWhileThePointerRests) {
+    LoadObjects(Buttons());
+    auto& events = Get<UiEventSystem>("Canvas");
+    Pointer(Kind::Move, {350, 200});
+    Step();
+    ASSERT_TRUE(events.PointerOverInteractable());
+    Find("Canvas/Front").SetActive(false);
+    Step(3);
+    EXPECT_FALSE(events.PointerOverInteractable()) << "the button under it is gone";
+    EXPECT_FALSE(events.PointerOverUi());
+}
+
 class SliderDrag : public UiFixture {
   protected:
     SliderDrag() {
