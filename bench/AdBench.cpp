@@ -2,7 +2,6 @@
 // a frame while idle, while an ad loads and while one is on screen (against the same scene without ads), the
 // same idle frame with all seven networks, and the backend requests one rewarded view costs end to end.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,7 @@
 
 #include "DevBackend.h"
 #include "DevBackendConfig.h"
+#include "ScratchFiles.h"
 #include "ads/AdManager.h"
 #include "ads/AdUnit.h"
 #include "backend/Server.h"
@@ -33,16 +33,8 @@ using Vantor::AdTypes;
 
 constexpr long SETTLE_FRAMES = 60L * 60;  // a minute of game time at most for the state to be reached
 
-std::filesystem::path MakeFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kolibri-adbench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a scratch folder");
-    return pattern;
-}
-
-void WriteFile(const std::filesystem::path& file, const std::string& text) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-}
+using kolibri::bench::MakeScratchFolder;
+using kolibri::bench::WriteFile;
 
 // Every network: its key, the manager's template field, the template and its adapter.
 struct BenchNetwork {
@@ -61,7 +53,7 @@ constexpr BenchNetwork NETWORKS[] = {{"admob", "adMobTemplate", "AdMob", "AdMobU
 class AdRun {
   public:
     AdRun(bool withAds, const std::string& policy, bool interactive = false, bool allNetworks = false)
-        : folder(MakeFolder()), settings(DeploymentSettings::GenerateDevelopment(folder / "data")) {
+        : folder(MakeScratchFolder()), settings(DeploymentSettings::GenerateDevelopment(folder / "data")) {
         WriteFile(folder / "assets/build.json", R"({"scenes": ["Ads"]})");
         std::string fields, units;
         for (const BenchNetwork& n : NETWORKS) {

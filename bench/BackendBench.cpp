@@ -2,7 +2,6 @@
 // and round trips per second through the Server component to the development backend over loopback HTTPS.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
-#include <stdlib.h>
 
 #include <condition_variable>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include <thread>
 
 #include "DevBackend.h"
+#include "ScratchFiles.h"
 #include "backend/Server.h"
 #include "frontend/GameSetup.h"
 #include "platform/core/Engine.h"
@@ -29,21 +29,14 @@ using kolibri::net::DeploymentSettings;
 
 constexpr std::size_t HOLD_SERVER_THREADS = 32;
 
-std::filesystem::path MakeFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kolibri-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a scratch folder");
-    return pattern;
-}
-
-void WriteFile(const std::filesystem::path& file, const std::string& text) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-}
+using kolibri::bench::MakeScratchFolder;
+using kolibri::bench::WriteFile;
 
 // Deployment settings with their pinned certificate, and an engine running one scene with the Server.
 class ClientRun {
   public:
-    ClientRun() : folder(MakeFolder()), settings(DeploymentSettings::GenerateDevelopment(folder / "data")) {
+    ClientRun()
+        : folder(MakeScratchFolder()), settings(DeploymentSettings::GenerateDevelopment(folder / "data")) {
         WriteFile(folder / "assets/build.json", R"({"scenes": ["Client"]})");
         WriteFile(folder / "assets/scenes/Client.json",
                   R"({"objects": [{"name": "Server", "components": [{"type": "Server"}]}]})");

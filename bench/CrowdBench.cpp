@@ -26,7 +26,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr float ASPECT = DESIGN_SIZE.x / DESIGN_SIZE.y;
 constexpr int SEED = 3;
-constexpr int SETTLE_FRAMES = 120;
+constexpr int WARM_UP_FRAMES = 120;
 
 double Micros(Clock::duration d) {
     return std::chrono::duration<double, std::micro>(d).count();
@@ -54,7 +54,7 @@ void MatchFrame(benchmark::State& state) {
     render::SceneRenderer scene(*gl.renderer);
     render::DrawBatcher batcher;
     Autoplay bot(SEED);
-    for (int i = 0; i < SETTLE_FRAMES; ++i) {
+    for (int i = 0; i < WARM_UP_FRAMES; ++i) {
         bot.BeforeFrame(engine);
         engine.Step(STEP_SECONDS);
         scene.Prepare(engine.GetScene(), ASPECT);

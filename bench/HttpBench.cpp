@@ -2,7 +2,6 @@
 // connection reuse, and the main-thread CPU cost of one Poll() with transfers in flight.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -13,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "ScratchFiles.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/SelfSignedCert.h"
 
@@ -55,7 +55,7 @@ class HoldQueue {
 
 class BenchServer {
   public:
-    BenchServer() : folder_(MakeFolder()) {
+    BenchServer() : folder_(kolibri::bench::MakeScratchFolder()) {
         kolibri::net::SelfSignedCert::Generate().WritePem(CertFile(), folder_ / "key.pem");
         server_ = std::make_unique<httplib::SSLServer>(CertFile().c_str(), (folder_ / "key.pem").c_str());
         server_->new_task_queue = [] { return new httplib::ThreadPool(SERVER_THREADS); };
@@ -91,14 +91,6 @@ class BenchServer {
     HoldQueue& Hold() { return hold_; }
 
   private:
-    static std::filesystem::path MakeFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kolibri-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot create a scratch folder");
-        }
-        return pattern;
-    }
-
     std::filesystem::path folder_;
     std::unique_ptr<httplib::SSLServer> server_;
     HoldQueue hold_;

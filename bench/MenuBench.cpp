@@ -14,13 +14,13 @@
 
 namespace {
 
-constexpr glm::vec2 SCREEN{1080.0f, 1920.0f};
+using kolibri::bench::PAINT_SCREEN;
 
 class OpenStore {
   public:
     OpenStore() : engine(KOLIBRI_ASSETS_DIR, 3) {
         engine.SetQuiet(true);
-        engine.GetInput().SetScreenSize(SCREEN);
+        engine.GetInput().SetScreenSize(PAINT_SCREEN);
         kolibri::ConfigureGame(engine);
         engine.Scenes().LoadNow("Menu");
         engine.Step(kolibri::STEP_SECONDS);
@@ -49,7 +49,7 @@ void BM_MenuUiLayout(benchmark::State& state) {
     OpenStore menu;
     kolibri::UiLayout layout;
     for (auto _ : state) {
-        layout.Rebuild(menu.Engine().GetScene(), SCREEN);
+        layout.Rebuild(menu.Engine().GetScene(), PAINT_SCREEN);
         benchmark::DoNotOptimize(layout.Nodes().data());
     }
     state.counters["elements"] = static_cast<double>(layout.Nodes().size());
@@ -58,7 +58,7 @@ BENCHMARK(BM_MenuUiLayout);
 
 void BM_MenuUiLayoutAndPaint(benchmark::State& state) {
     OpenStore menu;
-    kolibri::bench::PaintContext paint(SCREEN);
+    kolibri::bench::PaintContext paint(PAINT_SCREEN);
     const kolibri::UiPainter painter(paint.Fonts());
     kolibri::UiLayout layout;
     int vertices = 0;
@@ -66,7 +66,7 @@ void BM_MenuUiLayoutAndPaint(benchmark::State& state) {
     for (auto _ : state) {
         ImGui::NewFrame();
         ImDrawList& list = *ImGui::GetBackgroundDrawList();
-        layout.Rebuild(menu.Engine().GetScene(), SCREEN);
+        layout.Rebuild(menu.Engine().GetScene(), PAINT_SCREEN);
         painter.Paint(layout, list);
         vertices = list.VtxBuffer.Size;
         commands = list.CmdBuffer.Size;

@@ -11,6 +11,9 @@
 
 namespace kolibri::bench {
 
+// The portrait phone screen the UI benchmarks lay out and paint for.
+inline constexpr glm::vec2 PAINT_SCREEN{1080.0f, 1920.0f};
+
 class PaintContext {
   public:
     explicit PaintContext(glm::vec2 screen) : context(ImGui::CreateContext()) {

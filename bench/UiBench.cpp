@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr glm::vec2 SCREEN{1080.0f, 1920.0f};
+using kolibri::bench::PAINT_SCREEN;
 
 // The match scene with as much of its UI up as it ever shows at once.
 class BusyMatch {
@@ -42,7 +42,7 @@ void BM_UiLayoutOfTheMatch(benchmark::State& state) {
     BusyMatch match;
     kolibri::UiLayout layout;
     for (auto _ : state) {
-        layout.Rebuild(match.Scene(), SCREEN);
+        layout.Rebuild(match.Scene(), PAINT_SCREEN);
         benchmark::DoNotOptimize(layout.Nodes().data());
     }
 }
@@ -50,14 +50,14 @@ BENCHMARK(BM_UiLayoutOfTheMatch);
 
 void BM_UiLayoutAndPaintOfTheMatch(benchmark::State& state) {
     BusyMatch match;
-    kolibri::bench::PaintContext paint(SCREEN);
+    kolibri::bench::PaintContext paint(PAINT_SCREEN);
     const kolibri::UiPainter painter(paint.Fonts());
     kolibri::UiLayout layout;
     int vertices = 0;
     for (auto _ : state) {
         ImGui::NewFrame();
         ImDrawList& list = *ImGui::GetBackgroundDrawList();
-        layout.Rebuild(match.Scene(), SCREEN);
+        layout.Rebuild(match.Scene(), PAINT_SCREEN);
         painter.Paint(layout, list);
         vertices = list.VtxBuffer.Size;
         ImGui::EndFrame();
