@@ -1,0 +1,325 @@
+// One pass over the text with a cursor: every step consumes what it expects or returns false, and a false
+// anywhere declines the whole text. Values are built where they end up (array slots, map nodes); integers
+// are read by hand, floats by std::from_chars, which rounds as strtod does.
+#include "platform/data/JsonParser.h"
+
+#include <array>
+#include <charconv>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <system_error>
+#include <utility>
+
+namespace kolibri {
+
+using nlohmann::json;
+
+namespace {
+
+// What a byte means inside a string.
+enum class InString : std::uint8_t { PLAIN, QUOTE, ESCAPE, CONTROL, MULTIBYTE };
+
+constexpr std::array<InString, 256> IN_STRING = [] {
+    std::array<InString, 256> kinds{};
+    for (std::size_t c = 0; c < kinds.size(); ++c)
+        kinds[c] = c < 0x20 ? InString::CONTROL : c >= 0x80 ? InString::MULTIBYTE : InString::PLAIN;
+    kinds['"'] = InString::QUOTE;
+    kinds['\\'] = InString::ESCAPE;
+    return kinds;
+}();
+
+InString KindOf(char c) {
+    return IN_STRING[static_cast<unsigned char>(c)];
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+// The length of the well-formed UTF-8 sequence at `p`, whose lead byte is 0x80 or above, or 0 when it is
+// not one: no overlong forms, no surrogates, nothing above U+10FFFF.
+std::size_t Utf8Length(const char* p, const char* end) {
+    const auto byte = [p](std::size_t i) { return static_cast<unsigned char>(p[i]); };
+    const unsigned lead = byte(0);
+    std::size_t length = 0;
+    unsigned low = 0x80, high = 0xBF;  // the range of the second byte
+    if (lead < 0xC2) {
+        return 0;
+    } else if (lead < 0xE0) {
+        length = 2;
+    } else if (lead < 0xF0) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead < 0xF5) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (static_cast<std::size_t>(end - p) < length || byte(1) < low || byte(1) > high) return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+    return length;
+}
+
+void AppendUtf8(std::string& out, std::uint32_t code) {
+    const auto put = [&out](std::uint32_t byte) { out += static_cast<char>(byte); };
+    if (code < 0x80) {
+        put(code);
+    } else if (code < 0x800) {
+        put(0xC0 | code >> 6);
+        put(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        put(0xE0 | code >> 12);
+        put(0x80 | (code >> 6 & 0x3F));
+        put(0x80 | (code & 0x3F));
+    } else {
+        put(0xF0 | code >> 18);
+        put(0x80 | (code >> 12 & 0x3F));
+        put(0x80 | (code >> 6 & 0x3F));
+        put(0x80 | (code & 0x3F));
+    }
+}
+
+}  // namespace
+
+std::optional<json> JsonParser::Parse(std::string_view text) {
+    JsonParser parser(text);
+    std::optional<json> value(std::in_place);
+    parser.SkipSpace();
+    if (!parser.Value(*value, 0)) return std::nullopt;
+    parser.SkipSpace();
+    if (parser.at != parser.end) return std::nullopt;
+    return value;
+}
+
+JsonParser::JsonParser(std::string_view text) : at(text.data()), end(text.data() + text.size()) {}
+
+bool JsonParser::Value(json& out, int depth) {
+    if (at == end) return false;
+    switch (*at) {
+        case '{':
+            return Object(out, depth + 1);
+        case '[':
+            return Array(out, depth + 1);
+        case '"': {
+            std::string text;
+            if (!String(text)) return false;
+            out = std::move(text);
+            return true;
+        }
+        case 't':
+            out = true;
+            return Word("true");
+        case 'f':
+            out = false;
+            return Word("false");
+        case 'n':
+            out = nullptr;
+            return Word("null");
+        default:
+            return Number(out);
+    }
+}
+
+bool JsonParser::Object(json& out, int depth) {
+    if (depth > MAX_DEPTH) return false;
+    ++at;
+    out = json::object();
+    json::object_t& members = out.get_ref<json::object_t&>();
+    SkipSpace();
+    if (Take('}')) return true;
+    std::string key;
+    do {
+        SkipSpace();
+        if (!String(key)) return false;
+        SkipSpace();
+        if (!Take(':')) return false;
+        SkipSpace();
+        // A key given twice keeps its last value, as with nlohmann.
+        if (!Value(members[std::move(key)], depth)) return false;
+        SkipSpace();
+    } while (Take(','));
+    return Take('}');
+}
+
+bool JsonParser::Array(json& out, int depth) {
+    if (depth > MAX_DEPTH) return false;
+    ++at;
+    out = json::array();
+    json::array_t& elements = out.get_ref<json::array_t&>();
+    SkipSpace();
+    if (Take(']')) return true;
+    do {
+        SkipSpace();
+        if (!Value(elements.emplace_back(), depth)) return false;
+        SkipSpace();
+    } while (Take(','));
+    return Take(']');
+}
+
+bool JsonParser::Number(json& out) {
+    const char* start = at;
+    const bool negative = *at == '-';
+    if (negative) ++at;
+    if (at == end || !IsDigit(*at)) return false;
+    std::uint64_t magnitude = 0;
+    bool fits = true;
+    if (*at == '0') {
+        ++at;
+    } else {
+        for (; at != end && IsDigit(*at); ++at) {
+            const auto digit = static_cast<unsigned>(*at - '0');
+            if (magnitude > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) fits = false;
+            magnitude = magnitude * 10 + digit;
+        }
+    }
+    if (at != end && (*at == '.' || *at == 'e' || *at == 'E')) return Fraction(out, start);
+    // nlohmann reads integers beyond 64 bits as floats; that is its call.
+    if (!fits) return false;
+    if (!negative) {
+        out = static_cast<json::number_unsigned_t>(magnitude);
+        return true;
+    }
+    if (magnitude > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + 1) return false;
+    // Two's complement wraps the magnitude of INT64_MIN onto itself.
+    out = static_cast<json::number_integer_t>(0 - magnitude);
+    return true;
+}
+
+bool JsonParser::Fraction(json& out, const char* start) {
+    const auto digits = [this] {
+        if (at == end || !IsDigit(*at)) return false;
+        while (at != end && IsDigit(*at)) ++at;
+        return true;
+    };
+    if (*at == '.') {
+        ++at;
+        if (!digits()) return false;
+    }
+    if (at != end && (*at == 'e' || *at == 'E')) {
+        ++at;
+        if (at != end && (*at == '+' || *at == '-')) ++at;
+        if (!digits()) return false;
+    }
+    double value = 0.0;
+    const auto [stop, error] = std::from_chars(start, at, value);
+    // Overflow and underflow are out of range here; nlohmann has its own answer for each.
+    if (error != std::errc() || stop != at) return false;
+    out = value;
+    return true;
+}
+
+bool JsonParser::String(std::string& out) {
+    if (!Take('"')) return false;
+    out.clear();
+    while (true) {
+        const char* run = at;
+        while (at != end) {
+            const InString kind = KindOf(*at);
+            if (kind == InString::PLAIN) {
+                ++at;
+            } else if (kind == InString::MULTIBYTE) {
+                const std::size_t length = Utf8Length(at, end);
+                if (length == 0) return false;
+                at += length;
+            } else {
+                break;
+            }
+        }
+        out.append(run, at);
+        if (at == end) return false;
+        const InString kind = KindOf(*at++);
+        if (kind == InString::QUOTE) return true;
+        if (kind != InString::ESCAPE || !Escaped(out)) return false;
+    }
+}
+
+bool JsonParser::Escaped(std::string& out) {
+    if (at == end) return false;
+    const char c = *at++;
+    switch (c) {
+        case '"':
+        case '\\':
+        case '/':
+            out += c;
+            return true;
+        case 'b':
+            out += '\b';
+            return true;
+        case 'f':
+            out += '\f';
+            return true;
+        case 'n':
+            out += '\n';
+            return true;
+        case 'r':
+            out += '\r';
+            return true;
+        case 't':
+            out += '\t';
+            return true;
+        case 'u': {
+            std::uint32_t code = 0;
+            if (!CodePoint(code)) return false;
+            AppendUtf8(out, code);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+bool JsonParser::CodePoint(std::uint32_t& out) {
+    if (!Hex4(out)) return false;
+    if (out >= 0xDC00 && out <= 0xDFFF) return false;  // a low surrogate with no high one before it
+    if (out < 0xD800 || out > 0xDBFF) return true;
+    std::uint32_t low = 0;
+    if (!Take('\\') || !Take('u') || !Hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
+    out = 0x10000 + ((out - 0xD800) << 10) + (low - 0xDC00);
+    return true;
+}
+
+bool JsonParser::Hex4(std::uint32_t& out) {
+    if (end - at < 4) return false;
+    out = 0;
+    for (const char* stop = at + 4; at != stop; ++at) {
+        const char c = *at;
+        std::uint32_t digit = 0;
+        if (c >= '0' && c <= '9') {
+            digit = static_cast<std::uint32_t>(c - '0');
+        } else if (c >= 'a' && c <= 'f') {
+            digit = static_cast<std::uint32_t>(c - 'a' + 10);
+        } else if (c >= 'A' && c <= 'F') {
+            digit = static_cast<std::uint32_t>(c - 'A' + 10);
+        } else {
+            return false;
+        }
+        out = out << 4 | digit;
+    }
+    return true;
+}
+
+bool JsonParser::Word(std::string_view word) {
+    if (!std::string_view(at, static_cast<std::size_t>(end - at)).starts_with(word)) return false;
+    at += word.size();
+    return true;
+}
+
+bool JsonParser::Take(char c) {
+    if (at == end || *at != c) return false;
+    ++at;
+    return true;
+}
+
+void JsonParser::SkipSpace() {
+    while (at != end && IsSpace(*at)) ++at;
+}
+
+}  // namespace kolibri
