@@ -3,8 +3,10 @@
 // are read by hand, floats by std::from_chars, which rounds as strtod does.
 #include "platform/data/JsonParser.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <system_error>
@@ -36,9 +38,22 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+constexpr std::array<bool, 256> SPACE = [] {
+    std::array<bool, 256> space{};
+    for (const unsigned char c : {' ', '\n', '\r', '\t'}) space[c] = true;
+    return space;
+}();
+
 bool IsSpace(char c) {
-    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+    return SPACE[static_cast<unsigned char>(c)];
 }
+
+// Integers up to 2^53 are exact doubles, and so are the powers of ten up to 10^22.
+constexpr std::uint64_t EXACT = std::uint64_t{1} << 53;
+constexpr int MAX_EXACT_POWER = 22;
+constexpr std::array<double, MAX_EXACT_POWER + 1> POWERS_OF_TEN = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // The length of the well-formed UTF-8 sequence at `p`, whose lead byte is 0x80 or above, or 0 when it is
 // not one: no overlong forms, no surrogates, nothing above U+10FFFF.
@@ -92,7 +107,6 @@ void AppendUtf8(std::string& out, std::uint32_t code) {
 std::optional<json> JsonParser::Parse(std::string_view text) {
     JsonParser parser(text);
     std::optional<json> value(std::in_place);
-    parser.SkipSpace();
     if (!parser.Value(*value, 0)) return std::nullopt;
     parser.SkipSpace();
     if (parser.at != parser.end) return std::nullopt;
@@ -101,7 +115,19 @@ std::optional<json> JsonParser::Parse(std::string_view text) {
 
 JsonParser::JsonParser(std::string_view text) : at(text.data()), end(text.data() + text.size()) {}
 
+inline bool JsonParser::Take(char c) {
+    if (at == end || *at != c) return false;
+    ++at;
+    return true;
+}
+
+inline void JsonParser::SkipSpace() {
+    while (at != end && IsSpace(*at))
+        if (*at++ == '\n') SkipIndentation();
+}
+
 bool JsonParser::Value(json& out, int depth) {
+    SkipSpace();
     if (at == end) return false;
     switch (*at) {
         case '{':
@@ -109,9 +135,9 @@ bool JsonParser::Value(json& out, int depth) {
         case '[':
             return Array(out, depth + 1);
         case '"': {
-            std::string text;
+            std::string_view text;
             if (!String(text)) return false;
-            out = std::move(text);
+            out = text;
             return true;
         }
         case 't':
@@ -131,19 +157,18 @@ bool JsonParser::Value(json& out, int depth) {
 bool JsonParser::Object(json& out, int depth) {
     if (depth > MAX_DEPTH) return false;
     ++at;
-    out = json::object();
+    out = json(json::value_t::object);
     json::object_t& members = out.get_ref<json::object_t&>();
     SkipSpace();
     if (Take('}')) return true;
-    std::string key;
     do {
         SkipSpace();
+        std::string_view key;
         if (!String(key)) return false;
         SkipSpace();
         if (!Take(':')) return false;
-        SkipSpace();
-        // A key given twice keeps its last value, as with nlohmann.
-        if (!Value(members[std::move(key)], depth)) return false;
+        // A key given twice keeps its last value, as with nlohmann: the value is read over the first one.
+        if (!Value(members.emplace(key, nullptr).first->second, depth)) return false;
         SkipSpace();
     } while (Take(','));
     return Take('}');
@@ -152,16 +177,22 @@ bool JsonParser::Object(json& out, int depth) {
 bool JsonParser::Array(json& out, int depth) {
     if (depth > MAX_DEPTH) return false;
     ++at;
-    out = json::array();
+    out = json(json::value_t::array);
     json::array_t& elements = out.get_ref<json::array_t&>();
+    // The elements wait on a stack shared by all arrays, so that each array is allocated once, at its size.
+    const std::size_t first = pending.size();
     SkipSpace();
-    if (Take(']')) return true;
-    do {
-        SkipSpace();
-        if (!Value(elements.emplace_back(), depth)) return false;
-        SkipSpace();
-    } while (Take(','));
-    return Take(']');
+    if (!Take(']')) {
+        do {
+            if (!Value(pending.emplace_back(), depth)) return false;
+            SkipSpace();
+        } while (Take(','));
+        if (!Take(']')) return false;
+    }
+    const auto begin = pending.begin() + static_cast<std::ptrdiff_t>(first);
+    elements.assign(std::make_move_iterator(begin), std::make_move_iterator(pending.end()));
+    pending.erase(begin, pending.end());
+    return true;
 }
 
 bool JsonParser::Number(json& out) {
@@ -174,13 +205,16 @@ bool JsonParser::Number(json& out) {
     if (*at == '0') {
         ++at;
     } else {
+        // 18446744073709551615 is the largest: a tenth of it, and a last digit of 5.
+        constexpr std::uint64_t TENTH = std::numeric_limits<std::uint64_t>::max() / 10;
         for (; at != end && IsDigit(*at); ++at) {
             const auto digit = static_cast<unsigned>(*at - '0');
-            if (magnitude > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) fits = false;
+            if (magnitude > TENTH || (magnitude == TENTH && digit > 5)) fits = false;
             magnitude = magnitude * 10 + digit;
         }
     }
-    if (at != end && (*at == '.' || *at == 'e' || *at == 'E')) return Fraction(out, start);
+    if (at != end && (*at == '.' || *at == 'e' || *at == 'E'))
+        return Fraction(out, start, negative, fits ? magnitude : EXACT + 1);
     // nlohmann reads integers beyond 64 bits as floats; that is its call.
     if (!fits) return false;
     if (!negative) {
@@ -193,22 +227,40 @@ bool JsonParser::Number(json& out) {
     return true;
 }
 
-bool JsonParser::Fraction(json& out, const char* start) {
-    const auto digits = [this] {
-        if (at == end || !IsDigit(*at)) return false;
-        while (at != end && IsDigit(*at)) ++at;
-        return true;
-    };
+bool JsonParser::Fraction(json& out, const char* start, bool negative, std::uint64_t digits) {
+    // `digits` holds the digits read so far as an integer while it is exact, and `scale` the power of ten
+    // that multiplies it.
+    int scale = 0;
     if (*at == '.') {
         ++at;
-        if (!digits()) return false;
+        if (at == end || !IsDigit(*at)) return false;
+        for (; at != end && IsDigit(*at); ++at) {
+            if (digits > EXACT / 10) {
+                digits = EXACT + 1;
+                continue;
+            }
+            digits = digits * 10 + static_cast<unsigned>(*at - '0');
+            --scale;
+        }
     }
     if (at != end && (*at == 'e' || *at == 'E')) {
         ++at;
+        const bool down = at != end && *at == '-';
         if (at != end && (*at == '+' || *at == '-')) ++at;
-        if (!digits()) return false;
+        if (at == end || !IsDigit(*at)) return false;
+        int exponent = 0;
+        for (; at != end && IsDigit(*at); ++at) exponent = std::min(exponent * 10 + (*at - '0'), 100'000);
+        scale += down ? -exponent : exponent;
     }
     double value = 0.0;
+    if (digits <= EXACT && scale >= -MAX_EXACT_POWER && scale <= MAX_EXACT_POWER) {
+        // Both factors are exact doubles, so the one rounding of the product or quotient is the correct one,
+        // as strtod's is.
+        const auto whole = static_cast<double>(digits);
+        value = scale < 0 ? whole / POWERS_OF_TEN[-scale] : whole * POWERS_OF_TEN[scale];
+        out = negative ? -value : value;
+        return true;
+    }
     const auto [stop, error] = std::from_chars(start, at, value);
     // Overflow and underflow are out of range here; nlohmann has its own answer for each.
     if (error != std::errc() || stop != at) return false;
@@ -216,29 +268,42 @@ bool JsonParser::Fraction(json& out, const char* start) {
     return true;
 }
 
-bool JsonParser::String(std::string& out) {
+bool JsonParser::String(std::string_view& out) {
     if (!Take('"')) return false;
-    out.clear();
-    while (true) {
-        const char* run = at;
-        while (at != end) {
-            const InString kind = KindOf(*at);
-            if (kind == InString::PLAIN) {
-                ++at;
-            } else if (kind == InString::MULTIBYTE) {
-                const std::size_t length = Utf8Length(at, end);
-                if (length == 0) return false;
-                at += length;
-            } else {
-                break;
-            }
-        }
-        out.append(run, at);
-        if (at == end) return false;
-        const InString kind = KindOf(*at++);
-        if (kind == InString::QUOTE) return true;
-        if (kind != InString::ESCAPE || !Escaped(out)) return false;
+    const char* start = at;
+    if (!SkipCharacters()) return false;
+    if (at != end && *at == '"') {
+        out = std::string_view(start, static_cast<std::size_t>(at++ - start));
+        return true;
     }
+    // Only a string with escapes needs a copy of its own.
+    decoded.assign(start, at);
+    while (at != end && *at == '\\') {
+        ++at;
+        if (!Escaped(decoded)) return false;
+        const char* run = at;
+        if (!SkipCharacters()) return false;
+        decoded.append(run, at);
+    }
+    if (!Take('"')) return false;
+    out = decoded;
+    return true;
+}
+
+bool JsonParser::SkipCharacters() {
+    while (at != end) {
+        const InString kind = KindOf(*at);
+        if (kind == InString::PLAIN) {
+            ++at;
+        } else if (kind == InString::MULTIBYTE) {
+            const std::size_t length = Utf8Length(at, end);
+            if (length == 0) return false;
+            at += length;
+        } else {
+            break;
+        }
+    }
+    return true;
 }
 
 bool JsonParser::Escaped(std::string& out) {
@@ -312,14 +377,13 @@ bool JsonParser::Word(std::string_view word) {
     return true;
 }
 
-bool JsonParser::Take(char c) {
-    if (at == end || *at != c) return false;
-    ++at;
-    return true;
-}
-
-void JsonParser::SkipSpace() {
-    while (at != end && IsSpace(*at)) ++at;
+void JsonParser::SkipIndentation() {
+    // Indentation comes in runs of spaces: step over them eight at a time.
+    constexpr std::uint64_t SPACES = 0x2020202020202020;
+    for (std::uint64_t eight = 0; end - at >= 8; at += 8) {
+        std::memcpy(&eight, at, sizeof eight);
+        if (eight != SPACES) return;
+    }
 }
 
 }  // namespace kolibri

@@ -4,10 +4,11 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kolibri {
 
@@ -24,21 +25,30 @@ class JsonParser {
   private:
     explicit JsonParser(std::string_view text);
 
+    // Each reader of a value writes `out` first and then only the container it holds, so `out` may be a slot
+    // of `pending`, which moves when a nested array grows the stack.
     [[nodiscard]] bool Value(nlohmann::json& out, int depth);
     [[nodiscard]] bool Object(nlohmann::json& out, int depth);
     [[nodiscard]] bool Array(nlohmann::json& out, int depth);
     [[nodiscard]] bool Number(nlohmann::json& out);
-    [[nodiscard]] bool Fraction(nlohmann::json& out, const char* start);
-    [[nodiscard]] bool String(std::string& out);
+    [[nodiscard]] bool Fraction(nlohmann::json& out, const char* start, bool negative, std::uint64_t digits);
+    // The string at the cursor: a view of the text, or of `decoded` when it has escapes.
+    [[nodiscard]] bool String(std::string_view& out);
+    // Steps over plain characters and well-formed UTF-8; false on ill-formed UTF-8.
+    [[nodiscard]] bool SkipCharacters();
     [[nodiscard]] bool Escaped(std::string& out);
     [[nodiscard]] bool CodePoint(std::uint32_t& out);
     [[nodiscard]] bool Hex4(std::uint32_t& out);
     [[nodiscard]] bool Word(std::string_view word);
     [[nodiscard]] bool Take(char c);
     void SkipSpace();
+    void SkipIndentation();
 
     const char* at;
     const char* end;
+    // Elements of the arrays being read, the innermost last.
+    std::vector<nlohmann::json> pending;
+    std::string decoded;
 };
 
 }  // namespace kolibri

@@ -3,10 +3,12 @@
 // nlohmann's value or nlohmann's message either way.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -150,6 +152,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Exponents", "[1e2, 1E-2, 1.5e+3, -12.5E3, 2e-5]", Expect::SAME},
         Case{"Fractions", "[0.1, 0.22, 3.141592653589793, -1.0, 123456789012345678901234567890.5]",
              Expect::SAME},
+        Case{"ExactAndInexactDigits",
+             "[9007199254740992.0, 9007199254740993.0, 900719925474099.7, 0.30000000000000004, "
+             "123456789012345678e-5, 1e-7, 0.000000000000000000000000001]",
+             Expect::SAME},
+        Case{"ExactAndInexactPowers", "[1e22, 1e23, 4.35e-22, 3e-23, 7E+22, 1.5e300, 2e-300]", Expect::SAME},
         Case{"DoubleLimits", "[1.7976931348623157e308, 2.2250738585072014e-308, -1e-300]", Expect::SAME},
         Case{"IntegerLimits", "[18446744073709551615, 9223372036854775808, -9223372036854775808, 42, -7]",
              Expect::SAME},
@@ -228,6 +235,32 @@ INSTANTIATE_TEST_SUITE_P(
              "1",
              Expect::DECLINED}),
     test::CaseName());
+
+TEST(JsonParser, ReadsGeneratedNumbersBitForBitAsNlohmann) {
+    std::mt19937_64 random(7);
+    const auto digits = [&random](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += static_cast<char>('0' + random() % 10);
+        return text;
+    };
+    const auto upTo = [&random](int most) {
+        return static_cast<int>(random() % static_cast<unsigned>(most + 1));
+    };
+    for (int i = 0; i < 20'000; ++i) {
+        std::string text = random() % 2 ? "-" : "";
+        const int whole = upTo(18);
+        text += whole == 0 ? "0" : std::to_string(1 + random() % 9) + digits(whole - 1);
+        if (random() % 4 != 0) text += "." + digits(1 + upTo(19));
+        if (random() % 2 != 0) {
+            text += random() % 2 ? "e" : "E";
+            text += std::array<const char*, 3>{"", "+", "-"}[random() % 3];
+            text += std::to_string(upTo(250));
+        }
+        const std::optional<json> ours = JsonParser::Parse(text);
+        ASSERT_TRUE(ours) << "declined " << text;
+        ASSERT_EQ(Difference(*ours, json::parse(text)), "") << text;
+    }
+}
 
 TEST(JsonParser, DeclinesEveryPrefixOfADocument) {
     const std::string document =
