@@ -56,6 +56,8 @@ class Animator : public Component {
     // renderer the whole figure, and a figure nobody draws costs only what its followers read.
     const anim::Pose* CurrentPose(anim::JointMask joints) const;
     bool HasClips() const { return clips != nullptr; }
+    // What the clips play now, to evaluate later as it is now; null for animators without clips.
+    const anim::ClipPlayer* Playback() const { return clips ? &clips->Player() : nullptr; }
     // The name of the clip playing now; empty for animators without clips.
     std::string CurrentClip() const;
 
