@@ -37,11 +37,13 @@ class ClipPlayer {
         float time = 0.0f;
     };
 
+    // The blend an interrupted fade showed, frozen: worked out the first time it is needed.
+    class Frozen;
+
     Layer current_;
-    // The fade source: the previous clip, still moving, or (when Play interrupts a fade) a snapshot of the
-    // blend.
+    // The fade source: the previous clip, still moving, or (when Play interrupts a fade) the frozen blend.
     std::optional<Layer> fromLayer_;
-    std::optional<Pose> fromPose_;
+    std::shared_ptr<Frozen> fromFrozen_;
     float fadeDuration_ = 0.0f;
     float fadeElapsed_ = 0.0f;
 
