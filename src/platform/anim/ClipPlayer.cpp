@@ -5,47 +5,19 @@
 
 namespace kolibri::anim {
 
-// A copy of the player as it was, evaluated once when first asked: a figure nobody draws (a spectator told
-// to cheer while a reaction still fades in) never pays for a pose. Chains of such copies stay short.
-class ClipPlayer::Frozen {
-  public:
-    static constexpr int MAX_DEPTH = 8;
-
-    explicit Frozen(const ClipPlayer& was)
-        : source(was), depth(was.fromFrozen_ ? was.fromFrozen_->depth + 1 : 1) {
-        if (depth > MAX_DEPTH) Resolve();
-    }
-
-    const Pose& Get() {
-        if (source) Resolve();
-        return pose;
-    }
-
-  private:
-    void Resolve() {
-        source->Evaluate(pose);
-        source.reset();
-        depth = 0;
-    }
-
-    std::optional<ClipPlayer> source;
-    Pose pose;
-    int depth;
-};
-
 void ClipPlayer::Play(std::shared_ptr<const Clip> clip, float fadeSeconds) {
     const bool fading = fadeSeconds > 0.0f && current_.clip != nullptr;
     if (fading && FadeWeight() < 1.0f) {
-        // A blend of two clips can't keep moving on its own; freeze it.
-        std::shared_ptr<Frozen> frozen = std::make_shared<Frozen>(*this);
+        Pose snapshot;
+        Evaluate(snapshot);
         fromLayer_.reset();
-        fromFrozen_ = std::move(frozen);
+        fromPose_ = snapshot;  // a blend of two clips can't keep moving on its own; freeze it
     } else if (fading) {
         fromLayer_ = current_;
-        fromFrozen_.reset();
+        fromPose_.reset();
     } else {
         fromLayer_.reset();
-        fromFrozen_.reset();
+        fromPose_.reset();
     }
     current_ = Layer{std::move(clip), 0.0f};
     fadeDuration_ = fading ? fadeSeconds : 0.0f;
@@ -65,7 +37,7 @@ void ClipPlayer::Update(float dt) {
     fadeElapsed_ += step;
     if (fadeElapsed_ >= fadeDuration_) {
         fromLayer_.reset();
-        fromFrozen_.reset();
+        fromPose_.reset();
     }
     const Clip* clip = current_.clip.get();
     if (clip && !clip->Loops() && current_.time >= clip->Length() && default_ && clip != default_.get())
@@ -80,17 +52,16 @@ void ClipPlayer::Evaluate(Pose& out, JointMask joints) const {
     current_.clip->Sample(current_.time, out, joints);
     const float weight = FadeWeight();
     if (weight >= 1.0f) return;
-    if (fromFrozen_) {
-        BlendInto(fromFrozen_->Get(), out, weight, joints);
-        return;
-    }
     Pose from;
-    if (fromLayer_) fromLayer_->clip->Sample(fromLayer_->time, from, joints);
+    if (fromPose_)
+        from = *fromPose_;
+    else if (fromLayer_)
+        fromLayer_->clip->Sample(fromLayer_->time, from, joints);
     BlendInto(from, out, weight, joints);
 }
 
 float ClipPlayer::FadeWeight() const {
-    if ((!fromLayer_ && !fromFrozen_) || fadeDuration_ <= 0.0f) return 1.0f;
+    if ((!fromLayer_ && !fromPose_) || fadeDuration_ <= 0.0f) return 1.0f;
     return std::clamp(fadeElapsed_ / fadeDuration_, 0.0f, 1.0f);
 }
 

@@ -37,13 +37,11 @@ class ClipPlayer {
         float time = 0.0f;
     };
 
-    // The blend an interrupted fade showed, frozen: worked out the first time it is needed.
-    class Frozen;
-
     Layer current_;
-    // The fade source: the previous clip, still moving, or (when Play interrupts a fade) the frozen blend.
+    // The fade source: the previous clip, still moving, or (when Play interrupts a fade) a snapshot of the
+    // blend.
     std::optional<Layer> fromLayer_;
-    std::shared_ptr<Frozen> fromFrozen_;
+    std::optional<Pose> fromPose_;
     float fadeDuration_ = 0.0f;
     float fadeElapsed_ = 0.0f;
 

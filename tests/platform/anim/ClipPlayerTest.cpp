@@ -2,7 +2,6 @@
 // speed.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/anim/ClipPlayer.h"
@@ -71,45 +70,6 @@ TEST_F(ClipPlayerTest, InterruptingAFadeContinuesFromTheBlendWithoutAJump) {
     EXPECT_NEAR(Knee(), before, 0.01f);
     player.Update(0.1f);  // halfway from the frozen 40 to kick's 6
     EXPECT_NEAR(Knee(), 0.5f * (40.0f + 6.0f), 0.01f);
-}
-
-// An interrupted fade continues from exactly the blend shown at the interruption. A figure nobody looks at
-// (a spectator told to react again and again while nothing draws) does not work that blend out at once;
-// once looked at, it shows bit for bit the same, however long the chain of interruptions grew.
-TEST_F(ClipPlayerTest, FadesInterruptedUnseenShowExactlyWhatTheyWouldHaveShown) {
-    ClipPlayer seen;
-    ClipPlayer unseen;
-    for (ClipPlayer* p : {&seen, &unseen}) {
-        p->Play(straight);
-        p->Play(bent, 0.4f);
-        p->Update(0.1f);
-    }
-    const std::shared_ptr<const Clip> clips[] = {kick, straight, bent};
-    Pose shown;
-    for (int i = 0; i < 30; ++i) {
-        SCOPED_TRACE("interruption " + std::to_string(i));
-        Pose before;
-        seen.Evaluate(before);
-        const std::shared_ptr<const Clip>& next = clips[i % 3];
-        const float dt = 0.05f + 0.01f * static_cast<float>(i % 4);
-        for (ClipPlayer* p : {&seen, &unseen}) {
-            p->Play(next, 0.4f);
-            p->Update(dt);
-        }
-        Pose expected;
-        next->Sample(dt, expected, ALL_JOINTS);
-        BlendInto(before, expected, dt / 0.4f, ALL_JOINTS);
-        seen.Evaluate(shown);
-        ASSERT_EQ(0, std::memcmp(&expected, &shown, sizeof shown));
-        if (i == 4) {
-            Pose copied;
-            ClipPlayer(unseen).Evaluate(copied);  // a copy looked at on the way (a racket's kept playback)
-            EXPECT_EQ(0, std::memcmp(&copied, &shown, sizeof shown));
-        }
-    }
-    Pose late;
-    unseen.Evaluate(late);
-    EXPECT_EQ(0, std::memcmp(&late, &shown, sizeof shown));
 }
 
 TEST_F(ClipPlayerTest, AFinishedOneShotFadesBackToTheDefault) {
