@@ -17,6 +17,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/TraceCall.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/FollowJoint.h"
 #include "platform/store/SavedKeys.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Image.h"
@@ -206,6 +207,8 @@ void Player::Hit(glm::vec3 currentPos) {
     }
     if (manager && manager->bonus && manager->bonusDiamonds >= Read(GetEngine().Store(), KEY_BONUS_MAX) + 2 &&
         racket) {
+        if (FollowJoint* grip = racket->GetComponent<FollowJoint>())
+            grip->Place();  // breaks where it was seen
         racket->SetActive(false);
         GetEngine().Scenes().Instantiate(brokenRacket, racket->GetTransform().Position(),
                                          racket->GetTransform().Rotation());

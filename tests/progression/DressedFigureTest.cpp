@@ -117,15 +117,39 @@ TEST_F(Dressed, AccessoriesRideTheirJointsWhileTheFigureMoves) {
     EXPECT_GT(hatHeights.size(), 3u) << "the dance moves the head, and the hat with it";
 }
 
+// Drawn, the racket rides the hand every frame; undrawn, it is there once asked for.
 TEST_F(Dressed, TheRacketObjectIsWhereTheHandHoldsIt) {
-    Object& figure = Figure(LoadCharacters::OPPONENT_PREFAB_PATH);
-    figure.GetComponent<Animator>()->SetTrigger("Serve");
-    const FollowJoint& grip = *figure.FindChild("Racket")->GetComponent<FollowJoint>();
-    for (int frame = 0; frame < 30; ++frame) {
-        Step();
-        EXPECT_TRUE(Near(figure.FindChild("Racket")->GetTransform().Position(),
-                         OnJoint(figure, anim::Joint::HandR, grip.offset), EPS));
+    for (const bool drawn : {true, false}) {
+        SCOPED_TRACE(drawn ? "drawn" : "not drawn");
+        engine->SetDrawn(drawn);
+        Object& figure = Figure(LoadCharacters::OPPONENT_PREFAB_PATH);
+        figure.GetComponent<Animator>()->SetTrigger("Serve");
+        Object& racket = *figure.FindChild("Racket");
+        FollowJoint& grip = *racket.GetComponent<FollowJoint>();
+        for (int frame = 0; frame < 30; ++frame) {
+            Step();
+            if (!drawn) grip.Place();
+            EXPECT_TRUE(
+                Near(racket.GetTransform().Position(), OnJoint(figure, anim::Joint::HandR, grip.offset), EPS))
+                << "frame " << frame;
+        }
     }
+}
+
+// The racket breaks where it was last seen: placed late, it still stands where the last frame left the
+// hand, whatever the figure was told to play since.
+TEST_F(Dressed, ARacketPlacedLateIsWhereTheLastFrameLeftTheHand) {
+    Object& figure = Figure();
+    Animator& anim = *figure.GetComponent<Animator>();
+    anim.SetBool("Moving", true);
+    Object& racket = *figure.FindChild("Racket");
+    FollowJoint& grip = *racket.GetComponent<FollowJoint>();
+    Step(20);
+    const glm::vec3 lastFrame = OnJoint(figure, anim::Joint::HandR, grip.offset);
+    anim.SetController("dance");  // other clips, shown at once
+    ASSERT_FALSE(Near(OnJoint(figure, anim::Joint::HandR, grip.offset), lastFrame, EPS));
+    grip.Place();
+    EXPECT_TRUE(Near(racket.GetTransform().Position(), lastFrame, EPS));
 }
 
 TEST_F(Dressed, ASpectatorsHatAndEyesFollowItsHeadAndTheEyesBlink) {
@@ -152,7 +176,7 @@ TEST_F(Dressed, ASpectatorsHatAndEyesFollowItsHeadAndTheEyesBlink) {
 }
 
 // Nothing draws a headless run: spectators hold still, and so do their hats, and the players' hair and
-// hats, while the players' figures and their rackets, which the game reads, move on.
+// hats, while the players' figures move on and their rackets, which the game reads, are placed when asked.
 TEST_F(Dressed, WhileNothingDrawsASpectatorStandsStillButAPlayerMovesOn) {
     Object& visitor = Figure("Character prefabs/Visitor", {0.0f, 2.0f, -15.0f});
     Object& player = Figure();
@@ -169,7 +193,10 @@ TEST_F(Dressed, WhileNothingDrawsASpectatorStandsStillButAPlayerMovesOn) {
     Step(60);
     EXPECT_TRUE(Near(hat.GetTransform().Position(), hatAt, EPS));
     EXPECT_TRUE(Near(hair.GetTransform().Position(), hairAt, EPS));
+    racket.GetComponent<FollowJoint>()->Place();
     EXPECT_FALSE(Near(racket.GetTransform().Position(), racketAt, EPS));
+    EXPECT_TRUE(Near(racket.GetTransform().Position(),
+                     OnJoint(player, anim::Joint::HandR, racket.GetComponent<FollowJoint>()->offset), EPS));
 
     engine->SetDrawn(true);
     Step(60);

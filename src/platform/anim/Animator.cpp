@@ -92,14 +92,14 @@ void Animator::ResetTrigger(const std::string& name) {
     triggers[name] = false;
 }
 
-bool Animator::ConsumeTrigger(const std::string& name) {
+bool Animator::ConsumeTrigger(std::string_view name) {
     auto it = triggers.find(name);
     if (it == triggers.end() || !it->second) return false;
     it->second = false;
     return true;
 }
 
-bool Animator::TriggerPending(const std::string& name) const {
+bool Animator::TriggerPending(std::string_view name) const {
     auto it = triggers.find(name);
     return it != triggers.end() && it->second;
 }
@@ -113,7 +113,7 @@ void Animator::SetBool(const std::string& name, bool value) {
     Notify(name, value);
 }
 
-bool Animator::GetBool(const std::string& name) const {
+bool Animator::GetBool(std::string_view name) const {
     auto it = bools.find(name);
     return it != bools.end() && it->second;
 }
@@ -127,7 +127,7 @@ void Animator::SetInteger(const std::string& name, int value) {
     Notify(name, value);
 }
 
-int Animator::GetInteger(const std::string& name) const {
+int Animator::GetInteger(std::string_view name) const {
     auto it = ints.find(name);
     return it == ints.end() ? 0 : it->second;
 }
@@ -142,7 +142,7 @@ void Animator::SetFloat(const std::string& name, float value) {
     Notify(name, value);
 }
 
-float Animator::GetFloat(const std::string& name) const {
+float Animator::GetFloat(std::string_view name) const {
     auto it = floats.find(name);
     return it == floats.end() ? 0.0f : it->second;
 }

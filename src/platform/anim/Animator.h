@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -32,15 +33,15 @@ class Animator : public Component {
     void SetTrigger(const std::string& name);
     void ResetTrigger(const std::string& name);
     // True once per set: a listener or clip consumes it.
-    bool ConsumeTrigger(const std::string& name);
-    bool TriggerPending(const std::string& name) const;
+    bool ConsumeTrigger(std::string_view name);
+    bool TriggerPending(std::string_view name) const;
 
     void SetBool(const std::string& name, bool value);
-    bool GetBool(const std::string& name) const;
+    bool GetBool(std::string_view name) const;
     void SetInteger(const std::string& name, int value);
-    int GetInteger(const std::string& name) const;
+    int GetInteger(std::string_view name) const;
     void SetFloat(const std::string& name, float value);
-    float GetFloat(const std::string& name) const;
+    float GetFloat(std::string_view name) const;
     void SetSpeed(float s) { speed = s; }
     // Hands the object another clip set (a shop mannequin's idle); it starts at that set's default clip.
     void SetController(const std::string& name);
@@ -56,6 +57,8 @@ class Animator : public Component {
     // renderer the whole figure, and a figure nobody draws costs only what its followers read.
     const anim::Pose* CurrentPose(anim::JointMask joints) const;
     bool HasClips() const { return clips != nullptr; }
+    // What the clips play now, to evaluate later as it is now; null for animators without clips.
+    const anim::ClipPlayer* Playback() const { return clips ? &clips->Player() : nullptr; }
     // The name of the clip playing now; empty for animators without clips.
     std::string CurrentClip() const;
 
@@ -67,10 +70,11 @@ class Animator : public Component {
     void LoadClips();
     void Notify(const std::string& name, const Value& value);
 
-    std::map<std::string, bool> bools;
-    std::map<std::string, int> ints;
-    std::map<std::string, float> floats;
-    std::map<std::string, bool> triggers;
+    // Looked up by views: readers ask by literal names every frame, and need no string made for it.
+    std::map<std::string, bool, std::less<>> bools;
+    std::map<std::string, int, std::less<>> ints;
+    std::map<std::string, float, std::less<>> floats;
+    std::map<std::string, bool, std::less<>> triggers;
     std::vector<Listener> listeners;
     std::unique_ptr<anim::ClipController> clips;
     mutable anim::Pose pose;

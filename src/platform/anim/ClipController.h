@@ -63,6 +63,7 @@ class ClipController {
     const std::string& Resolve(const std::string& name) const;
     const Clip* Current() const { return player.Current(); }
     bool ScalesObject() const { return data->scalesObject; }
+    const ClipPlayer& Player() const { return player; }
 
   private:
     void Play(const std::string& name, bool asDefault);

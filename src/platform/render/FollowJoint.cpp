@@ -33,7 +33,23 @@ bool FollowJoint::LateUpdateOnlyWhenDrawn() const {
 }
 
 void FollowJoint::LateUpdate() {
-    Follow();
+    if (GetEngine().Drawn() || !followed || !figure) {
+        Follow();
+        return;
+    }
+    // Nobody sees this frame: a copy of the playback costs a tenth of working out the joint's place.
+    if (const anim::ClipPlayer* playback = figure->Playback())
+        held = *playback;
+    else
+        held.reset();
+    unplaced = true;
+}
+
+void FollowJoint::Place() {
+    if (!unplaced) return;
+    anim::Pose pose;  // at rest, for an animator without clips
+    if (held) held->Evaluate(pose, chain);
+    PlaceFor(pose);
 }
 
 bool FollowJoint::Follow() {
@@ -41,12 +57,16 @@ bool FollowJoint::Follow() {
     // An animator without clips holds the figure at rest.
     static const anim::Pose AT_REST;
     const anim::Pose* now = figure->CurrentPose(chain);
-    const anim::Pose& pose = now ? *now : AT_REST;
+    PlaceFor(now ? *now : AT_REST);
+    return true;
+}
+
+void FollowJoint::PlaceFor(const anim::Pose& pose) {
+    unplaced = false;
     const glm::mat4 m = render::ComputeJointMatrix(rest, pose, *followed) * offsetMatrix;
     Transform& t = GetTransform();
     t.SetLocalPosition(glm::vec3(m[3]));
     t.SetLocalRotation(glm::quat_cast(glm::mat3(m)));
-    return true;
 }
 
 }  // namespace kolibri
