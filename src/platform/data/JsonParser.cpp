@@ -1,6 +1,7 @@
 // One pass over the text with a cursor: every step consumes what it expects or returns false, and a false
-// anywhere declines the whole text. Values are built where they end up (array slots, map nodes); integers
-// are read by hand, floats by std::from_chars, which rounds as strtod does.
+// anywhere declines the whole text. Values are built where they end up (map nodes, arrays allocated once);
+// integers are read by hand, floats exactly by hand when that is one rounding, else by std::from_chars:
+// either way rounded as strtod rounds, which is what nlohmann uses.
 #include "platform/data/JsonParser.h"
 
 #include <algorithm>
