@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "platform/data/JsonParser.h"
 #include "platform/data/ReadFile.h"
 
 namespace kolibri {
@@ -18,9 +19,12 @@ json ParseJsonFile(const std::filesystem::path& file) {
 }
 
 json ParseJsonText(std::string_view text, const std::string& file) {
+    // Our own parser reads our files several times faster; whatever it declines goes to nlohmann, which
+    // then gives its own value or its own error message.
+    if (std::optional<json> value = JsonParser::Parse(text)) return std::move(*value);
     try {
         return json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a parse error, or a number beyond a double's range
         throw DataError({file, "", ""}, std::string("invalid JSON: ") + e.what());
     }
 }
