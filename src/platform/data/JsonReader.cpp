@@ -31,12 +31,23 @@ json ParseJsonText(std::string_view text, const std::string& file) {
 
 JsonReader::JsonReader(const json& value, DataSite site) : value(&value), site(std::move(site)) {}
 
+JsonReader::JsonReader(const json& value, const JsonReader& parent, std::string_view key)
+    : value(&value), siteParent(&parent), siteKey(key) {}
+
+const DataSite& JsonReader::Site() const {
+    if (siteParent) {
+        site = siteParent->SiteOf(siteKey);
+        siteParent = nullptr;
+    }
+    return site;
+}
+
 JsonReader JsonReader::AsObjectNamed(std::string object) const {
-    return JsonReader(*value, {site.file, std::move(object), ""});
+    return JsonReader(*value, {Site().file, std::move(object), ""});
 }
 
 void JsonReader::Fail(const std::string& reason) const {
-    throw DataError(site, reason);
+    throw DataError(Site(), reason);
 }
 
 void JsonReader::Fail(std::string_view key, const std::string& reason) const {
@@ -50,7 +61,7 @@ std::string JsonReader::Number(double v) {
 }
 
 DataSite JsonReader::SiteOf(std::string_view key) const {
-    DataSite s = site;
+    DataSite s = Site();
     if (!s.field.empty()) s.field += '.';
     s.field += key;
     return s;
@@ -117,10 +128,10 @@ namespace {
 template <int N>
 void ReadNumbers(const JsonReader& r, float* out) {
     const json& j = r.Json();
-    const std::string expected = "expected a list of " + std::to_string(N) + " numbers";
-    if (!j.is_array() || j.size() != N) r.Fail(expected);
+    const auto fail = [&r] { r.Fail("expected a list of " + std::to_string(N) + " numbers"); };
+    if (!j.is_array() || j.size() != N) fail();
     for (std::size_t i = 0; i < N; ++i) {
-        if (!j[i].is_number()) r.Fail(expected);
+        if (!j[i].is_number()) fail();
         out[i] = j[i].get<float>();
     }
 }
@@ -160,7 +171,7 @@ std::size_t JsonReader::Size() const {
 
 JsonReader JsonReader::operator[](std::size_t index) const {
     if (!value->is_array()) Fail("expected a list");
-    DataSite s = site;
+    DataSite s = Site();
     s.field += "[" + std::to_string(index) + "]";
     return JsonReader(value->at(index), std::move(s));
 }
@@ -209,40 +220,39 @@ void JsonReader::ForEachMember(const std::function<void(const std::string& key, 
     }
 }
 
-namespace {
 // The shared shape of every optional read: absent keeps the value, present converts it.
 template <class Convert>
-bool ReadWith(JsonReader& r, std::string_view key, Convert&& convert) {
-    std::optional<JsonReader> found = r.Find(key);
+bool JsonReader::ReadWith(std::string_view key, Convert&& convert) {
+    const json* found = Lookup(key);
     if (!found) return false;
-    convert(*found);
+    Know(key);
+    convert(JsonReader(*found, *this, key));
     return true;
 }
-}  // namespace
 
 bool JsonReader::Read(std::string_view key, bool& out) {
-    return ReadWith(*this, key, [&](const JsonReader& v) { out = v.AsBool(); });
+    return ReadWith(key, [&](const JsonReader& v) { out = v.AsBool(); });
 }
 bool JsonReader::Read(std::string_view key, std::string& out) {
-    return ReadWith(*this, key, [&](const JsonReader& v) { out = v.AsText(); });
+    return ReadWith(key, [&](const JsonReader& v) { out = v.AsText(); });
 }
 bool JsonReader::Read(std::string_view key, float& out, float lo, float hi) {
-    return ReadWith(*this, key, [&](const JsonReader& v) { out = v.AsFloat(lo, hi); });
+    return ReadWith(key, [&](const JsonReader& v) { out = v.AsFloat(lo, hi); });
 }
 bool JsonReader::Read(std::string_view key, std::int32_t& out, std::int32_t lo, std::int32_t hi) {
-    return ReadWith(*this, key, [&](const JsonReader& v) { out = v.AsInt(lo, hi); });
+    return ReadWith(key, [&](const JsonReader& v) { out = v.AsInt(lo, hi); });
 }
 bool JsonReader::Read(std::string_view key, std::int64_t& out, std::int64_t lo, std::int64_t hi) {
-    return ReadWith(*this, key, [&](const JsonReader& v) { out = v.AsInt64(lo, hi); });
+    return ReadWith(key, [&](const JsonReader& v) { out = v.AsInt64(lo, hi); });
 }
 bool JsonReader::Read(std::string_view key, glm::vec2& out) {
-    return ReadWith(*this, key, [&](const JsonReader& v) { out = v.AsVec2(); });
+    return ReadWith(key, [&](const JsonReader& v) { out = v.AsVec2(); });
 }
 bool JsonReader::Read(std::string_view key, glm::vec3& out) {
-    return ReadWith(*this, key, [&](const JsonReader& v) { out = v.AsVec3(); });
+    return ReadWith(key, [&](const JsonReader& v) { out = v.AsVec3(); });
 }
 bool JsonReader::Read(std::string_view key, glm::vec4& out) {
-    return ReadWith(*this, key, [&](const JsonReader& v) { out = v.AsVec4(); });
+    return ReadWith(key, [&](const JsonReader& v) { out = v.AsVec4(); });
 }
 
 void JsonReader::Allow(std::initializer_list<std::string_view> keys) {

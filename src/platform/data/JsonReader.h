@@ -36,7 +36,7 @@ class JsonReader {
     JsonReader(const nlohmann::json& value, DataSite site);
 
     const nlohmann::json& Json() const { return *value; }
-    const DataSite& Site() const { return site; }
+    const DataSite& Site() const;
     // The same value as a new object of the file ("clip 'swing'"): fields are named from here on.
     JsonReader AsObjectNamed(std::string object) const;
 
@@ -106,13 +106,21 @@ class JsonReader {
     static std::string Number(double value);
 
   private:
+    // A member's reader that works its site out only when it is asked for (a read that fails): a scene's
+    // numbers and texts are read through thousands of these. It lives inside a call on its parent.
+    JsonReader(const nlohmann::json& value, const JsonReader& parent, std::string_view key);
+    template <class Convert>
+    bool ReadWith(std::string_view key, Convert&& convert);
+
     DataSite SiteOf(std::string_view key) const;
     void Know(std::string_view key);
     const nlohmann::json* Lookup(std::string_view key) const;
     float Checked(double value, float lo, float hi) const;
 
     const nlohmann::json* value;
-    DataSite site;
+    mutable DataSite site;
+    mutable const JsonReader* siteParent = nullptr;  // while the site is still to be worked out
+    std::string_view siteKey;
     std::vector<std::string> known;
 };
 
