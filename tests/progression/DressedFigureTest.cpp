@@ -175,6 +175,20 @@ TEST_F(Dressed, ASpectatorsHatAndEyesFollowItsHeadAndTheEyesBlink) {
     EXPECT_GT(highestHat, 2.0f + 1.5f) << "up on its feet";
 }
 
+// An animator without clips is left out of the frames nothing draws; handed clips later (a shop's
+// mannequin), it steps them in those frames again.
+TEST_F(Dressed, AFigureHandedClipsWhileNothingDrawsStepsThem) {
+    Object& figure = Figure();
+    Animator& anim = *figure.GetComponent<Animator>();
+    anim.SetController("no clips");
+    ASSERT_FALSE(anim.HasClips());
+    Step(5);
+    anim.SetController("mannequin");
+    ASSERT_TRUE(anim.HasClips());
+    Step(30);
+    EXPECT_NEAR(anim.Playback()->Time(), 30.0f / 60.0f, 1e-3f);
+}
+
 // Nothing draws a headless run: spectators hold still, and so do their hats, and the players' hair and
 // hats, while the players' figures move on and their rackets, which the game reads, are placed when asked.
 TEST_F(Dressed, WhileNothingDrawsASpectatorStandsStillButAPlayerMovesOn) {

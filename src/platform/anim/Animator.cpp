@@ -14,6 +14,7 @@ void Animator::SetController(const std::string& name) {
     clips.reset();
     poseStale = true;
     LoadClips();
+    GetScene().UpdatersChanged();  // whether undrawn frames step it depends on its clips
 }
 
 void Animator::LoadClips() {
@@ -35,6 +36,7 @@ void Animator::LoadClips() {
     if (!data) return;
     clips = std::make_unique<anim::ClipController>(std::move(data));
     baseScale = GetTransform().LocalScale();
+    GetScene().UpdatersChanged();
 }
 
 void Animator::LateUpdate() {

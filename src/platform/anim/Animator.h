@@ -48,7 +48,8 @@ class Animator : public Component {
 
     void Awake() override;
     void LateUpdate() override;
-    bool LateUpdateOnlyWhenDrawn() const override { return onlyWhenDrawn; }
+    // Without clips (a UI or effect controller) there is nothing to step, drawn or not.
+    bool LateUpdateOnlyWhenDrawn() const override { return onlyWhenDrawn || !clips; }
     // The figure's pose from its clips; false for animators without clips.
     bool EvaluatePose(anim::Pose& out) const;
     // The figure's pose, exact for at least the given joints (and its hips offset and scale); null for
