@@ -16,7 +16,8 @@ void AudioSource::OnDestroy() {
 
 void AudioSource::Play() {
     Engine& engine = GetEngine();
-    engine.GetTrace().Write("audio", {{"obj", GetObject().Path()}, {"clip", clip}});
+    if (engine.GetTrace().Enabled())
+        engine.GetTrace().Write("audio", {{"obj", GetObject().Path()}, {"clip", clip}});
     Stop();  // a source plays one loop at a time
     if (AudioOutput* out = engine.Audio()) voice = out->Play(clip, pitch, volume, loop);
 }

@@ -18,6 +18,11 @@ void Deliver(Object& target, std::string_view method, const MsgArg& arg) {
     }
 }
 
+void TraceMessage(Object& target, std::string_view method) {
+    Trace& trace = target.GetScene().GetEngine().GetTrace();
+    if (trace.Enabled()) trace.Write("msg", {{"obj", target.Path()}, {"method", method}});
+}
+
 void DeliverTree(Object& target, std::string_view method, const MsgArg& arg) {
     Deliver(target, method, arg);
     const std::vector<Transform*> children = target.GetTransform().Children();
@@ -26,12 +31,12 @@ void DeliverTree(Object& target, std::string_view method, const MsgArg& arg) {
 }  // namespace
 
 void Send(Object& target, std::string_view method, const MsgArg& arg) {
-    target.GetScene().GetEngine().GetTrace().Write("msg", {{"obj", target.Path()}, {"method", method}});
+    TraceMessage(target, method);
     Deliver(target, method, arg);
 }
 
 void Broadcast(Object& target, std::string_view method, const MsgArg& arg) {
-    target.GetScene().GetEngine().GetTrace().Write("msg", {{"obj", target.Path()}, {"method", method}});
+    TraceMessage(target, method);
     DeliverTree(target, method, arg);
 }
 

@@ -34,7 +34,8 @@ void Object::SetActive(bool value) {
     activeSelf = value;
     RefreshActive();
     scene.TreeChanged();
-    scene.GetEngine().GetTrace().Write("active", {{"obj", Path()}, {"value", value}});
+    if (Trace& trace = scene.GetEngine().GetTrace(); trace.Enabled())
+        trace.Write("active", {{"obj", Path()}, {"value", value}});
     PropagateActive(wasActive);
 }
 

@@ -242,7 +242,8 @@ void Scene::CompactRoutines() {
 }
 
 void Scene::DestroyNow(Object& object) {
-    if (!unloading) engine.GetTrace().Write("destroy", {{"obj", object.Path()}});
+    if (!unloading && engine.GetTrace().Enabled())
+        engine.GetTrace().Write("destroy", {{"obj", object.Path()}});
     for (auto& c : object.components) {
         if (object.built && object.ActiveInHierarchy() && c->awoken && c->enabled) c->OnDisable();
         StopRoutines(*c);

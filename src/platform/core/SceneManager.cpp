@@ -45,7 +45,7 @@ Object* SceneManager::Instantiate(const Prefab& prefab, glm::vec3 position, std:
         return nullptr;
     }
     engine.GetScene().Build(*o);
-    engine.GetTrace().Write("create", {{"obj", o->Path()}});
+    if (engine.GetTrace().Enabled()) engine.GetTrace().Write("create", {{"obj", o->Path()}});
     return o;
 }
 

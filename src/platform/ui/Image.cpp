@@ -11,7 +11,8 @@ void Image::SetFillAmount(float value) {
     const float clamped = std::clamp(value, 0.0f, 1.0f);
     if (clamped == fillAmount) return;
     fillAmount = clamped;
-    GetEngine().GetTrace().Write("fill", {{"obj", GetObject().Path()}, {"value", fillAmount}});
+    if (GetEngine().GetTrace().Enabled())
+        GetEngine().GetTrace().Write("fill", {{"obj", GetObject().Path()}, {"value", fillAmount}});
 }
 
 }  // namespace kolibri

@@ -8,7 +8,8 @@ namespace kolibri {
 void Label::SetText(const std::string& value) {
     if (value == text) return;
     text = value;
-    GetEngine().GetTrace().Write("text", {{"obj", GetObject().Path()}, {"value", text}});
+    if (GetEngine().GetTrace().Enabled())
+        GetEngine().GetTrace().Write("text", {{"obj", GetObject().Path()}, {"value", text}});
 }
 
 }  // namespace kolibri
