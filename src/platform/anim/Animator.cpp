@@ -84,60 +84,60 @@ void Animator::Notify(const std::string& name, const Value& value) {
 }
 
 void Animator::SetTrigger(const std::string& name) {
-    triggers[name] = true;
+    *triggers.FindOrAdd(name, true).first = true;
     if (GetEngine().GetTrace().Enabled())
         GetEngine().GetTrace().Write("trigger", {{"obj", GetObject().Path()}, {"name", name}});
     Notify(name, std::monostate{});
 }
 
 void Animator::ResetTrigger(const std::string& name) {
-    triggers[name] = false;
+    *triggers.FindOrAdd(name, false).first = false;
 }
 
 bool Animator::ConsumeTrigger(std::string_view name) {
-    auto it = triggers.find(name);
-    if (it == triggers.end() || !it->second) return false;
-    it->second = false;
+    bool* pending = triggers.Find(name);
+    if (!pending || !*pending) return false;
+    *pending = false;
     return true;
 }
 
 bool Animator::TriggerPending(std::string_view name) const {
-    auto it = triggers.find(name);
-    return it != triggers.end() && it->second;
+    const bool* pending = triggers.Find(name);
+    return pending && *pending;
 }
 
 void Animator::SetBool(const std::string& name, bool value) {
-    auto [it, inserted] = bools.try_emplace(name, !value);
-    if (!inserted && it->second == value) return;
-    it->second = value;
+    auto [it, added] = bools.FindOrAdd(name, value);
+    if (!added && *it == value) return;
+    *it = value;
     if (GetEngine().GetTrace().Enabled())
         GetEngine().GetTrace().Write("bool", {{"obj", GetObject().Path()}, {"name", name}, {"value", value}});
     Notify(name, value);
 }
 
 bool Animator::GetBool(std::string_view name) const {
-    auto it = bools.find(name);
-    return it != bools.end() && it->second;
+    const bool* value = bools.Find(name);
+    return value && *value;
 }
 
 void Animator::SetInteger(const std::string& name, int value) {
-    auto it = ints.find(name);
-    if (it != ints.end() && it->second == value) return;
-    ints[name] = value;
+    auto [it, added] = ints.FindOrAdd(name, value);
+    if (!added && *it == value) return;
+    *it = value;
     if (GetEngine().GetTrace().Enabled())
         GetEngine().GetTrace().Write("int", {{"obj", GetObject().Path()}, {"name", name}, {"value", value}});
     Notify(name, value);
 }
 
 int Animator::GetInteger(std::string_view name) const {
-    auto it = ints.find(name);
-    return it == ints.end() ? 0 : it->second;
+    const int* value = ints.Find(name);
+    return value ? *value : 0;
 }
 
 void Animator::SetFloat(const std::string& name, float value) {
-    auto it = floats.find(name);
-    if (it != floats.end() && it->second == value) return;
-    floats[name] = value;
+    auto [it, added] = floats.FindOrAdd(name, value);
+    if (!added && *it == value) return;
+    *it = value;
     if (GetEngine().GetTrace().Enabled())
         GetEngine().GetTrace().Write("float",
                                      {{"obj", GetObject().Path()}, {"name", name}, {"value", value}});
@@ -145,8 +145,8 @@ void Animator::SetFloat(const std::string& name, float value) {
 }
 
 float Animator::GetFloat(std::string_view name) const {
-    auto it = floats.find(name);
-    return it == floats.end() ? 0.0f : it->second;
+    const float* value = floats.Find(name);
+    return value ? *value : 0.0f;
 }
 
 }  // namespace kolibri

@@ -4,7 +4,6 @@
 
 #include <functional>
 #include <glm/vec3.hpp>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "platform/anim/ClipController.h"
+#include "platform/anim/ParameterTable.h"
 #include "platform/core/Component.h"
 
 namespace kolibri {
@@ -71,11 +71,10 @@ class Animator : public Component {
     void LoadClips();
     void Notify(const std::string& name, const Value& value);
 
-    // Looked up by views: readers ask by literal names every frame, and need no string made for it.
-    std::map<std::string, bool, std::less<>> bools;
-    std::map<std::string, int, std::less<>> ints;
-    std::map<std::string, float, std::less<>> floats;
-    std::map<std::string, bool, std::less<>> triggers;
+    anim::ParameterTable<bool> bools;
+    anim::ParameterTable<int> ints;
+    anim::ParameterTable<float> floats;
+    anim::ParameterTable<bool> triggers;
     std::vector<Listener> listeners;
     std::unique_ptr<anim::ClipController> clips;
     mutable anim::Pose pose;
