@@ -113,9 +113,10 @@ void SceneLoader::ApplyPlacement(Object& o, JsonReader& node) {
 void SceneLoader::LoadComponents(Object& o, const JsonReader& list, Object* base) {
     for (std::size_t i = 0; i < list.Size(); ++i) {
         JsonReader entry = list[i];
-        if (!entry.IsObject() || !entry.Has("type") || !entry.Get("type").IsText())
-            entry.Fail("each entry needs a \"type\"");
-        const std::string typeName = entry.Get("type").AsText();
+        // Looked at in place: every component of a scene has one, and this is no field to report.
+        const auto named = entry.Json().find("type");
+        if (named == entry.Json().end() || !named->is_string()) entry.Fail("each entry needs a \"type\"");
+        const std::string& typeName = named->get_ref<const std::string&>();
         const ComponentType* type = engine.Registry().Find(typeName);
         if (!type) entry.Fail("type", "unknown component \"" + typeName + "\"");
         const DataSite site{entry.Site().file, ObjectLabel(o.Path()), typeName};
