@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsScene.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -38,7 +39,7 @@ void PhysicsScene::Add(Collider& c) {
     desc.user = nextUser++;
     c.body = world->Add(desc);
     c.syncedVersion = t.Version();
-    colliders[desc.user] = &c;
+    colliders.emplace_back(desc.user, &c);
     if (rb && rb->isKinematic) world->SetKinematic(c.body, true);
 }
 
@@ -46,6 +47,12 @@ void PhysicsScene::Remove(Collider& c) {
     world->Remove(c.body);
     std::erase_if(colliders, [&](const auto& entry) { return entry.second == &c; });
     c.body = {};
+}
+
+Collider* PhysicsScene::Find(std::uint64_t user) const {
+    const auto it = std::lower_bound(colliders.begin(), colliders.end(), user,
+                                     [](const auto& entry, std::uint64_t u) { return entry.first < u; });
+    return it != colliders.end() && it->first == user ? it->second : nullptr;
 }
 
 void PhysicsScene::FixedStep(double dt) {
@@ -93,11 +100,11 @@ void PhysicsScene::Dispatch() {
     // Copy first: handlers may add or remove bodies.
     const std::vector<physics::Contact> entered = world->Entered();
     for (const physics::Contact& contact : entered) {
-        auto a = colliders.find(contact.userA);
-        auto b = colliders.find(contact.userB);
-        if (a == colliders.end() || b == colliders.end()) continue;
-        Object& oa = a->second->GetObject();
-        Object& ob = b->second->GetObject();
+        Collider* a = Find(contact.userA);
+        Collider* b = Find(contact.userB);
+        if (!a || !b) continue;
+        Object& oa = a->GetObject();
+        Object& ob = b->GetObject();
         auto deliver = [&](Object& self, Object& other) {
             if (self.IsDestroyed() || other.IsDestroyed() || !self.ActiveInHierarchy()) return;
             for (std::size_t i = 0; i < self.Components().size(); ++i) {

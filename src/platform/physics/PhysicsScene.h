@@ -3,8 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Scene.h"
 #include "platform/core/SceneSystem.h"
@@ -34,7 +35,10 @@ class PhysicsScene : public SceneSystem {
     void Dispatch();
 
     std::unique_ptr<physics::PhysicsWorld> world;
-    std::map<std::uint64_t, Collider*> colliders;  // by body user id, in creation order
+    Collider* Find(std::uint64_t user) const;
+
+    // By body user id, which grows with each body: creation order, walked three times a step.
+    std::vector<std::pair<std::uint64_t, Collider*>> colliders;
     std::uint64_t nextUser = 1;
 };
 
