@@ -33,10 +33,9 @@ class PhysicsScene : public SceneSystem {
     void ApplyForces(double dt);
     void SyncOut();
     void Dispatch();
-
-    std::unique_ptr<physics::PhysicsWorld> world;
     Collider* Find(std::uint64_t user) const;
 
+    std::unique_ptr<physics::PhysicsWorld> world;
     // By body user id, which grows with each body: creation order, walked three times a step.
     std::vector<std::pair<std::uint64_t, Collider*>> colliders;
     std::uint64_t nextUser = 1;

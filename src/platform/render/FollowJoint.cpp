@@ -33,7 +33,8 @@ bool FollowJoint::LateUpdateOnlyWhenDrawn() const {
 }
 
 void FollowJoint::LateUpdate() {
-    if (GetEngine().Drawn() || !followed || !figure) {
+    if (!followed || !figure) return;
+    if (GetEngine().Drawn()) {
         Follow();
         return;
     }

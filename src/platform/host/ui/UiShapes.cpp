@@ -9,6 +9,7 @@
 namespace kolibri {
 
 namespace {
+constexpr float HALF_TURN = std::numbers::pi_v<float>;
 
 float Dot(ImVec2 a, ImVec2 b) {
     return a.x * b.x + a.y * b.y;
@@ -41,8 +42,7 @@ UiPolygon ShapeOutline(ImDrawList& list, UiShape shape, const UiRect& rect, floa
     list.PathClear();
     if (shape == UiShape::Circle) {
         const glm::vec2 size = rect.Size();
-        list.PathArcTo(Im(rect.Center()), std::min(size.x, size.y) * 0.5f, 0.0f,
-                       2.0f * std::numbers::pi_v<float>);
+        list.PathArcTo(Im(rect.Center()), std::min(size.x, size.y) * 0.5f, 0.0f, 2.0f * HALF_TURN);
     } else {
         list.PathRect(Im(rect.min), Im(rect.max), shape == UiShape::Round ? radius : 0.0f);
     }
@@ -95,13 +95,11 @@ void FillPartly(ImDrawList& list, UiShape shape, const UiRect& rect, float radiu
     } else if (method == "radial") {
         // Wedges of at most half a turn are convex, so the sweep is cut into up to two of them.
         const ImVec2 c = Im(rect.Center());
-        const float sweep = amount * 2.0f * std::numbers::pi_v<float>;
-        for (float a0 = 0.0f; a0 < sweep; a0 += std::numbers::pi_v<float>) {
-            const float a1 = std::min(sweep, a0 + std::numbers::pi_v<float>);
-            const UiPolygon half =
-                ClipHalfPlane(outline, c, ClockDirection(a0 + std::numbers::pi_v<float> * 0.5f));
-            FillPolygon(list, ClipHalfPlane(half, c, ClockDirection(a1 - std::numbers::pi_v<float> * 0.5f)),
-                        color);
+        const float sweep = amount * 2.0f * HALF_TURN;
+        for (float a0 = 0.0f; a0 < sweep; a0 += HALF_TURN) {
+            const float a1 = std::min(sweep, a0 + HALF_TURN);
+            const UiPolygon half = ClipHalfPlane(outline, c, ClockDirection(a0 + HALF_TURN * 0.5f));
+            FillPolygon(list, ClipHalfPlane(half, c, ClockDirection(a1 - HALF_TURN * 0.5f)), color);
         }
     } else {
         FillShape(list, shape, rect, radius, color);
