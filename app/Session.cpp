@@ -7,12 +7,13 @@
 #include "frontend/GameSetup.h"
 #include "platform/data/DataError.h"
 #include "platform/host/window/Desktop.h"
+#include "platform/store/FrameCommit.h"
 
 namespace kolibri {
 
 namespace {
 constexpr std::uint64_t AD_SEED_SALT = 0x5eed'ad5;
-}
+}  // namespace
 
 std::filesystem::path DataDir(const CommandLine& options) {
     if (options.dataDir) return *options.dataDir;
@@ -31,6 +32,7 @@ Session::Session(const CommandLine& options, AppServices* app)
       headlessApp(engine) {
     store.SetObserver(&tracer);
     engine.SetStore(&store);
+    CommitAtFrameEnd(engine, store);
     engine.Provide<AppServices>(app ? app : &headlessApp);
     engine.Provide<AppPause>(&pause);
     if (options.trace) OpenTrace(*options.trace);
@@ -52,6 +54,11 @@ Session::Session(const CommandLine& options, AppServices* app)
         backend.emplace(DataDir(options), AssetDir(options), options.server);
         engine.Provide<net::DeploymentSettings>(&backend->Settings());
     }
+}
+
+Session::~Session() {
+    store.CommitPending(SettingsStore::Wait::ForLock);
+    store.SetObserver(nullptr);
 }
 
 void Session::OpenTrace(const std::string& target) {

@@ -30,6 +30,10 @@ class Session {
   public:
     // `app` serves open-URL and quit requests; the session's own headless one when null.
     Session(const CommandLine& options, AppServices* app = nullptr);
+    // Saves the last writes on quit, while the trace and the log still listen.
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
     void Begin();
     // One frame of `dt` seconds; `render` runs at the engine's render point.
