@@ -18,6 +18,7 @@
 #include "platform/app/FieldOverride.h"
 #include "platform/app/InputScript.h"
 #include "platform/core/Engine.h"
+#include "platform/device/DeviceIdentity.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/store/StoreTracer.h"
 
@@ -69,6 +70,7 @@ class Session {
     std::vector<FieldOverride> overrides;
     InputScript script;
     std::optional<adsdk::AdSandbox> ads;
+    std::optional<device::SeededDeviceIds> deviceIds;
     std::optional<Autoplay> bot;
     std::string start;
 };
