@@ -228,8 +228,17 @@ void SettingsStore::OpenFile(const std::filesystem::path& openPath) {
     // Opening may wait for another program to finish; frames never do.
     sqlite3_busy_timeout(db_.get(), static_cast<int>(lockWait_.count()));
 
+    // The file is only read until it has shown itself a settings database (or none at all yet): a file
+    // that is moved aside stays as it was found. Reading the schema is where a file that is no database
+    // fails; reading the table, where one of another shape does.
+    Execute("SELECT count(*) FROM sqlite_schema");
+    if (const Statement exists =
+            Prepare("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'settings'");
+        sqlite3_step(exists.get()) == SQLITE_ROW) {
+        Prepare("SELECT key, value FROM settings");
+    }
     // WAL commits a transaction with one append; synchronous=FULL also makes it survive power loss, not
-    // only a killed process. The first statement is also where a file that is no database fails.
+    // only a killed process.
     Execute("PRAGMA journal_mode=WAL");
     Execute("PRAGMA synchronous=FULL");
     Execute("CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID");
