@@ -7,12 +7,14 @@
 #include "frontend/GameSetup.h"
 #include "platform/data/DataError.h"
 #include "platform/host/window/Desktop.h"
+#include "platform/store/FrameCommit.h"
 
 namespace kolibri {
 
 namespace {
 constexpr std::uint64_t AD_SEED_SALT = 0x5eed'ad5;
-}
+constexpr std::uint64_t DEVICE_SEED_SALT = 0x5eed'de71ce;
+}  // namespace
 
 std::filesystem::path DataDir(const CommandLine& options) {
     if (options.dataDir) return *options.dataDir;
@@ -31,6 +33,7 @@ Session::Session(const CommandLine& options, AppServices* app)
       headlessApp(engine) {
     store.SetObserver(&tracer);
     engine.SetStore(&store);
+    CommitAtFrameEnd(engine, store);
     engine.Provide<AppServices>(app ? app : &headlessApp);
     engine.Provide<AppPause>(&pause);
     if (options.trace) OpenTrace(*options.trace);
@@ -43,6 +46,11 @@ Session::Session(const CommandLine& options, AppServices* app)
     // Its own stream of the seed: the game's generator never serves an ad decision.
     ads.emplace(engine, adsdk::ParseAdPolicy(options.ads.value_or("fill all")), options.seed ^ AD_SEED_SALT);
     engine.Provide<adsdk::AdSandbox>(&*ads);
+    // A fresh data folder's device id: a window keeps the platform's, a headless run repeats its seed's.
+    if (options.headless) {
+        deviceIds.emplace(options.seed ^ DEVICE_SEED_SALT);
+        engine.Provide<device::DeviceIdSource>(&*deviceIds);
+    }
     if (options.autoplay) bot.emplace(options.seed);
     const auto& build = engine.Scenes().BuildList();
     start = options.scene ? *options.scene : (build.empty() ? std::string() : build.front());
@@ -52,6 +60,11 @@ Session::Session(const CommandLine& options, AppServices* app)
         backend.emplace(DataDir(options), AssetDir(options), options.server);
         engine.Provide<net::DeploymentSettings>(&backend->Settings());
     }
+}
+
+Session::~Session() {
+    store.CommitPending(SettingsStore::Wait::ForLock);
+    store.SetObserver(nullptr);
 }
 
 void Session::OpenTrace(const std::string& target) {

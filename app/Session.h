@@ -18,6 +18,7 @@
 #include "platform/app/FieldOverride.h"
 #include "platform/app/InputScript.h"
 #include "platform/core/Engine.h"
+#include "platform/device/DeviceIdentity.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/store/StoreTracer.h"
 
@@ -30,6 +31,10 @@ class Session {
   public:
     // `app` serves open-URL and quit requests; the session's own headless one when null.
     Session(const CommandLine& options, AppServices* app = nullptr);
+    // Saves the last writes on quit, while the trace and the log still listen.
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
     void Begin();
     // One frame of `dt` seconds; `render` runs at the engine's render point.
@@ -65,6 +70,7 @@ class Session {
     std::vector<FieldOverride> overrides;
     InputScript script;
     std::optional<adsdk::AdSandbox> ads;
+    std::optional<device::SeededDeviceIds> deviceIds;
     std::optional<Autoplay> bot;
     std::string start;
 };

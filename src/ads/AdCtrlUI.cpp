@@ -33,7 +33,10 @@ void AdCtrlUI::UpdateUI() {
     SetText(totalAdLeft, std::to_string(manager->totalAdLeft));
     SetText(adAvailable, manager->rewardAvailable() ? "Yes" : "No");
     SetText(ipRating, std::to_string(manager->IPRating()));
-    if (GetEngine().HasStore()) SetText(deviceID, kolibri::device::DeviceId(GetEngine().Store()));
+    kolibri::Engine& engine = GetEngine();
+    if (engine.HasStore())
+        SetText(deviceID,
+                kolibri::device::DeviceId(engine.Store(), engine.Service<kolibri::device::DeviceIdSource>()));
     SetText(advertisingID, Server::instance ? Server::instance->AdvertisingID() : std::string());
 }
 

@@ -56,6 +56,7 @@ void Engine::Step(double unscaledDt, const std::function<void()>& render) {
     scene->RunRoutines(true);
     scene->FlushDestroys();
     scenes.ApplyPending();
+    for (auto& step : frameEndSteps) step();
 }
 
 }  // namespace kolibri

@@ -94,6 +94,11 @@ class Engine {
     using FrameSystem = std::function<void(double dt)>;
     void AddFrameSystem(FrameSystem system) { frameSystems.push_back(std::move(system)); }
 
+    // Steps that run once the frame is over, after its destroys and its scene load: the settings store
+    // commits the frame's writes here. What a step uses must outlive the engine's last Step.
+    using FrameEndStep = std::function<void()>;
+    void AddFrameEndStep(FrameEndStep step) { frameEndSteps.push_back(std::move(step)); }
+
     // One frame in frame order; `render` runs between the late update and the end-of-frame waits.
     void Step(double unscaledDt, const std::function<void()>& render = {});
 
@@ -115,6 +120,7 @@ class Engine {
     std::vector<LogListener> logListeners;
     std::vector<EventSource> eventSources;
     std::vector<FrameSystem> frameSystems;
+    std::vector<FrameEndStep> frameEndSteps;
     std::unordered_map<TypeId, void*> services;
     bool quitRequested = false;
 };

@@ -15,7 +15,8 @@ void StoreTracer::OnFlush() {
 }
 
 void StoreTracer::OnError(std::string_view message) {
-    engine.Log("Settings store: " + std::string(message));
+    // The store's messages name it and its file already.
+    engine.Log(std::string(message));
 }
 
 }  // namespace kolibri
