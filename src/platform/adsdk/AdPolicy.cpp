@@ -11,8 +11,8 @@
 
 namespace kolibri::adsdk {
 namespace {
-// An SDK that takes longer than an hour for anything is no case a policy needs to play.
-constexpr double MAX_POLICY_SECONDS = 60.0 * 60;
+// Finite, and beyond any run (a run lasts a day at most): a policy says "never" with a million seconds.
+constexpr double MAX_POLICY_SECONDS = 1e6;
 constexpr std::string_view DEFAULT_PRESET = "fill all";
 
 using nlohmann::json;
@@ -85,7 +85,7 @@ double Rate(std::string_view field, double value) {
 SecondsRange Seconds(std::string_view field, double min, double max) {
     if (!(min >= 0.0 && max >= min && max <= MAX_POLICY_SECONDS))
         Fail(std::string(field) + ": seconds from a minimum up to a maximum of at most " +
-             std::to_string(static_cast<int>(MAX_POLICY_SECONDS)));
+             std::to_string(static_cast<long>(MAX_POLICY_SECONDS)));
     return {min, max};
 }
 
