@@ -274,7 +274,8 @@ TEST_F(Stand, TheMatchGoesOnWithoutItsCrowdTemplate) {
     Manager().LosePoint();
     RunFor(4.0);
     EXPECT_EQ(CountCalls("Disbelief"), 1u);
-    EXPECT_TRUE(TakeLog().empty());
+    // The ad layer's line, as in every match started on its own; nothing more from the stands.
+    EXPECT_EQ(TakeLog(), std::vector<std::string>{"No backend client; no ads this run"});
 }
 
 TEST_F(Stand, TheFinalFillsTheMatchStandsWithMoreThanThreeHundredWhoCheerAWonPoint) {
