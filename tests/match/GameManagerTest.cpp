@@ -119,6 +119,19 @@ TEST_F(MatchFixture, TheStandsCheerAfterAWonPointAndDespairAfterALostOne) {
     EXPECT_TRUE(Events("trigger", {{"name", "Cheer"}}, lost).empty());
 }
 
+TEST_F(MatchFixture, AServeOrAPauseWithoutItsSceneObjectSaysSoInsteadOfDoingNothingSilently) {
+    Load();
+    GameManager& gm = Manager();
+    (void)TakeLog();
+    gm.spawnPos = nullptr;
+    gm.pausePanel = nullptr;
+    gm.Serve();
+    gm.Pause();
+    EXPECT_EQ(TakeLog(),
+              (std::vector<std::string>{"GameManager has no spawnPos: no ball is served",
+                                        "GameManager has no pausePanel: the game does not pause"}));
+}
+
 TEST_F(MatchFixture, LosingTheMatchRecordsALoss) {
     Load();
     GameManager& gm = Manager();
