@@ -1,5 +1,6 @@
 #include "Session.h"
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 
@@ -38,9 +39,19 @@ Session::Session(const CommandLine& options, AppServices* app)
     engine.Provide<AppPause>(&pause);
     if (options.trace) OpenTrace(*options.trace);
     ConfigureGame(engine);
-    for (const auto& spec : options.sets) overrides.push_back(FieldOverride::Parse(spec));
+    for (const auto& text : options.sets) {
+        overrides.push_back({FieldOverride::Parse(text), false});
+        try {
+            overrides.back().change.Check(engine.Registry());
+        } catch (const std::invalid_argument& e) {
+            throw UsageError(e.what());
+        }
+    }
     engine.Scenes().AddLoadListener([this] {
-        for (const auto& o : overrides) o.Apply(engine);
+        const std::string& name = engine.Scenes().CurrentName();
+        if (std::find(loaded.begin(), loaded.end(), name) == loaded.end()) loaded.push_back(name);
+        for (auto& o : overrides)
+            if (o.change.Apply(engine)) o.matched = true;
     });
     if (options.input) script = InputScript::Load(*options.input);
     // Its own stream of the seed: the game's generator never serves an ad decision.
@@ -55,6 +66,7 @@ Session::Session(const CommandLine& options, AppServices* app)
     const auto& build = engine.Scenes().BuildList();
     start = options.scene ? *options.scene : (build.empty() ? std::string() : build.front());
     if (start.empty()) throw DataError({"assets/build.json", "", "scenes"}, "the build list is empty");
+    if (options.scene) CheckScene(*options.scene);
     // The backend is needed from the first scene on; runs that start inside the game skip it.
     if (start == build.front() || options.server) {
         backend.emplace(DataDir(options), AssetDir(options), options.server);
@@ -67,6 +79,27 @@ Session::~Session() {
     store.SetObserver(nullptr);
 }
 
+void Session::CheckScene(const std::string& name) {
+    const auto& build = engine.Scenes().BuildList();
+    // A scene file outside the build list still loads by name, as the game's own loads do.
+    if (std::find(build.begin(), build.end(), name) != build.end() ||
+        std::filesystem::exists(engine.GetResources().SceneFile(name)))
+        return;
+    std::string names;
+    for (const auto& scene : build) names += (names.empty() ? "" : ", ") + scene;
+    throw UsageError("--scene: no scene \"" + name + "\"; the scenes are " + names);
+}
+
+std::optional<std::string> Session::Unmatched() const {
+    std::string scenes;
+    for (const auto& name : loaded) scenes += (scenes.empty() ? "\"" : ", \"") + name + "\"";
+    for (const auto& o : overrides)
+        if (!o.matched)
+            return "--set " + o.change.text + ": no object " + o.change.target.object +
+                   " in the scenes this run loaded (" + scenes + ")";
+    return std::nullopt;
+}
+
 void Session::OpenTrace(const std::string& target) {
     if (target == "-") {
         engine.GetTrace().SetSink(&std::cout);
@@ -75,6 +108,10 @@ void Session::OpenTrace(const std::string& target) {
     traceFile.open(target);
     if (!traceFile) throw std::runtime_error(target + ": cannot write the trace");
     engine.GetTrace().SetSink(&traceFile);
+}
+
+void Session::End() const {
+    if (const std::optional<std::string> unmatched = Unmatched()) throw UsageError(*unmatched);
 }
 
 void Session::Begin() {

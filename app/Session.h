@@ -45,6 +45,10 @@ class Session {
     bool WaitingForBackend() const;
     Engine& GetEngine() { return engine; }
     adsdk::AdSandbox& Ads() { return *ads; }
+    // A --set that found no object in any scene the run has loaded so far, as a one-line message.
+    std::optional<std::string> Unmatched() const;
+    // At the end of a run: throws UsageError for a --set that never found its object.
+    void End() const;
 
   private:
     class HeadlessApp : public AppServices {
@@ -57,7 +61,14 @@ class Session {
         Engine& engine;
     };
 
+    struct Override {
+        FieldOverride change;
+        bool matched;
+    };
+
     void OpenTrace(const std::string& target);
+    // Throws UsageError, naming the build list's scenes, for a scene that does not exist.
+    void CheckScene(const std::string& name);
 
     // Stopped last: the game's connections to it close first.
     std::optional<BackendBootstrap> backend;
@@ -67,7 +78,8 @@ class Session {
     StoreTracer tracer;
     HeadlessApp headlessApp;
     std::ofstream traceFile;
-    std::vector<FieldOverride> overrides;
+    std::vector<Override> overrides;
+    std::vector<std::string> loaded;  // scene names in the order the run loaded them
     InputScript script;
     std::optional<adsdk::AdSandbox> ads;
     std::optional<device::SeededDeviceIds> deviceIds;

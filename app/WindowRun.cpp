@@ -31,6 +31,7 @@ class DesktopApp : public AppServices {
     }
     void Quit() override { quit = true; }
     bool quit = false;
+    bool shotFailed = false;
 };
 
 // Figures of a scripted windowed run, printed at its end: time to the first presented frame, frame rate,
@@ -85,17 +86,16 @@ int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point 
     GameAudio audio(AssetDir(options) / "sounds" / "clips.json");
     engine.SetAudio(&audio);
 
-    // Scripted runs (a frame count, a duration, a screenshot) step fixed 1/60 s frames like headless ones.
-    const bool fixedStep = options.frames || options.seconds || options.screenshot;
+    // Scripted runs (a frame count or a duration) step fixed 1/60 s frames like headless ones.
+    const bool fixedStep = options.FrameLimit().has_value();
     // A player closes full-screen ads; scripted runs leave it to the ad policy, as headless ones do.
     session.Ads().SetInteractive(!fixedStep);
-    const long frames = options.frames    ? *options.frames
-                        : options.seconds ? static_cast<long>(*options.seconds / STEP_SECONDS + 0.5)
-                                          : -1;
+    const long frames = options.FrameLimit().value_or(-1);
     session.Begin();
     auto last = std::chrono::steady_clock::now();
     FrameStats stats;
     bool quit = false;
+    bool shotFailed = false;
     for (long frame = 0; !quit && !desktop.quit && !session.Quit() && (frames < 0 || frame < frames);
          ++frame) {
         quit = !screen->PumpEvents(engine);
@@ -107,8 +107,10 @@ int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point 
         session.Frame(fixedStep ? STEP_SECONDS : std::min(elapsed, MAX_FRAME_TIME), [&] {
             if (!drawn) return;
             screen->Draw(engine, session.Ads());
-            if (lastFrame && options.screenshot && !screen->SaveScreenshot(*options.screenshot))
+            if (lastFrame && options.screenshot && !screen->SaveScreenshot(*options.screenshot)) {
                 std::cerr << "kolibri: cannot write " << *options.screenshot << "\n";
+                shotFailed = true;
+            }
             screen->Present();
             stats.Presented(started, screen->DrawCalls());
         });
@@ -119,7 +121,8 @@ int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point 
     }
     if (frames >= 0) stats.Print(std::cerr);
     engine.SetAudio(nullptr);
-    return 0;
+    session.End();
+    return shotFailed ? 1 : 0;
 }
 
 }  // namespace kolibri

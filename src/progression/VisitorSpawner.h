@@ -2,6 +2,7 @@
 // in the tournament, the fuller), and makes them cheer or despair after each point.
 #pragma once
 
+#include <cstddef>
 #include <glm/vec3.hpp>
 #include <vector>
 
@@ -27,6 +28,8 @@ class VisitorSpawner : public Crowd {
     // "CheeringType" and "SadType" are 0, 0.5 or 1.
     static constexpr int REACTION_TYPES = 3;
     static constexpr float REACTION_STEP = 0.5f;
+    // The stands fill at most one part in this many of the objects a scene can hold.
+    static constexpr std::size_t CROWD_SHARE_OF_SCENE = 4;
 
     Prefab visitor;
     std::vector<Ref<Object>> rows;
@@ -70,7 +73,10 @@ class VisitorSpawner : public Crowd {
     void Disbelief() override;
 
   private:
-    void Seat(glm::vec3 rowStart, int seat);
+    // numRow, or fewer (said in a line) where the rows would take more than the crowd's share of the scene.
+    int SeatsPerRow() const;
+    // False when the scene could not take the spectator.
+    bool Seat(glm::vec3 rowStart, int seat);
     void React(const char* parameter, const char* trigger);
 };
 

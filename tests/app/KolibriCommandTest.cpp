@@ -1,4 +1,4 @@
-// The `kolibri` command run as a process on a throw-away asset folder: bad arguments, bad scene data,
+// The `kolibri` command run as a process on a throw-away asset folder: what it refuses, bad scene data,
 // and --frames.
 #include <gtest/gtest.h>
 
@@ -35,30 +35,97 @@ class KolibriCommand : public ::testing::Test {
     std::string sceneFile;
 };
 
-struct BadArgsCase {
+struct RefusalCase {
     const char* name;
     std::vector<std::string> args;
+    std::string says;       // part of the one line, after "kolibri: "
+    bool windowed = false;  // without --headless: refused before any window opens
 };
 
-class KolibriBadArguments : public KolibriCommand, public ::testing::WithParamInterface<BadArgsCase> {};
+class KolibriRefuses : public KolibriCommand, public ::testing::WithParamInterface<RefusalCase> {};
 
-TEST_P(KolibriBadArguments, PrintTheUsageAndExitWithTwo) {
-    const auto result = Run(GetParam().args);
-    EXPECT_EQ(result.exitCode, 2);
-    EXPECT_NE(result.err.find("usage: kolibri"), std::string::npos) << result.err;
-    EXPECT_TRUE(result.out.empty());
+TEST_P(KolibriRefuses, WithOneLineAndExitTwo) {
+    const RefusalCase& c = GetParam();
+    const auto result = c.windowed ? RunProcess(KOLIBRI_EXE, c.args) : Run(c.args);
+    EXPECT_EQ(result.exitCode, 2) << result.err;
+    EXPECT_TRUE(result.out.empty()) << result.out;
+    ASSERT_FALSE(result.err.empty());
+    const std::string line = result.err.substr(0, result.err.size() - 1);
+    EXPECT_EQ(result.err.back(), '\n');
+    EXPECT_EQ(line.find('\n'), std::string::npos) << "more than one line:\n" << result.err;
+    EXPECT_EQ(line.rfind("kolibri: ", 0), 0u) << line;
+    EXPECT_NE(line.find(c.says), std::string::npos) << line;
+    EXPECT_TRUE(line.ends_with("; see --help")) << line;
 }
 
-INSTANTIATE_TEST_SUITE_P(Arguments, KolibriBadArguments,
-                         ::testing::Values(BadArgsCase{"UnknownOption", {"--colour"}},
-                                           BadArgsCase{"MissingValue", {"--frames"}},
-                                           BadArgsCase{"NotANumber", {"--frames", "ten"}},
-                                           BadArgsCase{"NegativeFrames", {"--frames", "-1"}},
-                                           BadArgsCase{"FractionalSeed", {"--seed", "1.5"}},
-                                           BadArgsCase{"TrailingJunk", {"--seconds", "2s"}},
-                                           BadArgsCase{"UnknownAdPolicy", {"--ads", "fill some"}},
-                                           BadArgsCase{"AdPolicyOutOfRange", {"--ads", "chaos,fillRate=3"}}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, KolibriRefuses,
+    ::testing::Values(
+        RefusalCase{"UnknownOption", {"--colour"}, "unknown option: --colour"},
+        RefusalCase{"MissingValue", {"--frames"}, "--frames needs a value"},
+        RefusalCase{"NotANumber", {"--frames", "ten"}, "--frames: not a number: ten"},
+        RefusalCase{"NegativeFrames", {"--frames", "-1"}, "--frames must not be negative: -1"},
+        RefusalCase{"FramesBeyondADay", {"--frames", "99999999999"}, "more than a day"},
+        RefusalCase{"FramesBeyondLong", {"--frames", "99999999999999999999999"}, "--frames: out of range"},
+        RefusalCase{"FractionalSeed", {"--seed", "1.5"}, "--seed: not a number: 1.5"},
+        RefusalCase{"NegativeSeed", {"--seed", "-1"}, "--seed must not be negative: -1"},
+        RefusalCase{"SeedBeyond64Bits", {"--seed", "18446744073709551616"}, "--seed: out of range"},
+        RefusalCase{"TrailingJunk", {"--seconds", "2s"}, "--seconds: not a number: 2s"},
+        RefusalCase{"SecondsNan", {"--seconds", "nan"}, "--seconds: not a finite number: nan"},
+        RefusalCase{"SecondsInf", {"--seconds", "inf"}, "--seconds: not a finite number: inf"},
+        RefusalCase{"SecondsNegativeInfinity", {"--seconds", "-infinity"}, "not a finite number"},
+        RefusalCase{"SecondsAbsurd", {"--seconds", "1e300"}, "--seconds: 1e300 s is more than a day"},
+        RefusalCase{"SecondsBeyondDouble", {"--seconds", "1e999"}, "--seconds: out of range"},
+        RefusalCase{"NegativeSeconds", {"--seconds", "-0.5"}, "--seconds must not be negative"},
+        RefusalCase{"UnknownAdPolicy", {"--ads", "fill some"}, "--ads: ad policy: neither a preset"},
+        RefusalCase{"AdPolicyOutOfRange", {"--ads", "chaos,fillRate=3"}, "fillRate: a rate between 0 and 1"},
+        RefusalCase{"AdPolicyRateNan", {"--ads", "fillRate=nan"}, "fillRate: a rate between 0 and 1"},
+        RefusalCase{"AdPolicyRateNanAfterPreset", {"--ads", "slow,fillRate=nan"}, "a rate between 0 and 1"},
+        RefusalCase{"AdPolicySecondsInf", {"--ads", "slow,loadSeconds=1..inf"}, "loadSeconds: seconds"},
+        RefusalCase{"AdPolicySecondsNan", {"--ads", "slow,viewSeconds=nan"}, "viewSeconds: seconds"},
+        RefusalCase{"UnknownScene",
+                    {"--frames", "1", "--scene", "menu"},
+                    "no scene \"menu\"; the scenes are Boot, Probe"},
+        RefusalCase{"SetMalformed", {"--set", "Probe.count"}, "--set needs PATH.Component.field=value"},
+        RefusalCase{
+            "SetUnknownComponent", {"--set", "Nobody.X.y=1"}, "--set Nobody.X.y=1: no component type X"},
+        RefusalCase{"SetUnknownField",
+                    {"--set", "@GameManager.pointsToLose=1"},
+                    "GameManager has no field pointsToLose"},
+        RefusalCase{"SetObjectNoSceneHas",
+                    {"--frames", "2", "--set", "Nobody.GameManager.pointsToWin=1"},
+                    "--set Nobody.GameManager.pointsToWin=1: no object Nobody in the scenes this run loaded "
+                    "(\"Probe\")"},
+        RefusalCase{"SetTypeNoSceneHas",
+                    {"--frames", "2", "--set", "@GameManager.pointsToWin=1"},
+                    "no object @GameManager in the scenes this run loaded"},
+        RefusalCase{"ScreenshotHeadless",
+                    {"--frames", "2", "--screenshot", "shot.png"},
+                    "cannot be taken with --headless"},
+        RefusalCase{"ScreenshotWithoutALastFrame",
+                    {"--screenshot", "shot.png"},
+                    "--screenshot needs --frames or --seconds",
+                    true},
+        RefusalCase{
+            "ScreenshotOfNoFrame", {"--frames", "0", "--screenshot", "shot.png"}, "at least one frame", true},
+        RefusalCase{"ScreenshotIntoNoFolder",
+                    {"--frames", "1", "--screenshot", "/no/such/folder/shot.png"},
+                    "no folder /no/such/folder",
+                    true}),
+    CaseName());
+
+TEST_F(KolibriCommand, TheSetFormsTheHelpDescribesWorkOnTheGame) {
+    // The game's own assets: the match scene has a GameManager.
+    for (const char* set : {"@GameManager.pointsToWin=1", "@GameManager.GameManager.pointsToWin=1"}) {
+        const auto result = RunProcess(KOLIBRI_EXE, {"--headless", "--data", data.Path().string(), "--scene",
+                                                     "Match", "--frames", "1", "--set", set});
+        EXPECT_EQ(result.exitCode, 0) << set << ": " << result.err;
+        EXPECT_EQ(result.err.find("kolibri:"), std::string::npos) << set << ": " << result.err;
+    }
+    const auto help = RunProcess(KOLIBRI_EXE, {"--help"});
+    for (const char* form : {"--set PATH.Comp.field=V", "--set @Comp.field=V", "--set @Type.Comp.field=V"})
+        EXPECT_NE(help.out.find(form), std::string::npos) << form;
+}
 
 TEST_F(KolibriCommand, HelpSaysWhatAnAdPolicyHolds) {
     const auto result = RunProcess(KOLIBRI_EXE, {"--help"});
@@ -94,10 +161,10 @@ INSTANTIATE_TEST_SUITE_P(
                           "NoSuchThing"}),
     CaseName());
 
-TEST_F(KolibriCommand, AnUnknownSceneNameFailsNamingTheMissingFile) {
-    const auto result = Run({"--frames", "1"}, "Elsewhere");
-    EXPECT_NE(result.exitCode, 0);
-    EXPECT_NE(result.err.find("Elsewhere.json"), std::string::npos) << result.err;
+TEST_F(KolibriCommand, ASceneOfTheBuildListWithoutItsFileFailsNamingTheMissingFile) {
+    const auto result = Run({"--frames", "1"}, "Boot");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("Boot.json"), std::string::npos) << result.err;
 }
 
 struct FramesCase {

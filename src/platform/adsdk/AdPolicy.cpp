@@ -11,6 +11,9 @@
 
 namespace kolibri::adsdk {
 namespace {
+// Finite, and beyond any run (a run lasts a day at most): a policy says "never" with a million seconds.
+constexpr double MAX_POLICY_SECONDS = 1e6;
+constexpr std::string_view DEFAULT_PRESET = "fill all";
 
 using nlohmann::json;
 
@@ -74,12 +77,15 @@ double Number(std::string_view field, std::string_view text) {
 }
 
 double Rate(std::string_view field, double value) {
-    if (value < 0.0 || value > 1.0) Fail(std::string(field) + ": a rate between 0 and 1");
+    // Written so that NaN fails too.
+    if (!(value >= 0.0 && value <= 1.0)) Fail(std::string(field) + ": a rate between 0 and 1");
     return value;
 }
 
 SecondsRange Seconds(std::string_view field, double min, double max) {
-    if (min < 0.0 || max < min) Fail(std::string(field) + ": seconds from a minimum up to a maximum");
+    if (!(min >= 0.0 && max >= min && max <= MAX_POLICY_SECONDS))
+        Fail(std::string(field) + ": seconds from a minimum up to a maximum of at most " +
+             std::to_string(static_cast<long>(MAX_POLICY_SECONDS)));
     return {min, max};
 }
 
@@ -170,8 +176,13 @@ AdPolicy Base(std::string_view head) {
 
 AdPolicy ParseAdPolicy(std::string_view text) {
     const auto comma = text.find(',');
-    AdPolicy policy = Base(text.substr(0, comma));
-    std::string_view rest = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    const std::string_view head = text.substr(0, comma);
+    // Overrides alone ("fillRate=0.3") change the default preset.
+    const bool overridesOnly = head.find('=') != std::string_view::npos;
+    AdPolicy policy = Base(overridesOnly ? DEFAULT_PRESET : head);
+    std::string_view rest = overridesOnly                     ? text
+                            : comma == std::string_view::npos ? std::string_view()
+                                                              : text.substr(comma + 1);
     while (!rest.empty()) {
         const auto next = rest.find(',');
         const std::string_view item = rest.substr(0, next);
@@ -186,7 +197,9 @@ AdPolicy ParseAdPolicy(std::string_view text) {
 const char* AdPolicyHelp() {
     return "  An ad POLICY is a preset, \"fill all\" (default), \"no fill\", \"slow\" or \"chaos\", or a "
            "JSON file\n"
-           "  of the fields below, optionally followed by ,field=value overrides (\"chaos,fillRate=0.3\").\n"
+           "  of the fields below, optionally followed by ,field=value overrides (\"chaos,fillRate=0.3\"; "
+           "alone,\n"
+           "  they change \"fill all\").\n"
            "  It holds: initSeconds and initFailRate (SDK start-up), fillRate, loadFailRate, loadSeconds,\n"
            "  expireRate and expireSeconds (loads), showFailRate, viewSeconds (the countdown a rewarded ad\n"
            "  pays at), closeSeconds and earlyCloseRate (when the simulated user closes), "

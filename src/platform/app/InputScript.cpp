@@ -73,7 +73,7 @@ void InputScript::Apply(Engine& engine, double realtime) {
         } else if (line.verb == "back") {
             engine.GetInput().Queue({PointerEvent::Kind::Back, {}});
         } else {
-            Object* target = engine.GetScene().FindBySpec(line.path);
+            Object* target = engine.GetScene().FindTarget(line.path);
             if (!target) {
                 engine.Log("Input: nothing at '" + line.path + "'");
                 continue;

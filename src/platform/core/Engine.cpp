@@ -35,6 +35,10 @@ void Engine::SetTimeScale(float scale) {
     trace.Write("timescale", {{"value", scale}});
 }
 
+void ConsoleLog::Log(const std::string& text) {
+    engine.Log(text);
+}
+
 void Engine::Log(const std::string& text) {
     const std::string line = trace.FilterText(text);
     if (!quiet) std::cerr << line << '\n';

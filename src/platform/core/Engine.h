@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/ConsoleLog.h"
 #include "platform/core/EngineDefaults.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -123,6 +124,7 @@ class Engine {
     std::vector<FrameEndStep> frameEndSteps;
     std::unordered_map<TypeId, void*> services;
     bool quitRequested = false;
+    ConsoleLog console{*this};  // last: registered once the engine is whole, withdrawn first
 };
 
 }  // namespace kolibri

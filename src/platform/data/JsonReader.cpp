@@ -132,7 +132,9 @@ void ReadNumbers(const JsonReader& r, float* out) {
     if (!j.is_array() || j.size() != N) fail();
     for (std::size_t i = 0; i < N; ++i) {
         if (!j[i].is_number()) fail();
-        out[i] = j[i].get<float>();
+        const double v = j[i].get<double>();
+        // In range as a single number is; the element's own reader names it when it is not.
+        out[i] = std::abs(v) <= JsonReader::HIGHEST ? static_cast<float>(v) : r[i].AsFloat();
     }
 }
 }  // namespace

@@ -29,6 +29,10 @@ TEST(AdPolicyTest, ReadsPresetsAndOverrides) {
     EXPECT_EQ(custom.loadSeconds.max, 5.0);
     EXPECT_EQ(custom.viewSeconds.min, 4.0);
     EXPECT_EQ(custom.viewSeconds.max, 4.0);
+    const adsdk::AdPolicy alone = ParseAdPolicy("fillRate=0.25,showFailRate=1");
+    EXPECT_EQ(alone.fillRate, 0.25) << "overrides alone change the default preset";
+    EXPECT_EQ(alone.showFailRate, 1.0);
+    EXPECT_EQ(alone.loadSeconds.max, ParseAdPolicy("fill all").loadSeconds.max);
 }
 
 TEST(AdPolicyTest, ReadsAJsonFileOfFields) {
@@ -46,9 +50,17 @@ TEST(AdPolicyTest, RefusesWhatItCannotReadNamingIt) {
     TempDir dir;
     const auto bad = dir.Write("bad.json", R"({"fillRate": "lots"})");
     const std::pair<std::string, std::string> cases[] = {
-        {"fill some", "neither a preset"},           {"chaos,fillRate=2", "fillRate"},
-        {"chaos,loadSeconds=5..2", "loadSeconds"},   {"chaos,nope=1", "unknown field: nope"},
-        {"chaos,fillRate", "field=value"},           {"chaos,fillRate=x", "not a number"},
+        {"fill some", "neither a preset"},
+        {"chaos,fillRate=2", "fillRate"},
+        {"fillRate=nan", "fillRate"},
+        {"slow,earlyCloseRate=-nan", "earlyCloseRate"},
+        {"slow,loadSeconds=1..inf", "loadSeconds"},
+        {"slow,viewSeconds=nan", "viewSeconds"},
+        {"closeSeconds=1e9", "closeSeconds"},
+        {"chaos,loadSeconds=5..2", "loadSeconds"},
+        {"chaos,nope=1", "unknown field: nope"},
+        {"chaos,fillRate", "field=value"},
+        {"chaos,fillRate=x", "not a number"},
         {bad.string(), "fillRate must be a number"},
     };
     for (const auto& [text, message] : cases) {
