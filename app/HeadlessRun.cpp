@@ -30,9 +30,12 @@ long PeakRssKiB() {
 int RunHeadless(const CommandLine& options) {
     Session session(options);
     session.Begin();
-    const bool limited = options.frames || options.seconds;
+    // A recording lasts as long as the session it holds.
+    const bool recorded = session.Script().Recorded();
+    const bool limited = options.frames || options.seconds || recorded;
     const long frames = options.frames    ? *options.frames
                         : options.seconds ? static_cast<long>(*options.seconds / STEP_SECONDS + 0.5)
+                        : recorded        ? static_cast<long>(session.Script().RecordedFrames())
                                           : DEFAULT_FRAME_CAP;
     for (long i = 0; i < frames && !session.Quit(); ++i) {
         session.Frame();
