@@ -193,7 +193,11 @@ GameScreen::~GameScreen() = default;
 bool GameScreen::PumpEvents(Engine& engine, std::vector<InputEvent>& events) {
     bool closed = false;
     SDL_Event e;
-    while ((events.empty() || events.back().kind != InputEvent::Kind::Pause) && SDL_PollEvent(&e)) {
+    // Pumped once and then taken one by one: what a pause leaves in the queue comes first next time (the
+    // polling call would stop at its own end marker, left behind when a batch ends early).
+    SDL_PumpEvents();
+    while ((events.empty() || events.back().kind != InputEvent::Kind::Pause) &&
+           SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         ImGui_ImplSDL2_ProcessEvent(&e);
         parts->Translate(e, events, closed);
     }
