@@ -57,6 +57,8 @@ std::uint64_t Seed(std::string_view option, const std::string& text) {
 
 // What the options ask for together, checked once they are all read.
 void CheckTogether(const CommandLine& c) {
+    if (c.record && c.headless)
+        Refuse("--record records a window's session; headless runs repeat from their input");
     if (!c.screenshot) return;
     const std::string& file = *c.screenshot;
     if (c.headless) Refuse("--screenshot needs a window; it cannot be taken with --headless");
@@ -88,7 +90,8 @@ std::string CommandLine::Usage() {
            "  --data DIR              settings and deployment files (default: the user's data folder)\n"
            "  --server URL            backend base URL instead of the deployment setting\n"
            "  --ads POLICY            what the sandbox ad networks do (see below)\n"
-           "  --input FILE            timed pointer, back, click and send events\n"
+           "  --input FILE            timed input events (see below), or a recording to replay headless\n"
+           "  --record FILE           write the window's input and frame times, for --headless --input FILE\n"
            "  --autoplay              a bot plays the player's side through pointer events\n"
            "  --set PATH.Comp.field=V override a field of the component Comp on the object at PATH\n"
            "  --set @Comp.field=V     ... on the first object that has a Comp\n"
@@ -97,7 +100,16 @@ std::string CommandLine::Usage() {
            "  --screenshot FILE       write a PNG of the last frame (needs a window and --frames/--seconds)\n"
            "  --trace FILE|-          write the trace as JSON lines (- for standard output)\n"
            "  --assets DIR            asset folder (default: the built-in one)\n"
-           "Headless runs without --frames or --seconds stop once the first scene hands over to another.\n" +
+           "Headless runs without --frames or --seconds stop once the first scene hands over to another.\n"
+           "Input file lines, TIME in seconds since start (# starts a comment):\n"
+           "  TIME pointer down|move|up X Y    X, Y as fractions of the screen, origin top left\n"
+           "  TIME finger down|move|up ID X Y  a touch; the first finger is the primary pointer\n"
+           "  TIME back | backspace | submit   the back key; keys of the focused text field\n"
+           "  TIME text \"TEXT\"                typed text (\\\" \\\\ \\xHH escapes)\n"
+           "  TIME pause | resume              the app goes to the background and comes back\n"
+           "  TIME focus on|off                the window gains or loses the focus\n"
+           "  TIME click PATH | send PATH METHOD [ARG]   a button, a message (PATH or @Type)\n"
+           "  TIME frame DT                    (recordings) one frame of DT seconds\n" +
            adsdk::AdPolicyHelp();
 }
 
@@ -138,6 +150,8 @@ CommandLine CommandLine::Parse(int argc, char** argv) {
             }
         } else if (arg == "--input") {
             c.input = value();
+        } else if (arg == "--record") {
+            c.record = value();
         } else if (arg == "--set") {
             c.sets.push_back(value());
             try {

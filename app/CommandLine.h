@@ -31,6 +31,7 @@ struct CommandLine {
     std::optional<std::string> server;
     std::optional<std::string> ads;
     std::optional<std::string> input;
+    std::optional<std::string> record;
     std::vector<std::string> sets;
     std::optional<std::string> screenshot;
     std::optional<std::string> trace;

@@ -30,8 +30,11 @@ long PeakRssKiB() {
 int RunHeadless(const CommandLine& options) {
     Session session(options);
     session.Begin();
-    const bool limited = options.FrameLimit().has_value();
-    const long frames = options.FrameLimit().value_or(DEFAULT_FRAME_CAP);
+    // A recording lasts as long as the session it holds.
+    const bool recorded = session.Script().Recorded();
+    const bool limited = options.FrameLimit().has_value() || recorded;
+    const long frames = options.FrameLimit().value_or(
+        recorded ? static_cast<long>(session.Script().RecordedFrames()) : DEFAULT_FRAME_CAP);
     for (long i = 0; i < frames && !session.Quit(); ++i) {
         session.Frame();
         // While the backend is being asked, frames follow the clock so that time-outs mean real seconds.

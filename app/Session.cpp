@@ -54,8 +54,19 @@ Session::Session(const CommandLine& options, AppServices* app)
             if (o.change.Apply(engine)) o.matched = true;
     });
     if (options.input) script = InputScript::Load(*options.input);
+    if (options.record) recorder.emplace(*options.record);
+    // Going to the background commits saved progress: the app may not come back.
+    engine.AddBackgroundListener([this](bool inBackground) {
+        if (inBackground) store.Flush();
+        pause.Set(inBackground);
+    });
     // Its own stream of the seed: the game's generator never serves an ad decision.
     ads.emplace(engine, adsdk::ParseAdPolicy(options.ads.value_or("fill all")), options.seed ^ AD_SEED_SALT);
+    if (script.Recorded()) {
+        // A recording is a player's session in a window: drawn, and full-screen ads closed by the player.
+        engine.SetDrawn(true);
+        ads->SetInteractive(true);
+    }
     engine.Provide<adsdk::AdSandbox>(&*ads);
     // A fresh data folder's device id: a window keeps the platform's, a headless run repeats its seed's.
     if (options.headless) {
@@ -119,9 +130,29 @@ void Session::Begin() {
 }
 
 void Session::Frame(double dt, const std::function<void()>& render) {
-    script.Apply(engine, engine.GetTime().Realtime());
+    if (script.Recorded())
+        dt = script.ApplyRecordedFrame(engine).value_or(dt);
+    else if (!hostTakesScript)
+        script.Apply(engine, clock);
     if (bot) bot->BeforeFrame(engine);
+    if (recorder) recorder->Frame(clock, dt);
     engine.Step(dt, render);
+    clock += dt;
+}
+
+std::vector<InputScript::Line> Session::TakeScriptLines() {
+    hostTakesScript = true;
+    return script.TakeDue(clock);
+}
+
+void Session::Queue(const InputEvent& event) {
+    engine.GetInput().Queue(event);
+    if (recorder) recorder->Event(event, engine.GetInput().ScreenSize(), clock);
+}
+
+void Session::Deliver(const InputScript::Line& line) {
+    InputScript::Deliver(engine, line);
+    if (recorder) recorder->Line(line);
 }
 
 bool Session::WaitingForBackend() const {

@@ -16,6 +16,7 @@
 #include "platform/app/AppPause.h"
 #include "platform/app/AppServices.h"
 #include "platform/app/FieldOverride.h"
+#include "platform/app/InputRecorder.h"
 #include "platform/app/InputScript.h"
 #include "platform/core/Engine.h"
 #include "platform/device/DeviceIdentity.h"
@@ -37,8 +38,20 @@ class Session {
     Session& operator=(const Session&) = delete;
 
     void Begin();
-    // One frame of `dt` seconds; `render` runs at the engine's render point.
+    // One frame of `dt` seconds (a recording's own step while one is replayed); `render` runs at the
+    // engine's render point.
     void Frame(double dt = STEP_SECONDS, const std::function<void()>& render = {});
+
+    // A window turns the script's input events into its own events and hands over the rest, so that both
+    // take the path a player's input takes.
+    std::vector<InputScript::Line> TakeScriptLines();
+    // An event of the host for the engine's input queue, and a click or message of the script; both are
+    // recorded with --record.
+    void Queue(const InputEvent& event);
+    void Deliver(const InputScript::Line& line);
+    const InputScript& Script() const { return script; }
+    // The run's clock: the sum of the frames' steps, time in the background included.
+    double Clock() const { return clock; }
 
     bool HandedOver() const { return engine.Scenes().CurrentName() != start; }
     bool Quit() const { return engine.QuitRequested(); }
@@ -81,6 +94,9 @@ class Session {
     std::vector<Override> overrides;
     std::vector<std::string> loaded;  // scene names in the order the run loaded them
     InputScript script;
+    bool hostTakesScript = false;
+    std::optional<InputRecorder> recorder;
+    double clock = 0.0;
     std::optional<adsdk::AdSandbox> ads;
     std::optional<device::SeededDeviceIds> deviceIds;
     std::optional<Autoplay> bot;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/CaseName.h"
+#include "support/EngineFixture.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
 #include "support/TraceLog.h"
@@ -111,7 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"ScreenshotIntoNoFolder",
                     {"--frames", "1", "--screenshot", "/no/such/folder/shot.png"},
                     "no folder /no/such/folder",
-                    true}),
+                    true},
+        RefusalCase{
+            "RecordingAHeadlessRun", {"--record", "session.txt"}, "--record records a window's session"}),
     CaseName());
 
 TEST_F(KolibriCommand, TheSetFormsTheHelpDescribesWorkOnTheGame) {
@@ -188,6 +191,26 @@ TEST_P(KolibriFrames, StopsAfterTheGivenNumberOfFrames) {
     EXPECT_EQ(traced.Of("msg").size(), GetParam().messages);
     ASSERT_FALSE(traced.All().empty());
     EXPECT_LT(traced.All().back()["frame"].get<long>(), std::max(GetParam().frames, 1));
+}
+
+TEST_F(KolibriCommand, InTheBackgroundTheGameStandsStillAndItsProgressIsCommitted) {
+    const TempDir work;
+    const auto input = work.Write("input.txt",
+                                  "0.5 send Probe Ping\n1 pause\n1.5 send Probe Ping\n2.5 resume\n"
+                                  "3 send Probe Ping\n");
+    const auto result = Run({"--seconds", "3.5", "--input", input.string(), "--trace", "-"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+
+    const TraceLog traced(result.out);
+    const auto messages = traced.Of("msg");
+    ASSERT_EQ(messages.size(), 3u) << result.out;
+    const auto flushes = traced.Of("flush");
+    ASSERT_EQ(flushes.size(), 1u) << "going to the background commits the saved progress";
+    const double away = flushes[0]["time"].get<double>();
+    EXPECT_NEAR(away, 1.0, FRAME_SLACK);
+    EXPECT_EQ(messages[1]["time"].get<double>(), away) << "no game time passes in the background";
+    // Back at 2.5 s: the next half second runs again, less the frame that brought the resume.
+    EXPECT_NEAR(messages[2]["time"].get<double>() - away, 0.5, FRAME_SLACK);
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, KolibriFrames,

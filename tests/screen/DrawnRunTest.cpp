@@ -19,8 +19,8 @@
 namespace kolibri::test {
 
 namespace {
-constexpr const char* SEED = "5";
-constexpr const char* SECONDS = "600";
+constexpr const char* AUTOPLAY_SEED = "5";
+constexpr const char* AUTOPLAY_SECONDS = "600";
 
 std::vector<std::string> Lines(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -55,9 +55,9 @@ class DrawnRun : public ::testing::Test {
                                       "Match",
                                       "--autoplay",
                                       "--seed",
-                                      SEED,
+                                      AUTOPLAY_SEED,
                                       "--seconds",
-                                      SECONDS,
+                                      AUTOPLAY_SECONDS,
                                       "--data",
                                       DataFolder(name),
                                       "--trace",

@@ -20,13 +20,24 @@ SettingsStore& Engine::Store() {
 
 void Engine::SetListenerVolume(float volume) {
     listenerVolume = volume;
-    if (audio) audio->SetListenerVolume(audioMuted ? 0.0f : volume);
+    ApplyVolume();
 }
 
 void Engine::SetAudioMuted(bool muted) {
     if (muted == audioMuted) return;
     audioMuted = muted;
-    if (audio) audio->SetListenerVolume(muted ? 0.0f : listenerVolume);
+    ApplyVolume();
+}
+
+void Engine::ApplyVolume() {
+    if (audio) audio->SetListenerVolume(audioMuted || background ? 0.0f : listenerVolume);
+}
+
+void Engine::SetBackground(bool inBackground) {
+    background = inBackground;
+    ApplyVolume();
+    const auto listeners = backgroundListeners;
+    for (const auto& listener : listeners) listener(inBackground);
 }
 
 void Engine::SetTimeScale(float scale) {
@@ -47,8 +58,15 @@ void Engine::Log(const std::string& text) {
 }
 
 void Engine::Step(double unscaledDt, const std::function<void()>& render) {
-    time.BeginFrame(unscaledDt);
+    // Time spent in the background is no time for the game, nor for its real-time waits.
+    const bool wasInBackground = background;
+    time.BeginFrame(wasInBackground ? 0.0 : unscaledDt);
     input.BeginFrame();
+    if (input.InBackground() != background) SetBackground(input.InBackground());
+    // The frame that brings the pause still runs (what came before it happened in the foreground), and so
+    // does the one that brings the resume; frames wholly in the background leave the game standing, as a
+    // phone suspends it.
+    if (wasInBackground && background) return;
     for (auto& source : eventSources) source();
     scene->RunStarts();
     scene->RunFixedSteps(time.DeltaTime());

@@ -58,6 +58,15 @@ class Engine {
     void SetAudioMuted(bool muted);
     bool AudioMuted() const { return audioMuted; }
 
+    // The app is in the background (a pause event reached the input): frames leave the game alone, its
+    // clocks stand still and the sound is silent until a resume event. Listeners hear each change, during
+    // the frame that brings it (the host commits saved progress there).
+    bool InBackground() const { return background; }
+    using BackgroundListener = std::function<void(bool inBackground)>;
+    void AddBackgroundListener(BackgroundListener listener) {
+        backgroundListeners.push_back(std::move(listener));
+    }
+
     void SetTimeScale(float scale);
 
     // Services the host provides for this run (deployment settings, app services, ...), found by type.
@@ -104,6 +113,9 @@ class Engine {
     void Step(double unscaledDt, const std::function<void()>& render = {});
 
   private:
+    void SetBackground(bool inBackground);
+    void ApplyVolume();
+
     Time time;
     Random random;
     Input input{DESIGN_SIZE};
@@ -116,6 +128,8 @@ class Engine {
     AudioOutput* audio = nullptr;
     float listenerVolume = 1.0f;
     bool audioMuted = false;
+    bool background = false;
+    std::vector<BackgroundListener> backgroundListeners;
     bool quiet = false;
     bool drawn = false;
     std::vector<LogListener> logListeners;

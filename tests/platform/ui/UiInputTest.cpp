@@ -206,6 +206,21 @@ TEST_F(TextField, APressFocusesItTypingFillsItAndSubmitSendsTheText) {
     EXPECT_FALSE(Events().WantsText());
 }
 
+TEST_F(TextField, KeysQueuedAsInputReachTheFocusedFieldInTheirOrder) {
+    auto queue = [&](const std::vector<InputEvent>& events) {
+        for (const InputEvent& e : events) engine->GetInput().Queue(e);
+        Step();
+    };
+    queue({{Kind::Text, {}, 0, "lost"}});
+    EXPECT_EQ(Field().text, "") << "no focus, no typing";
+    Tap({100, 80});
+    queue({{Kind::Text, {}, 0, "Ab"}, {Kind::Backspace}, {Kind::Text, {}, 0, "c"}, {Kind::Submit}});
+    EXPECT_EQ(Get<Listener>("Target").got, MsgArg(std::string("Ac")));
+    EXPECT_FALSE(Field().Focused());
+    queue({{Kind::Text, {}, 0, "late"}});
+    EXPECT_EQ(Field().text, "Ac") << "after the submit the field no longer listens";
+}
+
 TEST_F(TextField, APressElsewhereEndsTheEdit) {
     Tap({100, 80});
     Events().TypeText("Ana");

@@ -4,6 +4,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/host/window/WindowNative.h"
@@ -88,6 +89,7 @@ void Window::Open(const WindowDesc& desc, int msaaSamples) {
     native_->window.reset(SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                            desc.width, desc.height, flags));
     if (!native_->window) throw WindowError("cannot open a window: " + SdlReason());
+    if (desc.fitDisplay) FitDisplay(desc);
     native_->context.reset(SDL_GL_CreateContext(native_->window.get()));
     if (!native_->context) throw WindowError("cannot create an OpenGL 3.3 core context: " + SdlReason());
     if (SDL_GL_MakeCurrent(native_->window.get(), native_->context.get()) != 0)
@@ -98,6 +100,30 @@ void Window::Open(const WindowDesc& desc, int msaaSamples) {
     int samples = 0;
     SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
     msaaSamples_ = samples;
+}
+
+void Window::FitDisplay(const WindowDesc& desc) {
+    SDL_Window* window = native_->window.get();
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    // The frame is known once the window exists, and only where a window manager draws one.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    const float aspect = static_cast<float>(desc.width) / static_cast<float>(desc.height);
+    const glm::ivec2 size = render::FitWindow({usable.w, usable.h}, {left + right, top + bottom}, aspect);
+    SDL_SetWindowSize(window, size.x, size.y);
+    SDL_SetWindowPosition(window, usable.x + left + (usable.w - left - right - size.x) / 2,
+                          usable.y + top + (usable.h - top - bottom - size.y) / 2);
+}
+
+void Window::ToggleFullscreen() {
+    SDL_Window* window = native_->window.get();
+    SDL_SetWindowFullscreen(window, Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool Window::Fullscreen() const {
+    return (SDL_GetWindowFlags(native_->window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 glm::ivec2 Window::Size() const {

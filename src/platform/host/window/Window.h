@@ -17,6 +17,8 @@ struct WindowDesc {
     // In screen coordinates; the drawable may be larger on high-DPI screens.
     int width = static_cast<int>(DESIGN_SIZE.x);
     int height = static_cast<int>(DESIGN_SIZE.y);
+    // Instead of width x height: the largest window of their aspect that the display's usable area holds.
+    bool fitDisplay = false;
     bool resizable = true;
     bool highDpi = true;
     bool vsync = true;
@@ -45,6 +47,10 @@ class Window {
     // The part of the drawable that keeps the game's width/height `aspect`.
     render::Viewport GameViewport(float aspect) const { return render::FitAspect(DrawableSize(), aspect); }
 
+    // Fullscreen on the window's display (the letterbox keeps the game's shape), or back to the window.
+    void ToggleFullscreen();
+    bool Fullscreen() const;
+
     bool SetVsync(bool on);  // false if the driver refuses
     bool Vsync() const { return vsync_; }
     int MsaaSamples() const { return msaaSamples_; }
@@ -55,6 +61,7 @@ class Window {
 
   private:
     void Open(const WindowDesc& desc, int msaaSamples);
+    void FitDisplay(const WindowDesc& desc);
 
     std::unique_ptr<Native> native_;
     bool vsync_ = false;
