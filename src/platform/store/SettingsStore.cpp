@@ -276,8 +276,7 @@ void SettingsStore::Recover(const std::filesystem::path& openPath, const std::st
     Entries kept;
     sqlite3* raw = nullptr;
     sqlite3_open_v2(aside.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
-    const DbHandle old(raw);
-    if (old != nullptr) {
+    if (const DbHandle old(raw); old != nullptr) {
         // Nothing is written into the moved file, not even a checkpoint when it closes.
         sqlite3_db_config(old.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_exec(old.get(), "PRAGMA query_only=1", nullptr, nullptr, nullptr);
@@ -291,6 +290,7 @@ void SettingsStore::Recover(const std::filesystem::path& openPath, const std::st
             }
         }
     }
+    std::filesystem::remove(WithSuffix(aside, SHARED_MEMORY_SUFFIX), error);
 
     try {
         net::MakePrivateFile(openPath);

@@ -258,4 +258,20 @@ TEST(SettingsFileFaults, AFullDiskIsSaidOnceInWordsAndTheWritesLandWhenThereIsRo
     EXPECT_EQ(SettingsStore(file).GetInt("Diamonds"), 10 + FULL_FRAMES - 1);
 }
 
+TEST(SettingsFileFaults, AFullDiskAtTheFirstStartIsSaidInWords) {
+    const test::TempDir dir;
+    const fs::path file = dir.Path() / "settings.db";
+    test::FaultVfs disk;
+    disk.Arm(test::FaultVfs::Action::DiskFull, 0);
+    try {
+        SettingsStore store(file);
+        ADD_FAILURE() << "opened on a full disk";
+    } catch (const StoreError& error) {
+        const std::string message = error.what();
+        EXPECT_TRUE(Contains(message, file.string())) << message;
+        EXPECT_TRUE(Contains(message, "the disk is full")) << message;
+        EXPECT_FALSE(Contains(message, "code")) << message;
+    }
+}
+
 }  // namespace kolibri::store_faults
