@@ -46,6 +46,7 @@ void Engine::Step(double unscaledDt, const std::function<void()>& render) {
     time.BeginFrame(unscaledDt);
     input.BeginFrame();
     for (auto& source : eventSources) source();
+    mainThread->Drain();
     scene->RunStarts();
     scene->RunFixedSteps(time.DeltaTime());
     scene->RunUpdate();
