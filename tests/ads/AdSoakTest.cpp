@@ -12,7 +12,6 @@
 #include "BackendStore.h"
 #include "DevBackendConfig.h"
 #include "ads/AdFixture.h"
-#include "ads/AdKeys.h"
 #include "ads/adapters/AdColonyUnit.h"
 #include "ads/adapters/AdMobUnit.h"
 #include "ads/adapters/AppLovUnit.h"
@@ -21,6 +20,7 @@
 #include "ads/adapters/IronSourceUnit.h"
 #include "ads/adapters/vungleUnit.h"
 #include "backend/Server.h"
+#include "platform/store/SavedKeys.h"
 
 namespace kolibri::test {
 namespace {
@@ -190,7 +190,7 @@ TEST_F(AdSoak, TenSimulatedHoursOfChaosKeepEveryPromise) {
             if (manager.rewardAvailable()) {
                 // The caps as the manager saw them when it allowed this view.
                 if (manager.TotalAds() < 1) ++f.capBreaks;
-                if (store->GetInt(Vantor::KEY_AD_FQ) > FREQUENCY - 1) ++f.capBreaks;
+                if (store->GetInt(kolibri::KEY_AD_WINDOW_COUNT.name) > FREQUENCY - 1) ++f.capBreaks;
                 if (Now() - SoakRotation::lastCompleted < ELAPSE - FRAME_SLACK) ++f.coolDownBreaks;
                 manager.Owner(&receiver.GetObject());
                 manager.ShowRewardAd();

@@ -68,6 +68,7 @@ void Engine::Step(double unscaledDt, const std::function<void()>& render) {
     // phone suspends it.
     if (wasInBackground && background) return;
     for (auto& source : eventSources) source();
+    mainThread->Drain();
     scene->RunStarts();
     scene->RunFixedSteps(time.DeltaTime());
     scene->RunUpdate();

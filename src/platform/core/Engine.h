@@ -12,6 +12,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/EngineDefaults.h"
+#include "platform/core/MainThreadQueue.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -99,6 +100,9 @@ class Engine {
     // Sources of platform events (ad SDK callbacks) delivered at the start of each frame, after input.
     using EventSource = std::function<void()>;
     void AddEventSource(EventSource source) { eventSources.push_back(std::move(source)); }
+    // Reports from other threads, drained after the event sources (which may post to it too). Shared, so
+    // that a callback an SDK still holds can post safely after the engine has gone.
+    const std::shared_ptr<MainThreadQueue>& MainThread() const { return mainThread; }
 
     // Systems that run after LateUpdate each frame (animation, particles, tweens).
     using FrameSystem = std::function<void(double dt)>;
@@ -134,6 +138,7 @@ class Engine {
     bool drawn = false;
     std::vector<LogListener> logListeners;
     std::vector<EventSource> eventSources;
+    std::shared_ptr<MainThreadQueue> mainThread = std::make_shared<MainThreadQueue>();
     std::vector<FrameSystem> frameSystems;
     std::vector<FrameEndStep> frameEndSteps;
     std::unordered_map<TypeId, void*> services;

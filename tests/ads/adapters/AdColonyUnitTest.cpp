@@ -147,8 +147,10 @@ TEST_F(AdColony, AZoneSharedByInterstitialAndRewardServesAndEndsBoth) {
     const adcolony::AdPtr ad = ZoneAd("adcol-i");
     Reports().clear();
     Sdk().events.OnRequestInterstitial.Invoke(ad);
+    Deliver();
     EXPECT_TRUE(Net().HoldsInterstitial() && Net().HoldsReward());
     Sdk().events.OnClosed.Invoke(ad);
+    Deliver();
     EXPECT_EQ(Reports(), (std::vector<std::string>{"ReadyInterstitial", "ReadyReward", "SucceedReward",
                                                    "SucceedInterstitial"}));
     EXPECT_FALSE(Net().HoldsInterstitial() || Net().HoldsReward());
@@ -159,10 +161,12 @@ TEST_F(AdColony, EachKindsRequestLeavesTheOthersAdAloneAndARepeatedCloseEndsNoth
     const adcolony::AdPtr inst = ZoneAd("adcol-i"), reward = ZoneAd("adcol-r");
     Sdk().events.OnRequestInterstitial.Invoke(inst);
     Sdk().events.OnRequestInterstitial.Invoke(reward);
+    Deliver();
     Net().RequestReward();
     EXPECT_TRUE(Net().HoldsInterstitial());
     EXPECT_FALSE(Net().HoldsReward());
     Sdk().events.OnRequestInterstitial.Invoke(reward);
+    Deliver();
     Net().RequestInterstitial();
     EXPECT_FALSE(Net().HoldsInterstitial());
     EXPECT_TRUE(Net().HoldsReward());
@@ -172,6 +176,7 @@ TEST_F(AdColony, EachKindsRequestLeavesTheOthersAdAloneAndARepeatedCloseEndsNoth
     const adcolony::AdPtr next = ZoneAd("adcol-r");
     Sdk().events.OnRequestInterstitial.Invoke(next);
     Sdk().events.OnClosed.Invoke(reward);
+    Deliver();
     EXPECT_EQ(Reports(), (std::vector<std::string>{"SucceedReward", "ReadyReward"}));
     EXPECT_TRUE(Net().HoldsReward());
 }

@@ -96,6 +96,9 @@ class AdapterFixture : public AdFixture {
     std::vector<std::string>& Reports() { return Net().reports; }
     std::string Id(const char* kind) const { return key + "-" + kind; }
 
+    // Runs the SDK events fired so far, which wait on the main-thread queue like any SDK's.
+    void Deliver() { engine->MainThread()->Drain(); }
+
     bool Logged(const std::string& line, std::size_t mark = 0) const {
         const auto log = LogTexts(mark);
         return std::find(log.begin(), log.end(), line) != log.end();

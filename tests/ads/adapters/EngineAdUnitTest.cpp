@@ -134,6 +134,7 @@ TEST_F(Velox, AnIdSharedByInterstitialAndRewardReportsBoth) {
     Reports().clear();
     Listening().OnAdLoaded("velox-i");
     Listening().OnShowComplete("velox-i", velox::ShowCompletionState::COMPLETED);
+    Deliver();
     EXPECT_EQ(Reports(), (std::vector<std::string>{"ReadyInterstitial", "ReadyReward", "SucceedInterstitial",
                                                    "SucceedReward", "GrandReward"}));
 }
