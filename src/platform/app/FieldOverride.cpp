@@ -1,5 +1,6 @@
 #include "platform/app/FieldOverride.h"
 
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "platform/core/ComponentRegistry.h"
