@@ -1,5 +1,6 @@
 #include "backend/Server.h"
 
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "backend/Logger.h"

@@ -1,6 +1,7 @@
 #include "platform/adsdk/AdSandbox.h"
 
 #include <map>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "platform/core/Engine.h"

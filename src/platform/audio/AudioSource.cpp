@@ -1,5 +1,7 @@
 #include "platform/audio/AudioSource.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/AudioOutput.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"

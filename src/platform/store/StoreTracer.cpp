@@ -1,5 +1,7 @@
 #include "platform/store/StoreTracer.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Engine.h"
 
 namespace kolibri {
