@@ -1,5 +1,5 @@
-// Glue of the development backend: the TLS listener and its thread, the HTTP side of each connection, the
-// api route and the one log line per response.
+// Glue of the development backend: the HTTPS listener and its thread, the api route and the one log line
+// per response.
 #include "DevBackend.h"
 
 #include <atomic>
@@ -8,8 +8,6 @@
 #include "ApiHandler.h"
 #include "ApiRoute.h"
 #include "BackendStore.h"
-#include "HttpConnection.h"
-#include "TlsHttpServer.h"
 #include "platform/net/PrivateFile.h"
 
 namespace kolibri::devbackend {
@@ -52,22 +50,20 @@ std::filesystem::path CheckedKeyFile(const std::filesystem::path& keyFile) {
 
 struct DevBackend::Impl {
     Impl(DevBackendConfig config, const BackendSecrets& secrets, const std::filesystem::path& certFile,
-         const std::filesystem::path& keyFile, const std::string& statePath)
+         const std::filesystem::path& keyFile, const std::string& statePath, const HttpsServerLimits& limits)
         : store(statePath),
           handler(std::move(config), secrets, store),
-          server(MakeServer(certFile, CheckedKeyFile(keyFile))) {}
+          server(MakeServer(certFile, CheckedKeyFile(keyFile), limits)) {}
 
-    TlsHttpServer MakeServer(const std::filesystem::path& certFile,
-                             const std::filesystem::path& keyFile) try {
-        return TlsHttpServer(certFile, keyFile, TlsServerLimits{}, [this] {
-            return HttpConnection(
-                HttpLimits{},
-                [this](const HttpRequest& request) { return ServeApiRequest(handler, request); },
-                [this](const HttpRequest& request, const HttpResponse& response) {
-                    WriteLine(request, response);
-                });
-        });
-    } catch (const TlsServerError& error) {
+    HttpsServer MakeServer(const std::filesystem::path& certFile, const std::filesystem::path& keyFile,
+                           const HttpsServerLimits& limits) try {
+        return HttpsServer(
+            certFile, keyFile, limits,
+            [this](const HttpRequest& request) { return ServeApiRequest(handler, request); },
+            [this](const HttpRequest& request, const HttpResponse& response) {
+                WriteLine(request, response);
+            });
+    } catch (const HttpsServerError& error) {
         throw DevBackendError(error.what());
     }
 
@@ -78,7 +74,7 @@ struct DevBackend::Impl {
 
     BackendStore store;
     ApiHandler handler;
-    TlsHttpServer server;
+    HttpsServer server;
     LogSink logSink = WriteToStandardError;
     std::thread listener;
     bool stopped = false;
@@ -86,8 +82,9 @@ struct DevBackend::Impl {
 };
 
 DevBackend::DevBackend(DevBackendConfig config, BackendSecrets secrets, const std::filesystem::path& certFile,
-                       const std::filesystem::path& keyFile, const std::string& statePath)
-    : impl(std::make_unique<Impl>(std::move(config), secrets, certFile, keyFile, statePath)) {}
+                       const std::filesystem::path& keyFile, const std::string& statePath,
+                       const HttpsServerLimits& limits)
+    : impl(std::make_unique<Impl>(std::move(config), secrets, certFile, keyFile, statePath, limits)) {}
 
 DevBackend::~DevBackend() {
     Stop();
@@ -106,7 +103,7 @@ std::uint16_t DevBackend::Start(std::uint16_t port) {
     }
     try {
         impl->port = impl->server.Bind(std::string(HOST), port);
-    } catch (const TlsServerError& error) {
+    } catch (const HttpsServerError& error) {
         throw DevBackendError(error.what());
     }
     // Connections wait in the listen queue until Run() accepts them, so the port works from here on.

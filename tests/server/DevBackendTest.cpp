@@ -10,8 +10,8 @@
 #include "BackendStore.h"
 #include "BackendTestClient.h"
 #include "DevBackend.h"
+#include "HttpsServer.h"
 #include "RawTlsClient.h"
-#include "TlsHttpServer.h"
 #include "platform/net/SelfSignedCert.h"
 #include "support/TempDir.h"
 
@@ -282,7 +282,9 @@ TEST_F(DevBackendTest, RefusesOtherMethodsAndOversizedRequestsWithoutRunningAHan
          413},
         {"too many header fields", RequestBytes("ssv_req", issue, "GET", manyHeaders), 431},
         // A head that never ends: refused once it passes the limit.
-        {"endless header line", RequestBytes("ssv_req", issue).substr(0, 60) + std::string(16 * 1024, 'h'),
+        {"endless header line",
+         RequestBytes("ssv_req", issue).substr(0, RequestBytes("ssv_req", issue).find("\r\n") + 2) +
+             "x-long: " + std::string(16 * 1024, 'h'),
          431},
     };
     for (const Case& c : cases) {
@@ -315,7 +317,7 @@ TEST_F(DevBackendTest, IdleKeptAliveConnectionsNeverHoldBackARequest) {
 TEST_F(DevBackendTest, AtTheConnectionLimitTheLongestIdleConnectionMakesRoom) {
     Backend();
     std::vector<std::unique_ptr<RawTlsClient>> idle;
-    for (std::size_t i = 0; i < TlsServerLimits{}.maxConnections; ++i) idle.push_back(IdleConnection());
+    for (std::size_t i = 0; i < HttpsServerLimits{}.maxConnections; ++i) idle.push_back(IdleConnection());
 
     EXPECT_TRUE(Client().Call("game_info").has_value());
     EXPECT_TRUE(idle.front()->ClosedByServer());
