@@ -8,6 +8,8 @@
 #include "ApiHandler.h"
 #include "ApiRoute.h"
 #include "BackendStore.h"
+#include "LineRateLimiter.h"
+#include "LogText.h"
 #include "platform/net/PrivateFile.h"
 
 namespace kolibri::devbackend {
@@ -22,19 +24,9 @@ void WriteToStandardError(const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-// Client text in a log line: printable ASCII only, and not too much of it.
+// Client text in a log line; "?" for none.
 std::string Logged(std::string_view text) {
-    if (text.empty()) {
-        return std::string(UNKNOWN);
-    }
-    std::string shown(text.substr(0, LOGGED_TEXT_LIMIT));
-    for (char& c : shown) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte >= 0x7f) {
-            c = '?';
-        }
-    }
-    return text.size() > LOGGED_TEXT_LIMIT ? shown + "..." : shown;
+    return text.empty() ? std::string(UNKNOWN) : LogText(text, LOGGED_TEXT_LIMIT);
 }
 
 std::filesystem::path CheckedKeyFile(const std::filesystem::path& keyFile) {
@@ -67,15 +59,20 @@ struct DevBackend::Impl {
         throw DevBackendError(error.what());
     }
 
-    void WriteLine(const HttpRequest& request, const HttpResponse& response) const {
-        logSink(Logged(request.method) + " " + Logged(request.path) + " " + std::to_string(response.status) +
-                " " + response.note);
+    // Runs on the listener's one thread only.
+    void WriteLine(const HttpRequest& request, const HttpResponse& response) {
+        std::string line = Logged(request.method) + " " + Logged(request.path) + " " +
+                           std::to_string(response.status) + " " + response.note;
+        for (const std::string& admitted : logRate.Admit(std::move(line), LineRateLimiter::Clock::now())) {
+            logSink(admitted);
+        }
     }
 
     BackendStore store;
     ApiHandler handler;
     HttpsServer server;
     LogSink logSink = WriteToStandardError;
+    LineRateLimiter logRate{LogRate{}};
     std::thread listener;
     bool stopped = false;
     std::uint16_t port = 0;

@@ -11,6 +11,7 @@
 #include "BackendTestClient.h"
 #include "DevBackend.h"
 #include "HttpsServer.h"
+#include "LogText.h"
 #include "RawTlsClient.h"
 #include "platform/net/SelfSignedCert.h"
 #include "support/TempDir.h"
@@ -135,6 +136,17 @@ TEST_F(DevBackendTest, WritesOneMaskedLinePerRequestWithoutSecrets) {
         EXPECT_EQ(line.find("jose"), std::string::npos) << line;
         EXPECT_EQ(line.find(secrets.secret), std::string::npos) << line;
     }
+}
+
+TEST_F(DevBackendTest, CutsLongClientValuesInItsLogLine) {
+    Backend();
+    const std::string device(7000, 'd');
+    ASSERT_TRUE(Client(device).Call("ssv_req", {{"sp", "admob"}}).has_value());
+    ASSERT_TRUE(Client().Call("ad_req_info", {{"sus", "1"}, {"ad", std::string(1500, 'n')}}).has_value());
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[0].ends_with(" device=" + std::string(LOGGED_VALUE_LIMIT, 'd') + "...")) << lines[0];
+    for (const std::string& line : lines) EXPECT_LT(line.size(), 400u) << line;
 }
 
 TEST_F(DevBackendTest, AnswersBadRequestsWithAStatusAndKeepsServing) {
