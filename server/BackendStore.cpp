@@ -4,6 +4,7 @@
 
 #include "platform/crypto/Hex.h"
 #include "platform/crypto/Random.h"
+#include "platform/store/SqliteProblem.h"
 
 namespace kolibri::devbackend {
 namespace {
@@ -61,7 +62,7 @@ std::string_view ToString(ConfirmOutcome outcome) {
 BackendStore::BackendStore(const std::string& path, StoreLimits limits) : limits(limits), db(path) {
     // SCHEMA holds several statements; sqlite3_exec runs them all.
     if (sqlite3_exec(db.Handle(), std::string(SCHEMA).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-        throw SqliteError(std::string("schema: ") + sqlite3_errmsg(db.Handle()));
+        throw SqliteError("backend state " + path + ": " + SqliteProblem(db.Handle()));
     }
 }
 

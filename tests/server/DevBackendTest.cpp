@@ -364,6 +364,27 @@ TEST_F(DevBackendTest, RefusesAPrivateKeyOtherUsersCanRead) {
     }
 }
 
+TEST(DevBackendSetupTest, NamesAStateFileThatIsNoDatabaseOrAFolderAndSaysWhatIsWrong) {
+    const TempDir dir;
+    net::SelfSignedCert::Generate({.validDays = CERT_DAYS}).WritePem(dir / "cert.pem", dir / "key.pem");
+    const std::filesystem::path junk = dir / "dev-backend.db";
+    std::ofstream(junk) << std::string(4096, 'j');
+    const std::filesystem::path folder = dir / "folder.db";
+    std::filesystem::create_directory(folder);
+    const std::pair<std::filesystem::path, std::string> cases[] = {
+        {junk, "not a database"}, {folder, "is a folder where a file should be"}};
+    for (const auto& [state, words] : cases) {
+        try {
+            DevBackend refused(DevBackendConfig{}, GenerateBackendSecrets(), dir / "cert.pem",
+                               dir / "key.pem", state.string());
+            ADD_FAILURE() << "opened " << state;
+        } catch (const std::exception& error) {
+            EXPECT_NE(std::string(error.what()).find(state.string()), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find(words), std::string::npos) << error.what();
+        }
+    }
+}
+
 TEST(DevBackendSetupTest, RefusesAMissingCertificate) {
     const TempDir dir;
     EXPECT_THROW(DevBackend(DevBackendConfig{}, GenerateBackendSecrets(), dir / "none.pem", dir / "none.key",

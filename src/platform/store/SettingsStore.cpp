@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "platform/net/PrivateFile.h"
+#include "platform/store/SqliteProblem.h"
 
 namespace kolibri {
 
@@ -281,11 +282,7 @@ void SettingsStore::ReportError(std::string_view operation, std::string_view key
 }
 
 std::string SettingsStore::LastError() const {
-    if (db_ == nullptr) {
-        return "out of memory";
-    }
-    return std::string(sqlite3_errmsg(db_.get())) + " (code " +
-           std::to_string(sqlite3_extended_errcode(db_.get())) + ")";
+    return SqliteProblem(db_.get());
 }
 
 }  // namespace kolibri

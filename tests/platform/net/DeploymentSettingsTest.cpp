@@ -154,6 +154,18 @@ TEST(DeploymentSettingsTest, SavedDevelopmentSettingsStillLoadAfterTheirFolderMo
     EXPECT_TRUE(fs::exists(*moved.CaFile()));
 }
 
+TEST(DeploymentSettingsTest, AFolderInPlaceOfTheFileIsSaidToBeOne) {
+    test::TempDir dir;
+    fs::create_directory(dir / "deployment.json");
+    try {
+        (void)DeploymentSettings::Load(dir / "deployment.json");
+        ADD_FAILURE() << "loaded a folder";
+    } catch (const DeploymentSettingsError& error) {
+        EXPECT_THAT(error.what(),
+                    HasSubstr((dir / "deployment.json").string() + " is a folder where a file should be"));
+    }
+}
+
 TEST(DeploymentSettingsTest, TakesKeyAndIvAsHexAndWritesBinaryOnesBackAsHex) {
     test::TempDir dir;
     const std::string binaryKey("\x00\x01\xfe\xff\x10\x20\x30\x40\x50\x60\x70\x80\x90\xa0\xb0\xc0", 16);

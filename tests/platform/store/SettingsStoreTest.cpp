@@ -272,7 +272,7 @@ TEST_F(SettingsStoreFileTest, OpeningFailureNamesThePathAndTheCause) {
     const std::vector<Case> cases{
         {notADirectory / "sub" / "settings.db", "folder"},
         {garbage, "not a database"},
-        {directory, "unable to open"},
+        {directory, "is a folder where a file should be"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.string());
