@@ -12,7 +12,8 @@ namespace {
 // The development settings pin the certificate that was generated beside them.
 bool IsDevelopmentInstallation(const net::DeploymentSettings& s, const std::filesystem::path& dataDir) {
     const auto dev = net::DeploymentSettings::DevelopmentCertPaths(dataDir);
-    return s.CaFile() && std::filesystem::equivalent(*s.CaFile(), dev.certFile);
+    std::error_code missing;
+    return s.CaFile() && std::filesystem::equivalent(*s.CaFile(), dev.certFile, missing);
 }
 }  // namespace
 

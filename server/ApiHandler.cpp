@@ -10,6 +10,7 @@
 #include <chrono>
 #include <nlohmann/json.hpp>
 
+#include "LogText.h"
 #include "backend/protocol/LogMask.h"
 
 namespace kolibri::devbackend {
@@ -31,18 +32,6 @@ std::optional<std::int32_t> ParseVersion(std::string_view text) {
         return std::nullopt;
     }
     return version;
-}
-
-// Replaces what must not reach a log line from client text: control characters and bytes outside ASCII.
-std::string Printable(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte >= 0x7f) {
-            c = '?';
-        }
-    }
-    return out;
 }
 
 std::string_view YesNo(bool value) {
@@ -81,7 +70,7 @@ std::optional<std::string> TextParam(const json& params, const char* key) {
 }
 
 ApiResponse Refuse(const ApiRequest& request, int status, std::string_view reason) {
-    return {status, std::string(reason) + "\n", Printable(request.api) + " refused: " + std::string(reason)};
+    return {status, std::string(reason) + "\n", LogText(request.api) + " refused: " + std::string(reason)};
 }
 
 }  // namespace
@@ -155,7 +144,8 @@ ApiResponse ApiHandler::Handle(const ApiRequest& request) {
     try {
         return (this->*(route->api))(Call{request, std::move(params), clock(), *version});
     } catch (const std::exception& error) {
-        return {HTTP_INTERNAL_ERROR, "internal error\n", request.api + " failed: " + Printable(error.what())};
+        return {HTTP_INTERNAL_ERROR, "internal error\n",
+                LogText(request.api) + " failed: " + LogText(error.what(), LOGGED_PARAMS_LIMIT)};
     }
 }
 
@@ -243,10 +233,10 @@ ApiResponse ApiHandler::VerificationConfirm(const Call& call) {
 ApiResponse ApiHandler::Reply(const Call& call, const std::string& bodyJson, std::string_view outcome) const {
     std::string note = call.request.api + " " + std::string(outcome);
     if (!call.params.empty()) {
-        note += " " + Vantor::MaskEmails(AsciiJson(call.params));
+        note += " " + LogText(Vantor::MaskEmails(AsciiJson(call.params)), LOGGED_PARAMS_LIMIT);
     }
     if (!call.request.device.empty()) {
-        note += " device=" + Printable(call.request.device);
+        note += " device=" + LogText(call.request.device);
     }
     return {HTTP_OK, cipher.Encrypt(bodyJson), note};
 }

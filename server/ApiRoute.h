@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "ApiHandler.h"
-#include "HttpConnection.h"
+#include "HttpExchange.h"
 
 namespace kolibri::devbackend {
 

@@ -4,6 +4,7 @@
 
 #include "platform/crypto/Hex.h"
 #include "platform/crypto/Random.h"
+#include "platform/store/SqliteProblem.h"
 
 namespace kolibri::devbackend {
 namespace {
@@ -26,6 +27,7 @@ CREATE TABLE IF NOT EXISTS verifications (
   confirmed_at INTEGER NOT NULL
 );
 CREATE INDEX IF NOT EXISTS verifications_by_device_day ON verifications(device, day);
+CREATE INDEX IF NOT EXISTS calls_by_device ON calls(device);
 CREATE TABLE IF NOT EXISTS ad_requests (
   id INTEGER PRIMARY KEY,
   device TEXT NOT NULL,
@@ -57,10 +59,10 @@ std::string_view ToString(ConfirmOutcome outcome) {
     return "unknown";
 }
 
-BackendStore::BackendStore(const std::string& path) : db(path) {
+BackendStore::BackendStore(const std::string& path, StoreLimits limits) : limits(limits), db(path) {
     // SCHEMA holds several statements; sqlite3_exec runs them all.
     if (sqlite3_exec(db.Handle(), std::string(SCHEMA).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-        throw SqliteError(std::string("schema: ") + sqlite3_errmsg(db.Handle()));
+        throw SqliteError("backend state " + path + ": " + SqliteProblem(db.Handle()));
     }
 }
 
@@ -68,12 +70,22 @@ std::string BackendStore::IssueCall(std::string_view device, std::string_view pr
                                     std::int64_t nowSeconds) {
     const std::string id = crypto::HexEncode(crypto::RandomBytes(CALL_ID_BYTES));
     const std::lock_guard lock(mutex);
+    SqliteTransaction transaction(db);
     db.Prepare("INSERT INTO calls (id, device, provider, issued_at) VALUES (?, ?, ?, ?)")
         .Bind(1, id)
         .Bind(2, device)
         .Bind(3, provider)
         .Bind(4, nowSeconds)
         .Step();
+    // Confirmed calls stay: they are what refuses a second confirmation.
+    db.Prepare(
+          "DELETE FROM calls WHERE rowid IN (SELECT calls.rowid FROM calls LEFT JOIN verifications ON "
+          "verifications.call_id = calls.id WHERE calls.device = ? AND verifications.call_id IS NULL "
+          "ORDER BY calls.rowid DESC LIMIT -1 OFFSET ?)")
+        .Bind(1, device)
+        .Bind(2, limits.openCallsPerDevice)
+        .Step();
+    transaction.Commit();
     return id;
 }
 
@@ -131,6 +143,10 @@ void BackendStore::RecordAdRequest(std::string_view device, std::string_view ad,
         .Bind(2, ad)
         .Bind(3, std::int64_t{success ? 1 : 0})
         .Bind(4, nowSeconds)
+        .Step();
+    // Report ids only grow, so the window is the latest ids.
+    db.Prepare("DELETE FROM ad_requests WHERE id <= last_insert_rowid() - ?")
+        .Bind(1, limits.adRequestWindow)
         .Step();
 }
 

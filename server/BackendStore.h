@@ -21,12 +21,22 @@ enum class ConfirmOutcome {
 
 [[nodiscard]] std::string_view ToString(ConfirmOutcome outcome);
 
+// How much the state may hold, whatever clients send: a client with the secret can ask for call ids and
+// report ad requests as fast as the server answers.
+struct StoreLimits {
+    // Unconfirmed call ids per device; issuing one more forgets that device's oldest open one.
+    std::int64_t openCallsPerDevice = 32;
+    // The most recent ad request reports kept; older ones are dropped as new ones arrive.
+    std::int64_t adRequestWindow = 10'000;
+};
+
 class BackendStore {
   public:
     // path ":memory:" keeps the state for the lifetime of this object only.
-    explicit BackendStore(const std::string& path);
+    explicit BackendStore(const std::string& path, StoreLimits limits = {});
 
-    // Opens a verification call for one rewarded view; returns its new random id.
+    // Opens a verification call for one rewarded view; returns its new random id. The device's oldest
+    // open calls beyond the limit expire: confirming them is then an unknown call.
     [[nodiscard]] std::string IssueCall(std::string_view device, std::string_view provider,
                                         std::int64_t nowSeconds);
 
@@ -50,6 +60,7 @@ class BackendStore {
     [[nodiscard]] std::int64_t CountRows(std::string_view sql);
     [[nodiscard]] std::int32_t ConfirmedOnDayLocked(std::string_view device, std::int64_t day);
 
+    const StoreLimits limits;
     std::mutex mutex;
     SqliteDatabase db;
 };

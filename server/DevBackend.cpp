@@ -1,5 +1,5 @@
-// Glue of the development backend: the TLS listener and its thread, the HTTP side of each connection, the
-// api route and the one log line per response.
+// Glue of the development backend: the HTTPS listener and its thread, the api route and the one log line
+// per response.
 #include "DevBackend.h"
 
 #include <atomic>
@@ -8,8 +8,8 @@
 #include "ApiHandler.h"
 #include "ApiRoute.h"
 #include "BackendStore.h"
-#include "HttpConnection.h"
-#include "TlsHttpServer.h"
+#include "LineRateLimiter.h"
+#include "LogText.h"
 #include "platform/net/PrivateFile.h"
 
 namespace kolibri::devbackend {
@@ -24,19 +24,9 @@ void WriteToStandardError(const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-// Client text in a log line: printable ASCII only, and not too much of it.
+// Client text in a log line; "?" for none.
 std::string Logged(std::string_view text) {
-    if (text.empty()) {
-        return std::string(UNKNOWN);
-    }
-    std::string shown(text.substr(0, LOGGED_TEXT_LIMIT));
-    for (char& c : shown) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte >= 0x7f) {
-            c = '?';
-        }
-    }
-    return text.size() > LOGGED_TEXT_LIMIT ? shown + "..." : shown;
+    return text.empty() ? std::string(UNKNOWN) : LogText(text, LOGGED_TEXT_LIMIT);
 }
 
 std::filesystem::path CheckedKeyFile(const std::filesystem::path& keyFile) {
@@ -52,42 +42,46 @@ std::filesystem::path CheckedKeyFile(const std::filesystem::path& keyFile) {
 
 struct DevBackend::Impl {
     Impl(DevBackendConfig config, const BackendSecrets& secrets, const std::filesystem::path& certFile,
-         const std::filesystem::path& keyFile, const std::string& statePath)
+         const std::filesystem::path& keyFile, const std::string& statePath, const HttpsServerLimits& limits)
         : store(statePath),
           handler(std::move(config), secrets, store),
-          server(MakeServer(certFile, CheckedKeyFile(keyFile))) {}
+          server(MakeServer(certFile, CheckedKeyFile(keyFile), limits)) {}
 
-    TlsHttpServer MakeServer(const std::filesystem::path& certFile,
-                             const std::filesystem::path& keyFile) try {
-        return TlsHttpServer(certFile, keyFile, TlsServerLimits{}, [this] {
-            return HttpConnection(
-                HttpLimits{},
-                [this](const HttpRequest& request) { return ServeApiRequest(handler, request); },
-                [this](const HttpRequest& request, const HttpResponse& response) {
-                    WriteLine(request, response);
-                });
-        });
-    } catch (const TlsServerError& error) {
+    HttpsServer MakeServer(const std::filesystem::path& certFile, const std::filesystem::path& keyFile,
+                           const HttpsServerLimits& limits) try {
+        return HttpsServer(
+            certFile, keyFile, limits,
+            [this](const HttpRequest& request) { return ServeApiRequest(handler, request); },
+            [this](const HttpRequest& request, const HttpResponse& response) {
+                WriteLine(request, response);
+            });
+    } catch (const HttpsServerError& error) {
         throw DevBackendError(error.what());
     }
 
-    void WriteLine(const HttpRequest& request, const HttpResponse& response) const {
-        logSink(Logged(request.method) + " " + Logged(request.path) + " " + std::to_string(response.status) +
-                " " + response.note);
+    // Runs on the listener's one thread only.
+    void WriteLine(const HttpRequest& request, const HttpResponse& response) {
+        std::string line = Logged(request.method) + " " + Logged(request.path) + " " +
+                           std::to_string(response.status) + " " + response.note;
+        for (const std::string& admitted : logRate.Admit(std::move(line), LineRateLimiter::Clock::now())) {
+            logSink(admitted);
+        }
     }
 
     BackendStore store;
     ApiHandler handler;
-    TlsHttpServer server;
+    HttpsServer server;
     LogSink logSink = WriteToStandardError;
+    LineRateLimiter logRate{LogRate{}};
     std::thread listener;
     bool stopped = false;
     std::uint16_t port = 0;
 };
 
 DevBackend::DevBackend(DevBackendConfig config, BackendSecrets secrets, const std::filesystem::path& certFile,
-                       const std::filesystem::path& keyFile, const std::string& statePath)
-    : impl(std::make_unique<Impl>(std::move(config), secrets, certFile, keyFile, statePath)) {}
+                       const std::filesystem::path& keyFile, const std::string& statePath,
+                       const HttpsServerLimits& limits)
+    : impl(std::make_unique<Impl>(std::move(config), secrets, certFile, keyFile, statePath, limits)) {}
 
 DevBackend::~DevBackend() {
     Stop();
@@ -106,7 +100,7 @@ std::uint16_t DevBackend::Start(std::uint16_t port) {
     }
     try {
         impl->port = impl->server.Bind(std::string(HOST), port);
-    } catch (const TlsServerError& error) {
+    } catch (const HttpsServerError& error) {
         throw DevBackendError(error.what());
     }
     // Connections wait in the listen queue until Run() accepts them, so the port works from here on.

@@ -13,6 +13,7 @@
 
 #include "BackendSecrets.h"
 #include "DevBackendConfig.h"
+#include "HttpsServer.h"
 
 namespace kolibri::devbackend {
 
@@ -33,9 +34,11 @@ class DevBackend {
     static constexpr std::string_view HOST = "127.0.0.1";
 
     // Loads the certificate and key and opens the state database (":memory:" for none that outlives this
-    // object). Throws DevBackendError or SqliteError.
+    // object). `limits` bound every connection (tests shorten the deadlines). Throws DevBackendError or
+    // SqliteError.
     DevBackend(DevBackendConfig config, BackendSecrets secrets, const std::filesystem::path& certFile,
-               const std::filesystem::path& keyFile, const std::string& statePath);
+               const std::filesystem::path& keyFile, const std::string& statePath,
+               const HttpsServerLimits& limits = {});
     ~DevBackend();
     DevBackend(const DevBackend&) = delete;
     DevBackend& operator=(const DevBackend&) = delete;

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "platform/net/PrivateFile.h"
+#include "platform/store/SqliteProblem.h"
 
 namespace kolibri::devbackend {
 namespace {
@@ -12,8 +13,11 @@ constexpr std::string_view IN_MEMORY = ":memory:";
 // How long a statement waits for another connection's lock before failing.
 constexpr int BUSY_TIMEOUT_MS = 2000;
 
+// Names the file: the same words may come from the state of any backend.
 [[noreturn]] void Fail(sqlite3* db, std::string_view what) {
-    throw SqliteError(std::string(what) + ": " + (db != nullptr ? sqlite3_errmsg(db) : "out of memory"));
+    const char* file = db != nullptr ? sqlite3_db_filename(db, "main") : nullptr;
+    const std::string where = file != nullptr && *file != '\0' ? std::string(file) : "in-memory state";
+    throw SqliteError("backend state " + where + ": " + std::string(what) + ": " + SqliteProblem(db));
 }
 
 }  // namespace
@@ -84,7 +88,7 @@ SqliteDatabase::SqliteDatabase(const std::string& path) {
         path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
     db.reset(raw);  // closed even when opening failed
     if (result != SQLITE_OK) {
-        Fail(raw, "open " + path);
+        throw SqliteError("backend state " + path + ": cannot open: " + SqliteProblem(raw));
     }
     sqlite3_busy_timeout(raw, BUSY_TIMEOUT_MS);
 }

@@ -1,5 +1,5 @@
 // Small RAII layer over SQLite: a connection, prepared statements and an immediate transaction that rolls
-// back unless committed. Failures throw SqliteError with SQLite's message.
+// back unless committed. Failures throw SqliteError naming the file and saying what is wrong in words.
 #pragma once
 
 #include <sqlite3.h>

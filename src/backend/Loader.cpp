@@ -51,8 +51,13 @@ kolibri::Routine Loader::NoReplyTimeout(std::uint64_t attempt) {
 
 void Loader::Receive(const std::string& result) {
     const auto data = DecodeLoadData(result);
-    if (!data) return;
     answered = attempts;
+    if (!data) {
+        // The connection works; what came back is the fault, and the player may ask again.
+        ShowButtons(true, false, true);
+        if (info) info->SetText(badReplyText);
+        return;
+    }
     if (data->success != YES || data->mantain == YES) {
         ShowButtons(true, false, true);
         if (info) info->SetText(data->info);

@@ -27,6 +27,8 @@ class Loader : public kolibri::Component {
     // Seconds without any reply after which the player may check again or quit.
     float waitTimeout = 40.0f;
     std::string noReplyText = "No connection to the server.";
+    // Shown with check again and quit when the backend answered with something that is no start-up reply.
+    std::string badReplyText = "The server answered, but not in a way this game understands.";
 
     template <class F>
     void Fields(F& f) {
@@ -37,6 +39,7 @@ class Loader : public kolibri::Component {
         f("info", info);
         f("waitTimeout", waitTimeout);
         f("noReplyText", noReplyText);
+        f("badReplyText", badReplyText);
     }
 
     static void Methods(kolibri::MethodTable<Loader>& m) {

@@ -110,6 +110,8 @@ kolibri::Routine Server::RequestGet(std::string api, kolibri::net::TransferId id
         co_return;
     }
     if (debug) Logger::Log("Return-> " + *reply);
+    // Callers decode the reply themselves and stay silent on one they cannot read: say so here, once.
+    if (!IsReplyRecord(*reply)) Logger::Log("Reply is not a record-> " + api);
     if (cb) cb(*reply);
 }
 

@@ -69,6 +69,29 @@ TEST_F(StartupCheck, AFreshRunAsksTheEmbeddedBackendStoresTheAdSettingsAndLoadsT
     }
 }
 
+TEST_F(StartupCheck, StartsAgainFromADataFolderThatWasMovedEvenWhenItsSettingsNameTheOldPlace) {
+    ASSERT_EQ(Run().exitCode, 0);
+    // Settings written by earlier builds name the certificate by its absolute path.
+    const std::filesystem::path settingsFile = data.Path() / "deployment.json";
+    std::ifstream in(settingsFile);
+    nlohmann::json settings = nlohmann::json::parse(in);
+    in.close();
+    EXPECT_EQ(settings["CA_FILE"], "dev-backend-cert.pem");
+    settings["CA_FILE"] = (data.Path() / "dev-backend-cert.pem").string();
+    std::ofstream(settingsFile) << settings.dump();
+
+    const TempDir elsewhere;
+    const std::filesystem::path moved = elsewhere / "restored";
+    std::filesystem::rename(data.Path(), moved);
+    const auto result = RunProcess(KOLIBRI_EXE, {"--headless", "--data", moved.string(), "--trace", "-"});
+    std::filesystem::rename(moved, data.Path());
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const TraceLog events(result.out);
+    ASSERT_EQ(events.Of("http_done").size(), 1u) << result.err;
+    EXPECT_EQ(events.Of("http_done")[0]["ok"], true);
+    EXPECT_EQ(events.Of("scene").back()["name"], "Match");
+}
+
 struct HeldCase {
     const char* name;
     std::string config;  // the data folder's dev-backend.json

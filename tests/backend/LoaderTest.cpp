@@ -184,8 +184,10 @@ INSTANTIATE_TEST_SUITE_P(
                   Screen::Maintenance, "Odd"},
         ReplyCase{"NoSuccessKeyCountsAsFailure", std::nullopt, R"({"mantain":"no","update":"no"})",
                   Screen::Maintenance, ""},
-        ReplyCase{"NotAnObjectLeavesTheScreenWaiting", std::nullopt, R"(["success","yes"])", Screen::Waiting,
-                  LOADING}),
+        ReplyCase{"AnArraySaysTheServerAnsweredBadly", std::nullopt, R"(["success","yes"])",
+                  Screen::Maintenance, Vantor::Loader().badReplyText},
+        ReplyCase{"TextThatIsNoJsonSaysTheServerAnsweredBadly", std::nullopt, R"({"success":"yes",)",
+                  Screen::Maintenance, Vantor::Loader().badReplyText}),
     CaseName());
 
 TEST_F(LoaderTest, NothingIsShownWhileTheCheckIsUnderWay) {

@@ -397,6 +397,39 @@ TEST_P(ServerFault, LogsOneLineCallsNothingStoresNothingAndTheNextRequestWorks) 
     EXPECT_TRUE(LogTexts(mark).empty());
 }
 
+struct UnusableReplyCase {
+    const char* name;
+    std::string reply;
+};
+
+class ServerUnusableReply : public ServerTest, public ::testing::WithParamInterface<UnusableReplyCase> {};
+
+TEST_P(ServerUnusableReply, LogsOneLineNamingTheCallAndStillHandsTheReplyToTheCaller) {
+    TempDir scratch;
+    const auto faulty =
+        FaultKit{harness, scratch}.Replying(HTTP_OK, harness.Cipher().Encrypt(GetParam().reply));
+    harness.PointAt(faulty->Port());
+    Load(SHORT_LIMITS_SCENE);
+    const std::size_t mark = Mark();
+    int calls = 0;
+    Client().Get("game_info", "", [&](const std::string&) { ++calls; });
+    ASSERT_TRUE(StepUntilEnded(1, mark));
+    EXPECT_EQ(calls, 1);
+    EXPECT_THAT(LogTexts(mark), ::testing::ElementsAre("Reply is not a record-> game_info"));
+}
+
+constexpr std::size_t DEEP_NESTING = 200'000;
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, ServerUnusableReply,
+    ::testing::Values(UnusableReplyCase{"NotJson", "not json"},
+                      UnusableReplyCase{"CutOffObject", R"({"success":"yes",)"},
+                      UnusableReplyCase{"Array", R"(["success","yes"])"}, UnusableReplyCase{"Number", "42"},
+                      UnusableReplyCase{"DeeplyNested",
+                                        std::string(DEEP_NESTING, '[') + std::string(DEEP_NESTING, ']')},
+                      UnusableReplyCase{"DeeplyNestedAndOpen", std::string(DEEP_NESTING, '[')}),
+    CaseName());
+
 INSTANTIATE_TEST_SUITE_P(
     Faults, ServerFault,
     ::testing::Values(

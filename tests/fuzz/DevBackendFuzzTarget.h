@@ -1,11 +1,15 @@
 // Body of the development backend's request fuzz target, shared by the libFuzzer executable and the corpus
 // replay test. The input is what a client sends on one connection after the TLS handshake: its first byte
-// picks the size of the reads it arrives in, the rest are the bytes. They go through the backend's own HTTP
-// plumbing and api route into the api handler (fixed secrets, an in-memory store), once whole and once in
-// pieces. Invariants: the same statuses either way, only GET requests reach a handler, nothing beyond the
-// limits is ever held, and every answer is a well-formed response.
+// picks the size of the reads it arrives in, the rest are the bytes. They go through Beast's request parser
+// under the backend's limits and admission rules, and admitted requests through the api route into the api
+// handler (fixed secrets, an in-memory store), once whole and once in pieces, as the listener reads them.
+// Invariants: the same statuses either way, only GET requests reach a handler, nothing beyond the limits is
+// ever held, and every admitted request gets a status the protocol knows.
 #pragma once
 
+#include <algorithm>
+#include <boost/asio/buffer.hpp>
+#include <boost/beast/http/error.hpp>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,7 +19,7 @@
 #include "ApiHandler.h"
 #include "ApiRoute.h"
 #include "BackendStore.h"
-#include "HttpConnection.h"
+#include "RequestAdmission.h"
 
 namespace kolibri::fuzz {
 
@@ -36,56 +40,84 @@ inline devbackend::DevBackendConfig FuzzBackendConfig() {
 
 struct ConnectionRun {
     std::vector<int> statuses;
-    std::string output;
     std::size_t maxBuffered = 0;
     bool onlyGetsHandled = true;
 };
 
+// The listener's reading of one connection without sockets: whole heads (and small bodies) are parsed
+// from what has arrived so far, each admitted request answered, and the first refusal ends the connection.
 inline ConnectionRun RunConnection(std::string_view bytes, std::size_t readSize) {
     const devbackend::BackendSecrets secrets{std::string(FUZZ_SECRET),
                                              crypto::AesKey::FromBytes(FUZZ_KEY).value(),
                                              crypto::AesIv::FromBytes(FUZZ_IV).value()};
     devbackend::BackendStore store(":memory:");
     devbackend::ApiHandler handler(FuzzBackendConfig(), secrets, store, [] { return FUZZ_NOW; });
+    const devbackend::HttpsServerLimits limits;
+    const std::size_t bufferLimit = limits.headBytes + limits.bodyBytes + readSize;
     ConnectionRun run;
-    devbackend::HttpConnection connection(
-        devbackend::HttpLimits{},
-        [&](const devbackend::HttpRequest& request) {
-            run.onlyGetsHandled = run.onlyGetsHandled && request.method == "GET";
-            return devbackend::ServeApiRequest(handler, request);
-        },
-        [&](const devbackend::HttpRequest&, const devbackend::HttpResponse& response) {
-            run.statuses.push_back(response.status);
-        });
-    for (std::size_t at = 0; at < bytes.size() && !connection.Closing(); at += readSize) {
-        connection.Receive(bytes.substr(at, readSize));
-        run.output += connection.TakeOutput();
-        run.maxBuffered = std::max(run.maxBuffered, connection.Buffered());
+    std::string buffered;
+    std::size_t at = 0;
+    const auto arrive = [&] {
+        if (at >= bytes.size() || buffered.size() >= bufferLimit) {
+            return false;
+        }
+        const std::size_t take = std::min({readSize, bytes.size() - at, bufferLimit - buffered.size()});
+        buffered.append(bytes.substr(at, take));
+        at += take;
+        run.maxBuffered = std::max(run.maxBuffered, buffered.size());
+        return true;
+    };
+    for (std::size_t served = 0; served < limits.requestsPerConnection;) {
+        devbackend::RequestParser parser;
+        devbackend::ApplyLimits(parser, limits);
+        boost::system::error_code error;
+        while (!parser.is_header_done() || !parser.is_done()) {
+            const std::size_t used = parser.put(boost::asio::buffer(buffered), error);
+            buffered.erase(0, used);
+            if (error == boost::beast::http::error::need_more) {
+                error = {};
+                if (arrive()) {
+                    continue;
+                }
+                if (buffered.size() >= bufferLimit) {
+                    error = boost::beast::http::error::buffer_overflow;
+                }
+                break;
+            }
+            if (error || (parser.is_header_done() && devbackend::RefusalForHead(parser, limits))) {
+                break;
+            }
+        }
+        if (error) {
+            if (devbackend::IsRequestFault(error)) {
+                run.statuses.push_back(devbackend::RefusalForFault(error, buffered.size(), limits).status);
+            }
+            return run;
+        }
+        if (!parser.is_header_done()) {
+            return run;  // the connection ended mid-request
+        }
+        if (const auto refusal = devbackend::RefusalForHead(parser, limits)) {
+            run.statuses.push_back(refusal->status);
+            return run;
+        }
+        if (!parser.is_done()) {
+            return run;
+        }
+        const devbackend::HttpRequest request = devbackend::PlainRequest(parser);
+        run.onlyGetsHandled = run.onlyGetsHandled && request.method == "GET";
+        run.statuses.push_back(devbackend::ServeApiRequest(handler, request).status);
+        ++served;
+        if (!parser.get().keep_alive()) {
+            return run;
+        }
     }
     return run;
 }
 
-// Each response of the output: a status line, header lines, a Content-Length that the body matches.
-inline bool AreWellFormedResponses(std::string_view output, std::size_t expected) {
-    std::size_t count = 0;
-    while (!output.empty()) {
-        const std::size_t headEnd = output.find("\r\n\r\n");
-        if (!output.starts_with("HTTP/1.1 ") || headEnd == std::string_view::npos) {
-            return false;
-        }
-        const std::string_view head = output.substr(0, headEnd);
-        const std::size_t lengthAt = head.find("\r\nContent-Length: ");
-        if (lengthAt == std::string_view::npos) {
-            return false;
-        }
-        const std::size_t length = std::stoul(std::string(head.substr(lengthAt + 18)));
-        if (output.size() < headEnd + 4 + length) {
-            return false;
-        }
-        output.remove_prefix(headEnd + 4 + length);
-        ++count;
-    }
-    return count == expected;
+inline bool IsKnownStatus(int status) {
+    constexpr int KNOWN[] = {200, 400, 403, 404, 405, 413, 414, 431, 500};
+    return std::find(std::begin(KNOWN), std::end(KNOWN), status) != std::end(KNOWN);
 }
 
 inline bool FuzzDevBackendRequests(const std::uint8_t* data, std::size_t size) {
@@ -96,11 +128,10 @@ inline bool FuzzDevBackendRequests(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     const ConnectionRun whole = RunConnection(bytes, bytes.size() + 1);
     const ConnectionRun pieces = RunConnection(bytes, readSize);
-    const devbackend::HttpLimits limits;
+    const devbackend::HttpsServerLimits limits;
     return whole.statuses == pieces.statuses && whole.onlyGetsHandled && pieces.onlyGetsHandled &&
-           pieces.maxBuffered <= limits.headBytes &&
-           AreWellFormedResponses(whole.output, whole.statuses.size()) &&
-           AreWellFormedResponses(pieces.output, pieces.statuses.size());
+           pieces.maxBuffered <= limits.headBytes + limits.bodyBytes + readSize &&
+           std::all_of(whole.statuses.begin(), whole.statuses.end(), IsKnownStatus);
 }
 
 }  // namespace kolibri::fuzz

@@ -10,8 +10,9 @@
 #include "BackendStore.h"
 #include "BackendTestClient.h"
 #include "DevBackend.h"
+#include "HttpsServer.h"
+#include "LogText.h"
 #include "RawTlsClient.h"
-#include "TlsHttpServer.h"
 #include "platform/net/SelfSignedCert.h"
 #include "support/TempDir.h"
 
@@ -135,6 +136,17 @@ TEST_F(DevBackendTest, WritesOneMaskedLinePerRequestWithoutSecrets) {
         EXPECT_EQ(line.find("jose"), std::string::npos) << line;
         EXPECT_EQ(line.find(secrets.secret), std::string::npos) << line;
     }
+}
+
+TEST_F(DevBackendTest, CutsLongClientValuesInItsLogLine) {
+    Backend();
+    const std::string device(7000, 'd');
+    ASSERT_TRUE(Client(device).Call("ssv_req", {{"sp", "admob"}}).has_value());
+    ASSERT_TRUE(Client().Call("ad_req_info", {{"sus", "1"}, {"ad", std::string(1500, 'n')}}).has_value());
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[0].ends_with(" device=" + std::string(LOGGED_VALUE_LIMIT, 'd') + "...")) << lines[0];
+    for (const std::string& line : lines) EXPECT_LT(line.size(), 400u) << line;
 }
 
 TEST_F(DevBackendTest, AnswersBadRequestsWithAStatusAndKeepsServing) {
@@ -282,7 +294,9 @@ TEST_F(DevBackendTest, RefusesOtherMethodsAndOversizedRequestsWithoutRunningAHan
          413},
         {"too many header fields", RequestBytes("ssv_req", issue, "GET", manyHeaders), 431},
         // A head that never ends: refused once it passes the limit.
-        {"endless header line", RequestBytes("ssv_req", issue).substr(0, 60) + std::string(16 * 1024, 'h'),
+        {"endless header line",
+         RequestBytes("ssv_req", issue).substr(0, RequestBytes("ssv_req", issue).find("\r\n") + 2) +
+             "x-long: " + std::string(16 * 1024, 'h'),
          431},
     };
     for (const Case& c : cases) {
@@ -315,7 +329,7 @@ TEST_F(DevBackendTest, IdleKeptAliveConnectionsNeverHoldBackARequest) {
 TEST_F(DevBackendTest, AtTheConnectionLimitTheLongestIdleConnectionMakesRoom) {
     Backend();
     std::vector<std::unique_ptr<RawTlsClient>> idle;
-    for (std::size_t i = 0; i < TlsServerLimits{}.maxConnections; ++i) idle.push_back(IdleConnection());
+    for (std::size_t i = 0; i < HttpsServerLimits{}.maxConnections; ++i) idle.push_back(IdleConnection());
 
     EXPECT_TRUE(Client().Call("game_info").has_value());
     EXPECT_TRUE(idle.front()->ClosedByServer());
@@ -347,6 +361,27 @@ TEST_F(DevBackendTest, RefusesAPrivateKeyOtherUsersCanRead) {
     } catch (const DevBackendError& error) {
         EXPECT_NE(std::string(error.what()).find("chmod 600 " + keyFile.string()), std::string::npos)
             << error.what();
+    }
+}
+
+TEST(DevBackendSetupTest, NamesAStateFileThatIsNoDatabaseOrAFolderAndSaysWhatIsWrong) {
+    const TempDir dir;
+    net::SelfSignedCert::Generate({.validDays = CERT_DAYS}).WritePem(dir / "cert.pem", dir / "key.pem");
+    const std::filesystem::path junk = dir / "dev-backend.db";
+    std::ofstream(junk) << std::string(4096, 'j');
+    const std::filesystem::path folder = dir / "folder.db";
+    std::filesystem::create_directory(folder);
+    const std::pair<std::filesystem::path, std::string> cases[] = {
+        {junk, "not a database"}, {folder, "is a folder where a file should be"}};
+    for (const auto& [state, words] : cases) {
+        try {
+            DevBackend refused(DevBackendConfig{}, GenerateBackendSecrets(), dir / "cert.pem",
+                               dir / "key.pem", state.string());
+            ADD_FAILURE() << "opened " << state;
+        } catch (const std::exception& error) {
+            EXPECT_NE(std::string(error.what()).find(state.string()), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find(words), std::string::npos) << error.what();
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -25,6 +26,8 @@ class RawTlsClient {
     // Connects and completes the handshake, trusting only caFile.
     RawTlsClient(std::uint16_t port, const std::filesystem::path& caFile)
         : context(SSL_CTX_new(TLS_client_method())) {
+        // Writing to a connection the server has closed must fail the write, not end the test binary.
+        ::signal(SIGPIPE, SIG_IGN);
         SSL_CTX_load_verify_locations(context.get(), caFile.c_str(), nullptr);
         SSL_CTX_set_verify(context.get(), SSL_VERIFY_PEER, nullptr);
         socket = ::socket(AF_INET, SOCK_STREAM, 0);

@@ -131,6 +131,11 @@ std::optional<std::string> DecryptReplyBody(std::string_view body, const Message
     return cipher.Decrypt(Trimmed(body));
 }
 
+bool IsReplyRecord(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && text[first] == '{' && json::accept(text);
+}
+
 std::optional<ServerReply> DecodeServerReply(std::string_view text) {
     const std::optional<json> object = ParseObject(text);
     if (!object) {

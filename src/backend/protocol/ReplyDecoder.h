@@ -16,6 +16,10 @@ namespace Vantor {
 // decrypt (the request then ends without a callback).
 [[nodiscard]] std::optional<std::string> DecryptReplyBody(std::string_view body, const MessageCipher& cipher);
 
+// True when the reply text is one JSON object, the shape every reply record is read from. Checked without
+// building the value, so that no depth of nesting costs more than its length.
+[[nodiscard]] bool IsReplyRecord(std::string_view json);
+
 [[nodiscard]] std::optional<ServerReply> DecodeServerReply(std::string_view json);
 [[nodiscard]] std::optional<LoadData> DecodeLoadData(std::string_view json);
 [[nodiscard]] std::optional<AdData> DecodeAdData(std::string_view json);

@@ -106,7 +106,27 @@ std::optional<std::filesystem::path> CaFileFrom(const nlohmann::json& object,
         ThrowField(file, CA_FILE, "must be a non-empty path");
     }
     const std::filesystem::path caFile(found->get<std::string>());
-    return caFile.is_absolute() ? caFile : file.parent_path() / caFile;
+    const std::filesystem::path folder = file.parent_path();
+    if (!caFile.is_absolute()) {
+        return folder / caFile;
+    }
+    // A folder that was moved or restored elsewhere still names its old place: the file of that name beside
+    // the settings stands in for one that is gone.
+    std::error_code error;
+    const std::filesystem::path beside = folder / caFile.filename();
+    if (!std::filesystem::exists(caFile, error) && std::filesystem::is_regular_file(beside, error)) {
+        return beside;
+    }
+    return caFile;
+}
+
+// CA_FILE as saved: relative to the settings' folder when it lies in it, so the folder can move.
+std::string SavedCaFile(const std::filesystem::path& caFile, const std::filesystem::path& file) {
+    const std::filesystem::path folder = std::filesystem::absolute(file).parent_path().lexically_normal();
+    const std::filesystem::path absolute = std::filesystem::absolute(caFile).lexically_normal();
+    const std::filesystem::path relative = absolute.lexically_relative(folder);
+    const bool inside = !relative.empty() && *relative.begin() != "..";
+    return inside ? relative.string() : caFile.string();
 }
 
 nlohmann::json ParseObject(const std::filesystem::path& file) {
@@ -183,7 +203,7 @@ void DeploymentSettings::Save(const std::filesystem::path& file) const {
     object[KEY] = keyText.Reveal();
     object[IV] = ivText.Reveal();
     if (caFile_) {
-        object[CA_FILE] = caFile_->string();
+        object[CA_FILE] = SavedCaFile(*caFile_, file);
     }
     const ConfidentialText text(object.dump(2) + "\n");
     try {

@@ -32,8 +32,9 @@ class DeploymentSettings {
 
     // Reads {"SERVER_URL", "SECRET", "KEY", "IV", optional "CA_FILE"}. KEY and IV are 16 printable
     // ASCII characters or 32 hex digits; Key() and Iv() hold the 16 bytes either way. A relative
-    // CA_FILE is taken relative to the settings file's folder. A file that other users may read
-    // or write is refused. Throws DeploymentSettingsError.
+    // CA_FILE is taken relative to the settings file's folder; an absolute one that no longer exists
+    // gives way to the file of that name beside the settings (a moved or restored folder). A file
+    // that other users may read or write is refused. Throws DeploymentSettingsError.
     static DeploymentSettings Load(const std::filesystem::path& file);
 
     // Fresh random SECRET (hex), KEY and IV (alphanumeric), and a self-signed certificate for
@@ -45,7 +46,8 @@ class DeploymentSettings {
     // An https URL ending in "/". Throws DeploymentSettingsError otherwise.
     void SetServerUrl(std::string url);
 
-    // Writes the JSON file, owner-only (0600); KEY and IV as text when printable, else as hex.
+    // Writes the JSON file, owner-only (0600); KEY and IV as text when printable, else as hex;
+    // CA_FILE relative to the file's folder when it lies inside it.
     // Throws DeploymentSettingsError.
     void Save(const std::filesystem::path& file) const;
 

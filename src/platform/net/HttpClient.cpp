@@ -147,12 +147,14 @@ class HttpClient::Impl {
 // fixed address (owned through unique_ptr) because libcurl keeps pointers to it.
 class HttpClient::Impl::Transfer {
   public:
-    Transfer(std::uint64_t id, std::string url, const HttpHeaders& headers, std::size_t maxBodyBytes)
+    Transfer(std::uint64_t id, std::string url, const HttpHeaders& headers, std::size_t maxBodyBytes,
+             std::size_t maxHeaderBytes)
         : id_(id),
           url_(std::move(url)),
           easy_(curl_easy_init()),
           headers_(BuildHeaderList(headers)),
-          maxBodyBytes_(maxBodyBytes) {
+          maxBodyBytes_(maxBodyBytes),
+          maxHeaderBytes_(maxHeaderBytes) {
         if (!easy_) {
             throw std::runtime_error("libcurl could not create a transfer");
         }
@@ -169,11 +171,23 @@ class HttpClient::Impl::Transfer {
         return static_cast<Transfer*>(self)->Append(data, size * count);
     }
 
+    static std::size_t CountHeader(char*, std::size_t size, std::size_t count, void* self) {
+        return static_cast<Transfer*>(self)->AddHeaderBytes(size * count);
+    }
+
     TransferResult Result(CURLcode code) {
         long status = 0;
         curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status);
         if (bodyTooLarge_ || code == CURLE_FILESIZE_EXCEEDED) {
             return Failure(url_, "response body larger than " + std::to_string(maxBodyBytes_) + " bytes",
+                           status);
+        }
+        // libcurl refuses a single header line beyond its own buffer as "out of memory", before any body.
+        if (headerTooLarge_ || (code == CURLE_OUT_OF_MEMORY && !bodyStarted_)) {
+            return Failure(url_,
+                           "reply header larger than " +
+                               std::to_string(headerTooLarge_ ? maxHeaderBytes_ : CURL_MAX_HTTP_HEADER) +
+                               " bytes",
                            status);
         }
         if (code != CURLE_OK) {
@@ -190,7 +204,17 @@ class HttpClient::Impl::Transfer {
     }
 
   private:
+    std::size_t AddHeaderBytes(std::size_t length) {
+        headerBytes_ += length;
+        if (headerBytes_ > maxHeaderBytes_) {
+            headerTooLarge_ = true;
+            return 0;  // aborts the transfer
+        }
+        return length;
+    }
+
     std::size_t Append(const char* data, std::size_t length) {
+        bodyStarted_ = true;
         if (body_.size() + length > maxBodyBytes_) {
             bodyTooLarge_ = true;
             return 0;  // anything but `length` makes libcurl abort the transfer
@@ -204,9 +228,13 @@ class HttpClient::Impl::Transfer {
     const EasyHandle easy_;
     const HeaderList headers_;
     const std::size_t maxBodyBytes_;
+    const std::size_t maxHeaderBytes_;
     std::array<char, CURL_ERROR_SIZE> errorBuffer_{};
     std::string body_;
+    std::size_t headerBytes_ = 0;
+    bool bodyStarted_ = false;
     bool bodyTooLarge_ = false;
+    bool headerTooLarge_ = false;
     // Last member: leaves the multi handle first, while the easy handle and header list still exist.
     std::optional<MultiMembership> membership_;
 };
@@ -233,7 +261,8 @@ TransferId HttpClient::Impl::Get(std::string url, HttpHeaders headers) {
     }
     std::unique_ptr<Transfer> transfer;
     try {
-        transfer = std::make_unique<Transfer>(id, url, headers, options_.maxBodyBytes);
+        transfer =
+            std::make_unique<Transfer>(id, url, headers, options_.maxBodyBytes, options_.maxHeaderBytes);
     } catch (const std::runtime_error& error) {
         Finish(id, Failure(url, error.what()));
         return TransferId{id};
@@ -268,6 +297,8 @@ TransferId HttpClient::Impl::Get(std::string url, HttpHeaders headers) {
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.maxBodyBytes));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::WriteBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::CountHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->ErrorBuffer());
     curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
     if (!options_.reuseConnections) {

@@ -38,6 +38,8 @@ struct HttpClientOptions {
     long stallSeconds = 30;           // a transfer that moves no byte this long fails
     long transferSeconds = 30;        // a transfer not done this long after it started fails
     std::size_t maxBodyBytes = 4 * 1024 * 1024;
+    // The reply's status line and header fields together.
+    std::size_t maxHeaderBytes = 64 * 1024;
     bool reuseConnections = true;  // off only to measure the cost of fresh connections
 };
 

@@ -33,6 +33,13 @@ void RequirePrivateFile(const std::filesystem::path& file, std::string_view what
     if (::stat(file.c_str(), &info) != 0) {
         return;
     }
+    if (S_ISDIR(info.st_mode)) {
+        throw PrivateFileError(std::string(what) + " " + file.string() +
+                               " is a folder where a file should be; move it aside");
+    }
+    if (!S_ISREG(info.st_mode)) {
+        throw PrivateFileError(std::string(what) + " " + file.string() + " is not a plain file");
+    }
     if ((info.st_mode & OTHERS_BITS) != 0) {
         throw PrivateFileError(std::string(what) + " " + file.string() + " is open to other users (mode " +
                                Octal(info.st_mode) + "); make it private with: chmod 600 " + file.string());
@@ -58,7 +65,10 @@ void MakePrivateFile(const std::filesystem::path& file) {
         throw PrivateFileError(file.string() +
                                ": it is a symbolic link, which is not followed; it was left as it is");
     }
-    // Anything but a plain file is left for the opener to refuse.
+    if (S_ISDIR(info.st_mode)) {
+        throw PrivateFileError(file.string() + " is a folder where a file should be; move it aside");
+    }
+    // Anything else but a plain file is left for the opener to refuse.
     if (!S_ISREG(info.st_mode) || (info.st_mode & OTHERS_BITS) == 0) {
         return;
     }

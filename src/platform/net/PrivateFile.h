@@ -14,12 +14,13 @@ class PrivateFileError : public std::runtime_error {
 };
 
 // Throws PrivateFileError naming `what`, the file, its mode and the fix when other users may read or write
-// it (any group or other permission bit). A file that does not exist is left for the reader to report.
+// it (any group or other permission bit), or when it is a folder or anything else but a plain file. A file
+// that does not exist is left for the reader to report.
 void RequirePrivateFile(const std::filesystem::path& file, std::string_view what);
 
 // Creates `file` empty with mode 0600 unless it exists; an existing one loses every group and other
 // permission bit (its owner's bits stay). A symbolic link is not followed: it throws, and its target is left
-// as it is. Throws PrivateFileError when either fails.
+// as it is. Throws PrivateFileError when either fails, and for a folder in the file's place.
 void MakePrivateFile(const std::filesystem::path& file);
 
 }  // namespace kolibri::net

@@ -125,6 +125,47 @@ TEST(DeploymentSettingsTest, RelativeCaFileIsTakenFromTheSettingsFolderAndNullMe
     EXPECT_FALSE(DeploymentSettings::Load(dir / "null.json").CaFile().has_value());
 }
 
+TEST(DeploymentSettingsTest, AnAbsoluteCaFileThatIsGoneGivesWayToTheFileOfThatNameBesideTheSettings) {
+    test::TempDir dir;
+    const std::string fields = R"("SERVER_URL": "https://a.example/", "SECRET": "abcdefABCDEF12", )"
+                               R"("KEY": "0123456789abcdef", "IV": "fedcba9876543210")";
+    const auto withCa = [&](const fs::path& ca) {
+        WriteText(dir / "s.json",
+                  "{" + fields + R"(, "CA_FILE": )" + nlohmann::json(ca.string()).dump() + "}");
+        return DeploymentSettings::Load(dir / "s.json").CaFile().value();
+    };
+    WriteText(dir / "present.pem", "pem");
+    WriteText(dir / "beside.pem", "pem");
+    EXPECT_EQ(withCa(dir / "present.pem"), dir / "present.pem");
+    EXPECT_EQ(withCa("/no/such/old/home/beside.pem"), dir / "beside.pem");
+    EXPECT_EQ(withCa("/no/such/old/home/elsewhere.pem"), "/no/such/old/home/elsewhere.pem");
+}
+
+TEST(DeploymentSettingsTest, SavedDevelopmentSettingsStillLoadAfterTheirFolderMoves) {
+    test::TempDir dir;
+    const fs::path before = dir / "before";
+    DeploymentSettings settings = DeploymentSettings::GenerateDevelopment(before);
+    settings.SetServerUrl(URL);
+    settings.Save(before / "deployment.json");
+    fs::rename(before, dir / "after");
+
+    const DeploymentSettings moved = DeploymentSettings::Load(dir / "after" / "deployment.json");
+    EXPECT_EQ(moved.CaFile(), dir / "after" / "dev-backend-cert.pem");
+    EXPECT_TRUE(fs::exists(*moved.CaFile()));
+}
+
+TEST(DeploymentSettingsTest, AFolderInPlaceOfTheFileIsSaidToBeOne) {
+    test::TempDir dir;
+    fs::create_directory(dir / "deployment.json");
+    try {
+        (void)DeploymentSettings::Load(dir / "deployment.json");
+        ADD_FAILURE() << "loaded a folder";
+    } catch (const DeploymentSettingsError& error) {
+        EXPECT_THAT(error.what(),
+                    HasSubstr((dir / "deployment.json").string() + " is a folder where a file should be"));
+    }
+}
+
 TEST(DeploymentSettingsTest, TakesKeyAndIvAsHexAndWritesBinaryOnesBackAsHex) {
     test::TempDir dir;
     const std::string binaryKey("\x00\x01\xfe\xff\x10\x20\x30\x40\x50\x60\x70\x80\x90\xa0\xb0\xc0", 16);

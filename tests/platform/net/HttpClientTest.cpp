@@ -83,6 +83,8 @@ void ServeBytes(httplib::Response& response, std::size_t bytes, bool chunked) {
     }
 }
 
+constexpr std::size_t HUGE_HEADER_BYTES = 300 * 1024;
+
 LoopbackHttpsServer::Routes StandardRoutes(Gate& gate, Rendezvous& rendezvous) {
     return [&gate, &rendezvous](httplib::Server& server) {
         server.Get("/ok", [](const httplib::Request&, httplib::Response& response) {
@@ -108,6 +110,16 @@ LoopbackHttpsServer::Routes StandardRoutes(Gate& gate, Rendezvous& rendezvous) {
         server.Get("/sized", [](const httplib::Request& request, httplib::Response& response) {
             ServeBytes(response, std::stoul(request.get_param_value("bytes")),
                        request.get_param_value("chunked") == "1");
+        });
+        server.Get("/huge-header", [](const httplib::Request&, httplib::Response& response) {
+            response.set_header("x-filler", std::string(HUGE_HEADER_BYTES, 'h'));
+            response.set_content("fine", "text/plain");
+        });
+        server.Get("/many-headers", [](const httplib::Request&, httplib::Response& response) {
+            for (std::size_t i = 0; i < HUGE_HEADER_BYTES / 1000; ++i) {
+                response.set_header("x-filler-" + std::to_string(i), std::string(1000, 'h'));
+            }
+            response.set_content("fine", "text/plain");
         });
         server.Get("/port", [](const httplib::Request& request, httplib::Response& response) {
             response.set_content(std::to_string(request.remote_port), "text/plain");
@@ -486,6 +498,16 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](const FaultServers& s) { return WithQuery(s.good.Url("/large-known")); },
                                 {},
                                 "larger than 4194304 bytes",
+                                200},
+                      FaultCase{"HeaderLineOf300KiB",
+                                [](const FaultServers& s) { return WithQuery(s.good.Url("/huge-header")); },
+                                {},
+                                "reply header larger than",
+                                std::nullopt},
+                      FaultCase{"HeadersOf300KiB",
+                                [](const FaultServers& s) { return WithQuery(s.good.Url("/many-headers")); },
+                                {},
+                                "reply header larger than 65536 bytes",
                                 200},
                       FaultCase{"TenMiBBodyChunked",
                                 [](const FaultServers& s) { return WithQuery(s.good.Url("/large-chunked")); },

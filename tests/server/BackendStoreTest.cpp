@@ -1,0 +1,39 @@
+// What bounds the development backend's state: open call ids per device and the window of ad request
+// reports, whatever a client with the secret sends.
+#include <gtest/gtest.h>
+
+#include "BackendStore.h"
+
+namespace kolibri::devbackend {
+namespace {
+
+constexpr std::int64_t NOW = 1'700'000'000;
+constexpr std::int32_t PER_DAY = 100;
+
+TEST(BackendStoreTest, IssuingBeyondTheOpenCallLimitExpiresTheDevicesOldestOpenCalls) {
+    BackendStore store(":memory:", {.openCallsPerDevice = 3, .adRequestWindow = 10});
+    const std::string confirmed = store.IssueCall("a", "admob", NOW);
+    ASSERT_EQ(store.ConfirmCall(confirmed, "a", "", NOW, PER_DAY), ConfirmOutcome::Confirmed);
+    std::vector<std::string> open;
+    for (int i = 0; i < 5; ++i) open.push_back(store.IssueCall("a", "admob", NOW));
+    const std::string other = store.IssueCall("b", "admob", NOW);
+
+    EXPECT_EQ(store.IssuedCallCount(), 1 + 3 + 1);
+    EXPECT_EQ(store.ConfirmCall(open[0], "a", "", NOW, PER_DAY), ConfirmOutcome::UnknownCall);
+    EXPECT_EQ(store.ConfirmCall(open[1], "a", "", NOW, PER_DAY), ConfirmOutcome::UnknownCall);
+    for (std::size_t i = 2; i < open.size(); ++i) {
+        EXPECT_EQ(store.ConfirmCall(open[i], "a", "", NOW, PER_DAY), ConfirmOutcome::Confirmed) << i;
+    }
+    // Another device's call and a confirmed one are never what expires.
+    EXPECT_EQ(store.ConfirmCall(other, "b", "", NOW, PER_DAY), ConfirmOutcome::Confirmed);
+    EXPECT_EQ(store.ConfirmCall(confirmed, "a", "", NOW, PER_DAY), ConfirmOutcome::AlreadyConfirmed);
+}
+
+TEST(BackendStoreTest, KeepsOnlyTheLatestAdRequestReports) {
+    BackendStore store(":memory:", {.openCallsPerDevice = 3, .adRequestWindow = 5});
+    for (int i = 0; i < 12; ++i) store.RecordAdRequest("a", "admob", i % 2 == 0, NOW + i);
+    EXPECT_EQ(store.AdRequestCount(), 5);
+}
+
+}  // namespace
+}  // namespace kolibri::devbackend
