@@ -36,7 +36,9 @@ std::string CommandLine::Usage() {
            "  --set O.Comp.field=V    override a component field (O is a path or @Type)\n"
            "  --screenshot FILE       write a PNG of the last frame\n"
            "  --trace FILE|-          write the trace as JSON lines (- for standard output)\n"
-           "  --assets DIR            asset folder (default: the built-in one)\n"
+           "  --assets DIR            asset folder (default: share/kolibri/assets beside the program's "
+           "folder)\n"
+           "  --version               print the version and the source revision it was built from\n"
            "Headless runs without --frames or --seconds stop once the first scene hands over to another.\n" +
            adsdk::AdPolicyHelp();
 }
@@ -53,6 +55,8 @@ CommandLine CommandLine::Parse(int argc, char** argv) {
             c.bench = true;
         } else if (arg == "--help" || arg == "-h") {
             c.help = true;
+        } else if (arg == "--version") {
+            c.version = true;
         } else if (arg == "--headless") {
             c.headless = true;
         } else if (arg == "--autoplay") {

@@ -13,6 +13,7 @@ struct CommandLine {
     bool autoplay = false;
     bool bench = false;
     bool help = false;
+    bool version = false;
     std::optional<std::string> scene;
     std::optional<long> frames;
     std::optional<double> seconds;
