@@ -38,6 +38,7 @@ std::string CommandLine::Usage() {
            "  --trace FILE|-          write the trace as JSON lines (- for standard output)\n"
            "  --assets DIR            asset folder (default: share/kolibri/assets beside the program's "
            "folder)\n"
+           "  --gles                  draw on an OpenGL ES 3.0 context instead of desktop OpenGL 3.3\n"
            "  --version               print the version and the source revision it was built from\n"
            "Headless runs without --frames or --seconds stop once the first scene hands over to another.\n" +
            adsdk::AdPolicyHelp();
@@ -57,6 +58,8 @@ CommandLine CommandLine::Parse(int argc, char** argv) {
             c.help = true;
         } else if (arg == "--version") {
             c.version = true;
+        } else if (arg == "--gles") {
+            c.gles = true;
         } else if (arg == "--headless") {
             c.headless = true;
         } else if (arg == "--autoplay") {

@@ -70,6 +70,7 @@ int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point 
     try {
         app::WindowDesc desc;
         desc.vsync = !options.frames && !options.seconds;
+        desc.gles = options.gles;
         screen = std::make_unique<GameScreen>(desc, DESIGN_SIZE);
     } catch (const app::WindowError& e) {
         std::cerr << "kolibri: cannot open the game window: " << e.what()

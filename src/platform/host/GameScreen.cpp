@@ -39,7 +39,7 @@ class ImGuiLayer {
         if (const std::string file = UiFonts::DefaultFile(); !fonts.Load(*ImGui::GetIO().Fonts, file))
             std::cerr << "kolibri: the UI font " << file << " is missing; using a plain one\n";
         ImGui_ImplSDL2_InitForOpenGL(window.GetNative().window.get(), window.GetNative().context.get());
-        ImGui_ImplOpenGL3_Init("#version 330 core");
+        ImGui_ImplOpenGL3_Init(window.GlslVersion());
     }
     ~ImGuiLayer() {
         ImGui_ImplOpenGL3_Shutdown();
