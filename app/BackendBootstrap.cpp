@@ -27,10 +27,12 @@ BackendBootstrap::BackendBootstrap(const std::filesystem::path& dataDir,
     }
     if (!exists) {
         if (!EmbeddedBackend::BuiltIn()) {
-            // Said once, here: every request after it is dropped with only a log line.
+            // Said once, here: every request after it is dropped with only a log line, and the start-up
+            // check waits for an answer that cannot come.
             std::cerr << "kolibri: no backend: " << file.string()
-                      << " does not exist, so the game plays without one (no start-up check, no ads "
-                         "configuration, no rewards); see kolibri-backend --help to set one up\n";
+                      << " does not exist and this build has none inside, so the start-up check gets no "
+                         "answer; set one up with kolibri-backend (see its --help), then give its address "
+                         "with --server URL\n";
             return;
         }
         std::filesystem::create_directories(dataDir);

@@ -1,6 +1,6 @@
 // Finds the backend for this run: the deployment settings beside the data, or, on a first run of a build with
 // the development backend inside, freshly generated development settings with that backend started in the
-// process on loopback. A build without it (the release build) plays on without a backend and says so.
+// process on loopback. A build without it (the release build) then has no backend, and says so.
 #pragma once
 
 #include <filesystem>
