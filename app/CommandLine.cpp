@@ -99,7 +99,10 @@ std::string CommandLine::Usage() {
            "                          a target no scene of the run has is an error at the end of the run)\n"
            "  --screenshot FILE       write a PNG of the last frame (needs a window and --frames/--seconds)\n"
            "  --trace FILE|-          write the trace as JSON lines (- for standard output)\n"
-           "  --assets DIR            asset folder (default: the built-in one)\n"
+           "  --assets DIR            asset folder (default: share/kolibri/assets beside the program's "
+           "folder)\n"
+           "  --gles                  draw on an OpenGL ES 3.0 context instead of desktop OpenGL 3.3\n"
+           "  --version               print the version and the source revision it was built from\n"
            "Headless runs without --frames or --seconds stop once the first scene hands over to another.\n"
            "Input file lines, TIME in seconds since start (# starts a comment):\n"
            "  TIME pointer down|move|up X Y    X, Y as fractions of the screen, origin top left\n"
@@ -125,6 +128,10 @@ CommandLine CommandLine::Parse(int argc, char** argv) {
             c.bench = true;
         } else if (arg == "--help" || arg == "-h") {
             c.help = true;
+        } else if (arg == "--version") {
+            c.version = true;
+        } else if (arg == "--gles") {
+            c.gles = true;
         } else if (arg == "--headless") {
             c.headless = true;
         } else if (arg == "--autoplay") {

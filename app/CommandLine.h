@@ -23,6 +23,8 @@ struct CommandLine {
     bool autoplay = false;
     bool bench = false;
     bool help = false;
+    bool version = false;
+    bool gles = false;  // an OpenGL ES 3.0 context, as phones have, instead of desktop GL 3.3 core
     std::optional<std::string> scene;
     std::optional<long> frames;
     std::optional<double> seconds;

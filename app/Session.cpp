@@ -6,6 +6,7 @@
 
 #include "backend/Server.h"
 #include "frontend/GameSetup.h"
+#include "platform/app/InstallTree.h"
 #include "platform/data/DataError.h"
 #include "platform/host/window/Desktop.h"
 #include "platform/store/FrameCommit.h"
@@ -23,8 +24,12 @@ std::filesystem::path DataDir(const CommandLine& options) {
 }
 
 std::filesystem::path AssetDir(const CommandLine& options) {
-    return options.assets ? std::filesystem::path(*options.assets)
-                          : std::filesystem::path(KOLIBRI_ASSETS_DIR);
+    if (options.assets) return *options.assets;
+    std::filesystem::path shipped = InstallTree::OfThisProgram().Assets();
+    if (!std::filesystem::is_directory(shipped))
+        throw std::runtime_error("the game's assets are not where the program expects them, " +
+                                 shipped.string() + " (or name them with --assets DIR)");
+    return shipped;
 }
 
 Session::Session(const CommandLine& options, AppServices* app)
@@ -81,7 +86,7 @@ Session::Session(const CommandLine& options, AppServices* app)
     // The backend is needed from the first scene on; runs that start inside the game skip it.
     if (start == build.front() || options.server) {
         backend.emplace(DataDir(options), AssetDir(options), options.server);
-        engine.Provide<net::DeploymentSettings>(&backend->Settings());
+        if (net::DeploymentSettings* settings = backend->Settings()) engine.Provide(settings);
     }
 }
 

@@ -80,6 +80,7 @@ int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point 
         app::WindowDesc desc;
         desc.vsync = !options.frames && !options.seconds;
         desc.fitDisplay = !scripted;
+        desc.gles = options.gles;
         screen = std::make_unique<GameScreen>(desc, DESIGN_SIZE);
     } catch (const app::WindowError& e) {
         std::cerr << "kolibri: cannot open the game window: " << e.what()

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "BuildVersion.h"
 #include "CommandLine.h"
 #include "HeadlessRun.h"
 #include "WindowRun.h"
@@ -27,6 +28,10 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::cout << kolibri::CommandLine::Usage();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << kolibri::build::VersionLine("kolibri") << "\n";
         return 0;
     }
     try {

@@ -1,11 +1,14 @@
 // The `kolibri` command run as a process on a throw-away asset folder: what it refuses, bad scene data,
-// and --frames.
+// --frames, --version, and the assets found beside the program's folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "BuildVersion.h"
 #include "support/CaseName.h"
 #include "support/EngineFixture.h"
 #include "support/Process.h"
@@ -218,5 +221,45 @@ INSTANTIATE_TEST_SUITE_P(Counts, KolibriFrames,
                                            FramesCase{"JustBeforeTheLastMessage", 60, 2},
                                            FramesCase{"JustAfterTheLastMessage", 61, 3}),
                          CaseName());
+
+TEST(KolibriVersion, PrintsTheProjectVersionAndTheRevisionItWasBuiltFrom) {
+    const auto result = RunProcess(KOLIBRI_EXE, {"--version"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(
+        std::regex_match(result.out, std::regex(R"(kolibri [0-9]+\.[0-9]+\.[0-9]+( \([^ ()]+\))?\n)")))
+        << result.out;
+    EXPECT_EQ(result.out.rfind("kolibri " + std::string(build::VERSION), 0), 0u) << result.out;
+    EXPECT_EQ(result.out.find('(') != std::string::npos, !build::REVISION.empty()) << result.out;
+}
+
+// The program copied into a tree of its own finds the assets there, and only there.
+class KolibriMoved : public ::testing::Test {
+  protected:
+    KolibriMoved() {
+        std::filesystem::create_directories(tree / "bin");
+        std::filesystem::copy_file(KOLIBRI_EXE, program);
+    }
+    ProcessResult Run() {
+        return RunProcess(program.string(), {"--headless", "--scene", "Match", "--frames", "2", "--data",
+                                             (tree / "data").string()});
+    }
+
+    TempDir tree;
+    std::filesystem::path program = tree / "bin/kolibri";
+};
+
+TEST_F(KolibriMoved, WithoutItsShareFolderSaysWhereItLookedAndHowToNameAnother) {
+    const auto result = Run();
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find((tree / "share/kolibri/assets").string()), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("--assets DIR"), std::string::npos) << result.err;
+}
+
+TEST_F(KolibriMoved, PlaysFromTheShareFolderBesideItsOwnFolder) {
+    std::filesystem::create_directories(tree / "share/kolibri");
+    std::filesystem::create_directory_symlink(KOLIBRI_ASSETS_DIR, tree / "share/kolibri/assets");
+    const auto result = Run();
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+}
 
 }  // namespace kolibri::test

@@ -37,10 +37,10 @@ class ImGuiLayer {
         ImGui::GetIO().IniFilename = nullptr;
         ImGui::StyleColorsDark();
         // The game's font goes into the atlas before the renderer uploads it.
-        if (!fonts.Load(*ImGui::GetIO().Fonts))
-            std::cerr << "kolibri: the UI font is missing; using a plain one\n";
+        if (const std::string file = UiFonts::DefaultFile(); !fonts.Load(*ImGui::GetIO().Fonts, file))
+            std::cerr << "kolibri: the UI font " << file << " is missing; using a plain one\n";
         ImGui_ImplSDL2_InitForOpenGL(window.GetNative().window.get(), window.GetNative().context.get());
-        ImGui_ImplOpenGL3_Init("#version 330 core");
+        ImGui_ImplOpenGL3_Init(window.GlslVersion());
     }
     ~ImGuiLayer() {
         ImGui_ImplOpenGL3_Shutdown();

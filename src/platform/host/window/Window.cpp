@@ -1,4 +1,4 @@
-// Context request: GL 3.3 core on desktop, GLES 3.0 on Android; 24-bit depth, double buffered.
+// Context request: GL 3.3 core on desktop, GLES 3.0 on Android or when asked; 24-bit depth, double buffered.
 // Multisampling is asked for first and dropped if the display cannot provide it.
 #include "platform/host/window/Window.h"
 
@@ -13,6 +13,7 @@ namespace kolibri::app {
 namespace {
 
 constexpr int DESKTOP_GL_VERSION = 33;  // as epoxy reports it: major * 10 + minor
+constexpr int ES_GL_VERSION = 30;
 constexpr const char* OFFSCREEN_DRIVER = "offscreen";
 
 std::string SdlReason() {
@@ -20,17 +21,24 @@ std::string SdlReason() {
     return reason && *reason ? reason : "unknown reason";
 }
 
-void RequestContext(int msaaSamples) {
 #if defined(__ANDROID__)
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+constexpr bool ALWAYS_GLES = true;
 #else
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+constexpr bool ALWAYS_GLES = false;
 #endif
+
+void RequestContext(int msaaSamples, bool gles) {
+    if (gles) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
+    } else {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    }
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -81,7 +89,8 @@ Window::~Window() = default;
 void Window::Open(const WindowDesc& desc, int msaaSamples) {
     native_->context.reset();
     native_->window.reset();
-    RequestContext(msaaSamples);
+    const bool gles = desc.gles || ALWAYS_GLES;
+    RequestContext(msaaSamples, gles);
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (desc.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (desc.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
@@ -90,13 +99,17 @@ void Window::Open(const WindowDesc& desc, int msaaSamples) {
                                            desc.width, desc.height, flags));
     if (!native_->window) throw WindowError("cannot open a window: " + SdlReason());
     if (desc.fitDisplay) FitDisplay(desc);
+    const std::string wanted = gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
     native_->context.reset(SDL_GL_CreateContext(native_->window.get()));
-    if (!native_->context) throw WindowError("cannot create an OpenGL 3.3 core context: " + SdlReason());
+    if (!native_->context) throw WindowError("cannot create an " + wanted + " context: " + SdlReason());
     if (SDL_GL_MakeCurrent(native_->window.get(), native_->context.get()) != 0)
         throw WindowError("cannot use the OpenGL context: " + SdlReason());
-    if (epoxy_is_desktop_gl() && epoxy_gl_version() < DESKTOP_GL_VERSION)
-        throw WindowError("OpenGL 3.3 is needed, the driver offers " +
+    // A driver may hand out another kind of context than the one asked for.
+    const bool gotGles = !epoxy_is_desktop_gl();
+    if (gotGles != gles || epoxy_gl_version() < (gles ? ES_GL_VERSION : DESKTOP_GL_VERSION))
+        throw WindowError(wanted + " is needed, the driver offers " +
                           std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))));
+    gles_ = gles;
     int samples = 0;
     SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
     msaaSamples_ = samples;
@@ -124,6 +137,10 @@ void Window::ToggleFullscreen() {
 
 bool Window::Fullscreen() const {
     return (SDL_GetWindowFlags(native_->window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+const char* Window::GlslVersion() const {
+    return gles_ ? "#version 300 es" : "#version 330 core";
 }
 
 glm::ivec2 Window::Size() const {
