@@ -108,7 +108,7 @@ std::string CommandLine::Usage() {
            "  TIME pointer down|move|up X Y    X, Y as fractions of the screen, origin top left\n"
            "  TIME finger down|move|up ID X Y  a touch; the first finger is the primary pointer\n"
            "  TIME back | backspace | submit   the back key; keys of the focused text field\n"
-           "  TIME text \"TEXT\"                typed text (\\\" \\\\ \\xHH escapes)\n"
+           "  TIME text \"TEXT\"                 typed text (\\\" \\\\ \\xHH escapes)\n"
            "  TIME pause | resume              the app goes to the background and comes back\n"
            "  TIME focus on|off                the window gains or loses the focus\n"
            "  TIME click PATH | send PATH METHOD [ARG]   a button, a message (PATH or @Type)\n"

@@ -16,6 +16,18 @@ namespace kolibri {
 namespace {
 constexpr std::uint64_t AD_SEED_SALT = 0x5eed'ad5;
 constexpr std::uint64_t DEVICE_SEED_SALT = 0x5eed'de71ce;
+
+// The command that replays a recording of this run: what decides how the game plays, not where it keeps
+// its files.
+std::string ReplayCommand(const CommandLine& options) {
+    std::string command = "kolibri --headless --input " + *options.record;
+    if (options.scene) command += " --scene '" + *options.scene + "'";
+    command += " --seed " + std::to_string(options.seed);
+    if (options.autoplay) command += " --autoplay";
+    if (options.ads) command += " --ads '" + *options.ads + "'";
+    for (const auto& set : options.sets) command += " --set '" + set + "'";
+    return command;
+}
 }  // namespace
 
 std::filesystem::path DataDir(const CommandLine& options) {
@@ -59,7 +71,7 @@ Session::Session(const CommandLine& options, AppServices* app)
             if (o.change.Apply(engine)) o.matched = true;
     });
     if (options.input) script = InputScript::Load(*options.input);
-    if (options.record) recorder.emplace(*options.record);
+    if (options.record) recorder.emplace(*options.record, ReplayCommand(options));
     // Going to the background commits saved progress: the app may not come back.
     engine.AddBackgroundListener([this](bool inBackground) {
         if (inBackground) store.Flush();

@@ -149,6 +149,8 @@ TEST_F(RecordReplay, ReplayingTheRecordingHeadlessWritesTheSameTrace) {
     for (std::size_t i = 0; i < std::min(window.size(), replay.size()); ++i)
         ASSERT_EQ(replay[i], window[i]) << "line " << i + 1;
     EXPECT_EQ(replay.size(), window.size());
+    // The trace masks an e-mail address; the store holds it whole.
+    EXPECT_EQ(SettingsStore(dir / "replay" / "settings.db").GetString("email"), TYPED_EMAIL);
 }
 
 }  // namespace kolibri::test

@@ -4,9 +4,10 @@
 
 namespace kolibri {
 
-InputRecorder::InputRecorder(const std::filesystem::path& file) : path(file), out(file) {
+InputRecorder::InputRecorder(const std::filesystem::path& file, const std::string& replay)
+    : path(file), out(file) {
     if (!out) throw std::runtime_error(file.string() + ": cannot write the recording");
-    out << "# A recorded session: replay it with --headless --input and the options it ran with.\n";
+    out << "# A recorded session; it replays with: " << replay << "\n";
 }
 
 void InputRecorder::Event(const InputEvent& event, glm::vec2 screen, double time) {
@@ -23,6 +24,7 @@ void InputRecorder::Frame(double time, double dt) {
     line.verb = "frame";
     line.dt = dt;
     Write(line);
+    out.flush();
 }
 
 void InputRecorder::Write(const InputScript::Line& line) {

@@ -12,9 +12,10 @@ void Input::BeginFrame() {
     edits.clear();
     // A capture may end itself while it handles an event, or start one; each event goes where it belongs
     // at its turn.
-    std::vector<InputEvent> events;
-    events.swap(pending);
-    for (const InputEvent& e : events) Apply(e);
+    // The two lists trade places, so that a steady stream of events allocates nothing.
+    applying.clear();
+    applying.swap(pending);
+    for (const InputEvent& e : applying) Apply(e);
 }
 
 void Input::Apply(const InputEvent& e) {

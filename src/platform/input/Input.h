@@ -81,6 +81,7 @@ class Input {
     void LetGo();
 
     std::vector<InputEvent> pending;
+    std::vector<InputEvent> applying;  // this frame's, while they are applied
     Capture capture;
     glm::vec2 position{0.0f};
     glm::vec2 screen;

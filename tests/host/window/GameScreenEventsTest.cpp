@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/AudioOutput.h"
 #include "platform/core/EngineDefaults.h"
 #include "platform/host/GameScreen.h"
 #include "platform/host/window/WindowNative.h"
@@ -32,6 +33,14 @@ constexpr float ONE_POINT = 1.0f / POINTS_PER_PIXEL;
 glm::vec2 WindowPointOf(glm::vec2 game) {
     return {GAME_LEFT + game.x * (338.0f / 540.0f), game.y * POINTS_PER_PIXEL};
 }
+
+class SilentOutput : public AudioOutput {
+  public:
+    std::uint64_t Play(const std::string&, float, float, bool) override { return 0; }
+    void Stop(std::uint64_t) override {}
+    void SetListenerVolume(float v) override { volume = v; }
+    float volume = 1.0f;
+};
 
 class GameScreenEvents : public UiFixture {
   protected:
@@ -208,15 +217,23 @@ TEST_F(GameScreenEvents, GoingToTheBackgroundPausesOnceAndEndsTheBatch) {
     PushApp(SDL_APP_WILLENTERBACKGROUND);
     PushApp(SDL_APP_DIDENTERBACKGROUND);
     PushMouse(SDL_MOUSEMOTION, {400, 300});
+    SilentOutput output;
+    engine->SetAudio(&output);
     EXPECT_EQ(Kinds(PumpAndStep()), std::vector<Kind>{Kind::Pause})
         << "the frame that commits the progress runs before the window is polled again";
     EXPECT_TRUE(engine->InBackground());
+    EXPECT_EQ(output.volume, 0.0f);
+    const double away = Now();
+    Step(5);
+    EXPECT_EQ(Now(), away) << "the game's clock stands still";
     PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
     PushApp(SDL_APP_WILLENTERFOREGROUND);
     PushApp(SDL_APP_DIDENTERFOREGROUND);
     EXPECT_EQ(Kinds(PumpAndStep()), (std::vector<Kind>{Kind::Move, Kind::Resume}))
         << "already paused: minimising adds nothing; coming back resumes once";
     EXPECT_FALSE(engine->InBackground());
+    EXPECT_EQ(output.volume, 1.0f);
+    engine->SetAudio(nullptr);
 
     PushWindowEvent(SDL_WINDOWEVENT_RESTORED);  // from maximised: it was never away
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
