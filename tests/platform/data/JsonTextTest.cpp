@@ -3,6 +3,7 @@
 // nlohmann's message, whichever library did the reading.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <filesystem>
@@ -26,7 +27,8 @@ using namespace std::string_literals;
 // floats compare bit for bit: operator== takes 1 and 1.0, or 0.0 and -0.0, as equal. The one exception is
 // the integer zero, whose sign nlohmann keeps for "-0" (a signed zero) and simdjson does not (an unsigned
 // one): it reads as 0 either way.
-std::string Difference(const json& ours, const json& theirs, const std::string& where = "$") {
+// One pair of values against each other, before their members are.
+std::string NodeDifference(const json& ours, const json& theirs, const std::string& where) {
     const bool zeros = ours.is_number_integer() && theirs.is_number_integer() && ours == 0 && theirs == 0;
     if (ours.type() != theirs.type() && !zeros)
         return where + ": " + ours.type_name() + " " + ours.dump() + " against " + theirs.type_name() + " " +
@@ -38,16 +40,35 @@ std::string Difference(const json& ours, const json& theirs, const std::string& 
     }
     if (ours.size() != theirs.size() || (ours.is_primitive() && ours != theirs))
         return where + ": " + ours.dump() + " against " + theirs.dump();
-    if (ours.is_array())
-        for (std::size_t i = 0; i < ours.size(); ++i)
-            if (std::string d = Difference(ours[i], theirs[i], where + "[" + std::to_string(i) + "]");
-                !d.empty())
-                return d;
-    if (ours.is_object())
-        for (auto a = ours.begin(), b = theirs.begin(); a != ours.end(); ++a, ++b) {
-            if (a.key() != b.key()) return where + ": key \"" + a.key() + "\" against \"" + b.key() + "\"";
-            if (std::string d = Difference(*a, *b, where + "." + a.key()); !d.empty()) return d;
-        }
+    return "";
+}
+
+// Walked with a list of its own instead of recursion: the nesting tests go thousands of levels deep, deeper
+// than a sanitized build's stack holds frames.
+std::string Difference(const json& ours, const json& theirs) {
+    struct Pending {
+        const json* ours;
+        const json* theirs;
+        std::string where;
+    };
+    std::vector<Pending> pending{{&ours, &theirs, "$"}};
+    while (!pending.empty()) {
+        const Pending p = std::move(pending.back());
+        pending.pop_back();
+        if (std::string d = NodeDifference(*p.ours, *p.theirs, p.where); !d.empty()) return d;
+        const std::size_t first = pending.size();
+        if (p.ours->is_array())
+            for (std::size_t i = 0; i < p.ours->size(); ++i)
+                pending.push_back({&(*p.ours)[i], &(*p.theirs)[i], p.where + "[" + std::to_string(i) + "]"});
+        if (p.ours->is_object())
+            for (auto a = p.ours->begin(), b = p.theirs->begin(); a != p.ours->end(); ++a, ++b) {
+                if (a.key() != b.key())
+                    return p.where + ": key \"" + a.key() + "\" against \"" + b.key() + "\"";
+                pending.push_back({&*a, &*b, p.where + "." + a.key()});
+            }
+        // The first member is compared first, as a reader would look.
+        std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(first), pending.end());
+    }
     return "";
 }
 
