@@ -22,6 +22,7 @@
 #include "platform/ui/PictureSlot.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenFade.h"
 #include "platform/ui/Shadow.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiAnimation.h"
@@ -52,6 +53,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Add<InputField>("InputField");
     registry.Add<PictureSlot>("PictureSlot");
     registry.Add<RectMask>("RectMask");
+    registry.Add<ScreenFade>("ScreenFade");
     registry.Add<UiAnimation>("UiAnimation");
     registry.Add<UiEventSystem>("UiEventSystem");
     registry.Add<ValueTween>("ValueTween");

@@ -14,6 +14,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/ScreenInsets.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
 #include "platform/core/TypeId.h"
@@ -58,6 +59,10 @@ class Engine {
     bool AudioMuted() const { return audioMuted; }
 
     void SetTimeScale(float scale);
+
+    // What a banner (or a notch) takes of the screen; the UI lays out around it.
+    void SetScreenInsets(ScreenInsets insets) { screenInsets = insets; }
+    ScreenInsets GetScreenInsets() const { return screenInsets; }
 
     // Services the host provides for this run (deployment settings, app services, ...), found by type.
     template <class T>
@@ -110,6 +115,7 @@ class Engine {
     AudioOutput* audio = nullptr;
     float listenerVolume = 1.0f;
     bool audioMuted = false;
+    ScreenInsets screenInsets;
     bool quiet = false;
     bool drawn = false;
     std::vector<LogListener> logListeners;
