@@ -157,6 +157,8 @@ class AdManager : public kolibri::Component, public kolibri::Singleton<AdManager
     kolibri::Routine ShowRewardUI();
     void EndFullScreenView(const std::string& why);
     bool FullScreenBusy() const;
+    // A full-screen ad is raised, on screen, or its overlay still fading out.
+    bool FullScreenOnScreen() const;
     void SSVRequest(const std::string& result);
     void RewardDeliver(const std::string& result);
     void NotifyAdRequestInfo(const std::string& ad, bool success);
