@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TraceCall.h"
 #include "platform/render/MeshRenderer.h"
@@ -103,11 +104,13 @@ void VisitorSpawner::Seat(glm::vec3 rowStart, int seat) {
 void VisitorSpawner::Cheer() {
     TraceCall(*this, "Cheer");
     React("CheeringType", "Cheer");
+    if (cheerAudio) cheerAudio->Play();
 }
 
 void VisitorSpawner::Disbelief() {
     TraceCall(*this, "Disbelief");
     React("SadType", "Sad");
+    if (sadAudio) sadAudio->Play();
 }
 
 void VisitorSpawner::React(const char* parameter, const char* trigger) {
