@@ -22,11 +22,13 @@ class Loader : public kolibri::Component {
     kolibri::Ref<kolibri::Object> downloadBut;
     kolibri::Ref<kolibri::Object> quitBut;
     kolibri::Ref<kolibri::Label> info;
+    kolibri::Ref<kolibri::Object> waiting;  // shown while a check waits for its reply
     std::string updateURL;
     bool check = false;
     // Seconds without any reply after which the player may check again or quit.
-    float waitTimeout = 40.0f;
-    std::string noReplyText = "No connection to the server.";
+    float waitTimeout = 15.0f;
+    std::string noReplyText =
+        "No connection to the server.\nCheck your internet connection,\nthen tap Check again.";
 
     template <class F>
     void Fields(F& f) {
@@ -35,6 +37,7 @@ class Loader : public kolibri::Component {
         f("downloadBut", downloadBut);
         f("quitBut", quitBut);
         f("info", info);
+        f("waiting", waiting);
         f("waitTimeout", waitTimeout);
         f("noReplyText", noReplyText);
     }

@@ -25,6 +25,7 @@
 #include "platform/ui/ScreenFade.h"
 #include "platform/ui/Shadow.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Spinner.h"
 #include "platform/ui/UiAnimation.h"
 #include "platform/ui/UiEventSystem.h"
 
@@ -54,6 +55,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Add<PictureSlot>("PictureSlot");
     registry.Add<RectMask>("RectMask");
     registry.Add<ScreenFade>("ScreenFade");
+    registry.Add<Spinner>("Spinner");
     registry.Add<UiAnimation>("UiAnimation");
     registry.Add<UiEventSystem>("UiEventSystem");
     registry.Add<ValueTween>("ValueTween");
