@@ -15,6 +15,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/tween/Easing.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenFade.h"
 
 namespace Vantor {
 
@@ -624,6 +625,10 @@ void AdManager::RewardDeliver(const std::string& result) {
 
 Routine AdManager::ShowRewardUI() {
     co_await kolibri::EndOfFrame();
+    // A notice under a full-screen ad is never seen: it waits for the ad to close and the overlay to lower,
+    // and for any scene change the close set off to finish fading.
+    co_await kolibri::Until(
+        [this] { return !FullScreenOnScreen() && !kolibri::ScreenFade::Showing(GetScene()); });
     if (!rewardUI) co_return;
     auto* rect = rewardUI->GetComponent<kolibri::RectTransform>();
     // A UI panel's y grows downwards, so "above" is smaller there.
@@ -711,6 +716,13 @@ bool& AdManager::AllFailed(AdTypes type) {
 
 bool AdManager::IsSlot(int index) const {
     return curAdUnits && index >= 0 && index < static_cast<int>(curAdUnits->size());
+}
+
+bool AdManager::FullScreenOnScreen() const {
+    if (fullScreenUp || OverlayUp()) return true;
+    for (const auto& [name, view] : views)
+        if (view.rewardOpen || view.interstitialOpen) return true;
+    return false;
 }
 
 bool AdManager::OverlayUp() const {

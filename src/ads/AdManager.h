@@ -183,6 +183,8 @@ class AdManager : public kolibri::Component, public kolibri::Singleton<AdManager
     void Abandon(const AdWatchdog::Expired& expired);
     void EnsureNext(AdTypes type);
     void SayIfRefused(const std::optional<AdData>& data);
+    // A full-screen ad is raised, on screen, or its overlay still fading out.
+    bool FullScreenOnScreen() const;
     void SSVRequest(const std::string& result);
     void RewardDeliver(const std::string& result);
     void NotifyAdRequestInfo(const std::string& ad, bool success);

@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EngineDefaults.h"
 #include "platform/core/TraceCall.h"
@@ -120,11 +121,13 @@ bool VisitorSpawner::Seat(glm::vec3 rowStart, int seat) {
 void VisitorSpawner::Cheer() {
     TraceCall(*this, "Cheer");
     React("CheeringType", "Cheer");
+    if (cheerAudio) cheerAudio->Play();
 }
 
 void VisitorSpawner::Disbelief() {
     TraceCall(*this, "Disbelief");
     React("SadType", "Sad");
+    if (sadAudio) sadAudio->Play();
 }
 
 void VisitorSpawner::React(const char* parameter, const char* trigger) {

@@ -15,6 +15,8 @@ namespace kolibri {
 
 class Animator;
 
+class AudioSource;
+
 class VisitorSpawner : public Crowd {
   public:
     static constexpr const char* MISSING_VISITOR_WARNING = "No visitor template for the stands";
@@ -44,6 +46,9 @@ class VisitorSpawner : public Crowd {
     std::vector<MaterialRef> skinTones;
     std::vector<MaterialRef> shoes;
     std::vector<MaterialRef> hats;
+    // What the stands sound like when they cheer and when they groan.
+    Ref<AudioSource> cheerAudio;
+    Ref<AudioSource> sadAudio;
 
     // Run-time state: one seat in visitorChance stays empty; the body controllers in creation order.
     int visitorChance = 2;
@@ -64,6 +69,8 @@ class VisitorSpawner : public Crowd {
         f("skinTones", skinTones);
         f("shoes", shoes);
         f("hats", hats);
+        f("cheerAudio", cheerAudio);
+        f("sadAudio", sadAudio);
     }
 
     void Awake() override;

@@ -112,11 +112,19 @@ TEST_F(MatchFixture, TheStandsCheerAfterAWonPointAndDespairAfterALostOne) {
     RunFor(6.0);  // the whole wind-up, up to the next serve
     EXPECT_EQ(Events("trigger", {{"name", "Cheer"}}, won).size(), spectators);
     EXPECT_TRUE(Events("trigger", {{"name", "Sad"}}, won).empty());
+    // The stands are heard as they are seen, once per reaction.
+    const auto heard = [&](const char* clip, double from) {
+        return Events("audio", {{"clip", clip}}, from).size();
+    };
+    EXPECT_EQ(heard("crowd cheer", won), 1u);
+    EXPECT_EQ(heard("crowd sad", won), 0u);
     const double lost = Now();
     gm.LosePoint();
     RunFor(3.5);
     EXPECT_EQ(Events("trigger", {{"name", "Sad"}}, lost).size(), spectators);
     EXPECT_TRUE(Events("trigger", {{"name", "Cheer"}}, lost).empty());
+    EXPECT_EQ(heard("crowd sad", lost), 1u);
+    EXPECT_EQ(heard("crowd cheer", lost), 0u);
 }
 
 TEST_F(MatchFixture, AServeOrAPauseWithoutItsSceneObjectSaysSoInsteadOfDoingNothingSilently) {

@@ -119,6 +119,28 @@ struct Core : std::enable_shared_from_this<Core> {
             Trace(event.network, event.type, event.op);
             if (event.fire) event.fire();  // may add or drop events, so the search starts over
         }
+        ReserveBannerBand();
+    }
+
+    std::optional<BannerView> ShownBanner() {
+        std::erase_if(banners, [](const std::weak_ptr<AdState>& w) {
+            const auto ad = w.lock();
+            return !ad || !ad->bannerShown;
+        });
+        for (auto it = banners.rbegin(); it != banners.rend(); ++it) {
+            const auto ad = it->lock();
+            if (ad->status == Status::Loaded) return BannerView{ad->network, ad->unitId, ad->placement};
+        }
+        return std::nullopt;
+    }
+
+    // The game lays its UI out above (or below) the banner, as a phone's banner view takes its band.
+    void ReserveBannerBand() {
+        ScreenInsets insets;
+        if (const auto banner = ShownBanner())
+            (banner->placement.top ? insets.top : insets.bottom) =
+                static_cast<float>(banner->placement.height);
+        engine.SetScreenInsets(insets);
     }
 
     std::map<std::pair<double, std::uint64_t>, Event>::iterator NextDue(double now, std::uint64_t limit) {
@@ -398,6 +420,7 @@ AdSandbox::~AdSandbox() {
         core->engine.GetInput().SetCapture({});
         core->engine.SetAudioMuted(false);
     }
+    core->engine.SetScreenInsets({});
     // Ad objects may outlive the sandbox in their adapters; what they still hold must not reach back.
     core->queue.clear();
     core->screen.reset();
@@ -432,16 +455,7 @@ std::optional<ScreenView> AdSandbox::Screen() const {
 }
 
 std::optional<BannerView> AdSandbox::Banner() const {
-    auto& banners = core->banners;
-    std::erase_if(banners, [](const std::weak_ptr<AdState>& w) {
-        const auto ad = w.lock();
-        return !ad || !ad->bannerShown;
-    });
-    for (auto it = banners.rbegin(); it != banners.rend(); ++it) {
-        const auto ad = it->lock();
-        if (ad->status == Status::Loaded) return BannerView{ad->network, ad->unitId, ad->placement};
-    }
-    return std::nullopt;
+    return core->ShownBanner();
 }
 
 void AdSandbox::PressClose() {

@@ -8,6 +8,12 @@
 
 namespace kolibri {
 
+void PlayOneShot(const Object& from, const std::string& clip, float volume) {
+    Engine& engine = from.GetScene().GetEngine();
+    if (engine.GetTrace().Enabled()) engine.GetTrace().Write("audio", {{"obj", from.Path()}, {"clip", clip}});
+    if (AudioOutput* out = engine.Audio()) out->Play(clip, 1.0f, volume, false);
+}
+
 void AudioSource::Start() {
     if (playOnAwake) Play();
 }

@@ -16,6 +16,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/ScreenInsets.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
 #include "platform/core/TypeId.h"
@@ -69,6 +70,10 @@ class Engine {
     }
 
     void SetTimeScale(float scale);
+
+    // What a banner (or a notch) takes of the screen; the UI lays out around it.
+    void SetScreenInsets(ScreenInsets insets) { screenInsets = insets; }
+    ScreenInsets GetScreenInsets() const { return screenInsets; }
 
     // Services the host provides for this run (deployment settings, app services, ...), found by type.
     template <class T>
@@ -134,6 +139,7 @@ class Engine {
     bool audioMuted = false;
     bool background = false;
     std::vector<BackgroundListener> backgroundListeners;
+    ScreenInsets screenInsets;
     bool quiet = false;
     bool drawn = false;
     std::vector<LogListener> logListeners;

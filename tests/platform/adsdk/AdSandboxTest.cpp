@@ -158,6 +158,39 @@ TEST_F(Sandbox, AReleasedAdReportsNoLoad) {
     EXPECT_EQ(sandbox->PendingEvents(), 0u);
 }
 
+// A banner on screen takes its band from the game's layout, at the edge it sits at, until it leaves.
+TEST_F(Sandbox, AShownBannerReservesItsBandUntilItIsHiddenOrReleased) {
+    Use("fill all,loadSeconds=0.5");
+    std::optional<adsdk::SandboxAd> ad = sandbox->CreateAd("Net", AdFormat::Banner, "unit");
+    ad->Load(LoadLog("ad"));
+    ad->ShowBanner({320, 50, false, false}, {});
+    Step();
+    EXPECT_EQ(engine->GetScreenInsets(), ScreenInsets{}) << "not before it has loaded";
+    RunUntil(1);
+    Step();
+    EXPECT_EQ(engine->GetScreenInsets(), (ScreenInsets{0.0f, 50.0f}));
+    ad->ShowBanner({320, 90, true, false}, {});
+    Step();
+    EXPECT_EQ(engine->GetScreenInsets(), (ScreenInsets{90.0f, 0.0f}));
+    ad->HideBanner();
+    Step();
+    EXPECT_EQ(engine->GetScreenInsets(), ScreenInsets{});
+    ad->ShowBanner({320, 50, false, false}, {});
+    Step();
+    ASSERT_EQ(engine->GetScreenInsets(), (ScreenInsets{0.0f, 50.0f}));
+    ad.reset();
+    Step();
+    EXPECT_EQ(engine->GetScreenInsets(), ScreenInsets{});
+    ad = sandbox->CreateAd("Net", AdFormat::Banner, "unit");
+    ad->Load(LoadLog("again"));
+    ad->ShowBanner({320, 50, false, false}, {});
+    RunUntil(2);
+    Step();
+    ASSERT_EQ(engine->GetScreenInsets(), (ScreenInsets{0.0f, 50.0f}));
+    sandbox.reset();
+    EXPECT_EQ(engine->GetScreenInsets(), ScreenInsets{}) << "the sandbox gone, nothing covers the game";
+}
+
 TEST_F(Sandbox, AWatchedRewardedAdPaysAtTheEndOfItsCountdownThenCloses) {
     Use("fill all,viewSeconds=3,closeSeconds=1");
     adsdk::SandboxAd ad = LoadedRewarded();
