@@ -721,7 +721,7 @@ bool AdManager::IsSlot(int index) const {
 bool AdManager::FullScreenOnScreen() const {
     if (fullScreenUp || OverlayUp()) return true;
     for (const auto& [name, view] : views)
-        if (view.rewardOpen || view.interstitialOpen) return true;
+        if (view.open[Slot(AdTypes::Reward)] || view.open[Slot(AdTypes::Interstitial)]) return true;
     return false;
 }
 
