@@ -569,6 +569,50 @@ bool AdManager::rewardAvailable() {
     return unit && unit->CheckReady(AdTypes::Reward);
 }
 
+AdManager::NetworkState AdManager::RewardState(const AdUnit& unit) const {
+    if (unit.CheckReady(AdTypes::Reward)) return NetworkState::Ready;
+    if (unit.CheckFail(AdTypes::Reward)) return NetworkState::Failed;
+    if (!unit.Loaded()) return NetworkState::NotStarted;
+    const auto it = views.find(unit.Name());
+    return it != views.end() && it->second.requested[Slot(AdTypes::Reward)] ? NetworkState::Loading
+                                                                            : NetworkState::Idle;
+}
+
+std::string AdManager::WhyNoReward() const {
+    if (!curAdData) return "Disabled: no ad configuration yet";
+    if (!curAdData->enabled) return "Disabled by the ad configuration";
+    if (!curAdUnits) return "Disabled: the ad configuration was refused";
+    const kolibri::SettingsStore& store = GetEngine().Store();
+    const int frequency = curAdData->frequency;
+    if (frequency >= 1 && Has(store, kolibri::KEY_AD_WINDOW_COUNT) &&
+        Has(store, kolibri::KEY_AD_WINDOW_START)) {
+        const int count = Read(store, kolibri::KEY_AD_WINDOW_COUNT);
+        const std::string stored = Read(store, kolibri::KEY_AD_WINDOW_START);
+        std::int64_t opened = 0;
+        const auto [end, error] = std::from_chars(stored.data(), stored.data() + stored.size(), opened);
+        const bool readable = error == std::errc() && end == stored.data() + stored.size();
+        const std::int64_t window = static_cast<std::int64_t>(FREQUENCY_WINDOW_HOURS * 3600.0);
+        if (readable && LocalNow() - opened < window && count + 1 > frequency)
+            return "Frequency window: " + std::to_string(count) + " of " + std::to_string(frequency) +
+                   ", reopens at " + kolibri::LocalClockText(opened + window);
+    }
+    if (!CheckTimelapse())
+        return "Cool-down: " + std::to_string(static_cast<int>(std::ceil(elapseTime - Now()))) + " s left";
+    if (totalAdLeft < 1) return "No ads left";
+    const AdUnit* current = GetCurUnit(AdTypes::Reward);
+    if (current && current->CheckReady(AdTypes::Reward)) return {};
+    static constexpr const char* WORDS[] = {"ready", "loading", "failed", "not started", "idle"};
+    std::string line = "No network ready:";
+    bool first = true;
+    for (const Ref<AdUnit>& unit : *curAdUnits) {
+        if (!unit) continue;
+        line += std::string(first ? " " : ", ") + unit->Name() + " " +
+                WORDS[static_cast<std::size_t>(RewardState(*unit))];
+        first = false;
+    }
+    return first ? line + " none configured" : line;
+}
+
 void AdManager::CountRewardEvent() {
     kolibri::SettingsStore& store = GetEngine().Store();
     const bool counted = Has(store, kolibri::KEY_AD_WINDOW_COUNT);
