@@ -11,6 +11,7 @@
 #include "backend/Server.h"
 #include "platform/core/Engine.h"
 #include "platform/core/LocalClock.h"
+#include "platform/data/JsonListCap.h"
 #include "platform/store/SavedKeys.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/tween/Easing.h"
@@ -110,7 +111,9 @@ void AdManager::Start() {
 Routine AdManager::Initialize() {
     co_await kolibri::EndOfFrame();
     if (!Server::instance) {
-        Logger::Log("No backend client; no ads this run");
+        // Through the engine's log, not the backend's: without a backend client there is often no Logger
+        // either, and a harness running many quiet sessions (kolibri bench) must not print it for each.
+        GetEngine().Log("No backend client; no ads this run");
         co_return;
     }
     Server::instance->Get("game_ads", std::string(),
@@ -120,18 +123,25 @@ Routine AdManager::Initialize() {
 }
 
 void AdManager::ServerInitialize(const std::string& result) {
-    std::optional<AdData> decoded = DecodeAdData(result);
+    // Read at the start of the next frame: the frame the reply arrives in has decrypted it already, and a
+    // long reply must not cost one frame both.
+    StartRoutine(TakeConfiguration(result));
+}
+
+Routine AdManager::TakeConfiguration(std::string result) {
+    co_await kolibri::NextFrame();
+    // The units past the cap are cut from the text before it is decoded: a reply listing thousands of
+    // networks costs little more than one listing the cap.
+    const std::optional<kolibri::CappedJson> capped = kolibri::CapJsonList(result, "units", MAX_AD_UNITS);
+    std::optional<AdData> decoded = capped ? DecodeAdData(capped->text) : std::nullopt;
     SayIfRefused(decoded);
     curAdData = std::move(decoded).value_or(AdData{});
-    if (!curAdData->Succeeded()) return;
+    if (!curAdData->Succeeded()) co_return;
     testMode = curAdData->testMode;
     totalAdLeft = curAdData->perDay;
-    if (curAdData->units.size() > MAX_AD_UNITS) {
-        Logger::Log("Ad configuration lists " + std::to_string(curAdData->units.size()) +
-                    " units; only the first " + std::to_string(MAX_AD_UNITS) + " are used");
-        curAdData->units.resize(MAX_AD_UNITS);
-        curAdData->units.shrink_to_fit();
-    }
+    if (capped->listed > MAX_AD_UNITS)
+        Logger::Log("Ad configuration lists " + std::to_string(capped->listed) + " units; only the first " +
+                    std::to_string(MAX_AD_UNITS) + " are used");
     StartRoutine(DoPreload());
     curAdUnits.emplace(curAdData->units.size());
     std::size_t p = 0;
