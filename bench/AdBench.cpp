@@ -224,11 +224,11 @@ BENCHMARK(BM_RewardedViewRequests)->Iterations(20)->Unit(benchmark::kMillisecond
 // The frame in which a configuration of `units` entries arrives (the reply decrypted as the backend client
 // does it, handed to the manager's reply handler, and the rest of that frame) and the longest of the next
 // second of frames, in which the manager decodes it, makes the adapters and preloads. Entries are as short as
-// a backend could send them ({"name": "fb", "enabled": 1}), so that 100 000 fit the transport's 4 MB.
+// a backend could send them ({"name": "admob", "enabled": 1}), so that 100 000 fit the transport's 4 MB.
 void BM_AdConfigurationArrives(benchmark::State& state) {
     const int units = static_cast<int>(state.range(0));
     std::string reply = R"({"success": "yes", "enabled": true, "perDay": 5, "units": [)";
-    for (int i = 0; i < units; ++i) reply += std::string(i ? "," : "") + R"({"name":"fb","enabled":1})";
+    for (int i = 0; i < units; ++i) reply += std::string(i ? "," : "") + R"({"name":"admob","enabled":1})";
     reply += "]}";
     double worst = 0.0, arrival = 0.0, decrypt = 0.0;
     for (auto _ : state) {

@@ -295,7 +295,9 @@ TEST_P(AdSoak, TenSimulatedHoursOfChaosKeepEveryPromise) {
         EXPECT_LE(verifiedBy[n.key], static_cast<int>(sandbox->ViewsRunToTheEnd(n.sandboxName))) << n.key;
         verified += verifiedBy[n.key];
     }
-    EXPECT_EQ(verified, issued);  // every verification was seen in the trace
+    // Every verification the backend opened was seen asked for (one it refused, its daily limit spent, opens
+    // none).
+    EXPECT_GE(verified, issued);
 }
 
 INSTANTIATE_TEST_SUITE_P(Delivery, AdSoak,

@@ -147,8 +147,9 @@ struct Core : std::enable_shared_from_this<Core> {
     std::atomic<std::size_t> liveAds{0};
     std::map<std::string, std::size_t, std::less<>> endedViews;  // full-screen views that ran to their end
 
-    // Everything above is the SDKs' shared state: each call into the sandbox holds this lock, on whatever
-    // thread it comes (a network's thread calls back into it from its listeners).
+    // Everything above is the SDKs' shared state: each call into the sandbox holds this lock, since the
+    // listeners of several networks' threads may call back into it at once (Pump fires only while no network
+    // thread runs, and takes none).
     std::recursive_mutex lock;
 
     // With a threaded policy: one thread per network, and the count of batches handed out and not yet run.
@@ -184,9 +185,11 @@ struct Core : std::enable_shared_from_this<Core> {
     }
 
     void Pump() {
+        // Network threads run only inside HandOut, after the firing below and while this frame waits for
+        // them: nothing else touches the sandbox now, so firing takes no lock.
+        if (!screen && (queue.empty() || queue.begin()->first.first > Now() + Time::EPSILON)) return;
         std::map<std::string, std::vector<Delivery>> handed;
         {
-            const std::lock_guard guard(lock);
             const double now = Now();
             Tick(now);
             // Only what was due before this frame began: events that handlers schedule now wait a frame.
