@@ -158,10 +158,9 @@ void AdManager::SayIfRefused(const std::optional<AdData>& data) {
     } else if (!data->Succeeded()) {
         reason = "success is \"" + data->success + "\"";
     } else {
-        const std::size_t considered = std::min(data->units.size(), MAX_AD_UNITS);
-        const bool usable =
-            std::any_of(data->units.begin(), data->units.begin() + considered,
-                        [&](const AdUnitData& u) { return u.enabled && TemplateFor(u.name); });
+        const bool usable = std::any_of(data->units.begin(), data->units.end(), [&](const AdUnitData& u) {
+            return u.enabled && TemplateFor(u.name);
+        });
         if (!usable) reason = data->units.empty() ? "no ad units" : "no enabled unit of a known network";
     }
     if (!reason.empty()) Logger::Log("Ad configuration refused-> " + reason);
@@ -411,10 +410,10 @@ Routine AdManager::DelayShow(AdTypes type) {
     }
 }
 
-bool AdManager::FullScreenBusy(bool say) const {
+bool AdManager::FullScreenBusy() const {
     // A second show while one is on its way would show over it or fail it.
     if (!fullScreenUp) return false;
-    if (say) Logger::Log("A full-screen ad is already showing");
+    Logger::Log("A full-screen ad is already showing");
     return true;
 }
 
@@ -503,7 +502,8 @@ void AdManager::OnAdRequestFail(AdUnit* unit, AdTypes type) {
 void AdManager::EnsureNext(AdTypes type) {
     // Rewarded ads keep coming for the whole run: after a view that ended without its close, or a close that
     // was ignored, the current network must hold a loaded ad or be loading one.
-    if (type == AdTypes::Banner || !curAdUnits || FullScreenBusy(false)) return;
+    // A network showing its ad still holds it ready, so a view under way is never asked over.
+    if (type == AdTypes::Banner || !curAdUnits) return;
     if (const AdUnit* unit = GetCurUnit(type)) {
         const auto it = views.find(unit->Name());
         const bool loading = it != views.end() && it->second.requested[Slot(type)];

@@ -182,7 +182,7 @@ class AdManager : public kolibri::Component, public kolibri::Singleton<AdManager
     kolibri::Routine DelayShow(AdTypes type);
     kolibri::Routine ShowRewardUI();
     void EndFullScreenView(const std::string& why);
-    bool FullScreenBusy(bool say = true) const;
+    bool FullScreenBusy() const;
     void Abandon(const AdWatchdog::Expired& expired);
     void EnsureNext(AdTypes type);
     void SayIfRefused(const std::optional<AdData>& data);
