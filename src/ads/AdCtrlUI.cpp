@@ -31,7 +31,9 @@ void AdCtrlUI::UpdateUI() {
         SetText(*label, Caption(p, manager->GetAdUnit(p)));
     }
     SetText(totalAdLeft, std::to_string(manager->totalAdLeft));
-    SetText(adAvailable, manager->rewardAvailable() ? "Yes" : "No");
+    const bool available = manager->rewardAvailable();
+    SetText(adAvailable, available ? "Yes" : "No");
+    SetText(whyNoAd, available ? std::string() : manager->WhyNoReward());
     SetText(ipRating, std::to_string(manager->IPRating()));
     kolibri::Engine& engine = GetEngine();
     if (engine.HasStore())

@@ -11,6 +11,7 @@
 #include "backend/Server.h"
 #include "platform/core/Engine.h"
 #include "platform/core/LocalClock.h"
+#include "platform/data/JsonListCap.h"
 #include "platform/store/SavedKeys.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/tween/Easing.h"
@@ -111,7 +112,9 @@ void AdManager::Start() {
 Routine AdManager::Initialize() {
     co_await kolibri::EndOfFrame();
     if (!Server::instance) {
-        Logger::Log("No backend client; no ads this run");
+        // Not in a quiet run: a harness running many quiet sessions (kolibri bench) would print it for each,
+        // and without a backend client there is often no Logger to keep it off the console.
+        if (!GetEngine().Quiet()) Logger::Log("No backend client; no ads this run");
         co_return;
     }
     Server::instance->Get("game_ads", std::string(),
@@ -121,18 +124,25 @@ Routine AdManager::Initialize() {
 }
 
 void AdManager::ServerInitialize(const std::string& result) {
-    std::optional<AdData> decoded = DecodeAdData(result);
+    // Read at the start of the next frame: the frame the reply arrives in has decrypted it already, and a
+    // long reply must not cost one frame both.
+    StartRoutine(TakeConfiguration(result));
+}
+
+Routine AdManager::TakeConfiguration(std::string result) {
+    co_await kolibri::NextFrame();
+    // The units past the cap are cut from the text before it is decoded: a reply listing thousands of
+    // networks costs little more than one listing the cap.
+    const std::optional<kolibri::CappedJson> capped = kolibri::CapJsonList(result, "units", MAX_AD_UNITS);
+    std::optional<AdData> decoded = capped ? DecodeAdData(capped->text) : std::nullopt;
     SayIfRefused(decoded);
     curAdData = std::move(decoded).value_or(AdData{});
-    if (!curAdData->Succeeded()) return;
+    if (!curAdData->Succeeded()) co_return;
     testMode = curAdData->testMode;
     totalAdLeft = curAdData->perDay;
-    if (curAdData->units.size() > MAX_AD_UNITS) {
-        Logger::Log("Ad configuration lists " + std::to_string(curAdData->units.size()) +
-                    " units; only the first " + std::to_string(MAX_AD_UNITS) + " are used");
-        curAdData->units.resize(MAX_AD_UNITS);
-        curAdData->units.shrink_to_fit();
-    }
+    if (capped->listed > MAX_AD_UNITS)
+        Logger::Log("Ad configuration lists " + std::to_string(capped->listed) + " units; only the first " +
+                    std::to_string(MAX_AD_UNITS) + " are used");
     StartRoutine(DoPreload());
     curAdUnits.emplace(curAdData->units.size());
     std::size_t p = 0;
@@ -149,10 +159,9 @@ void AdManager::SayIfRefused(const std::optional<AdData>& data) {
     } else if (!data->Succeeded()) {
         reason = "success is \"" + data->success + "\"";
     } else {
-        const std::size_t considered = std::min(data->units.size(), MAX_AD_UNITS);
-        const bool usable =
-            std::any_of(data->units.begin(), data->units.begin() + considered,
-                        [&](const AdUnitData& u) { return u.enabled && TemplateFor(u.name); });
+        const bool usable = std::any_of(data->units.begin(), data->units.end(), [&](const AdUnitData& u) {
+            return u.enabled && TemplateFor(u.name);
+        });
         if (!usable) reason = data->units.empty() ? "no ad units" : "no enabled unit of a known network";
     }
     if (!reason.empty()) Logger::Log("Ad configuration refused-> " + reason);
@@ -402,10 +411,10 @@ Routine AdManager::DelayShow(AdTypes type) {
     }
 }
 
-bool AdManager::FullScreenBusy(bool say) const {
+bool AdManager::FullScreenBusy() const {
     // A second show while one is on its way would show over it or fail it.
     if (!fullScreenUp) return false;
-    if (say) Logger::Log("A full-screen ad is already showing");
+    Logger::Log("A full-screen ad is already showing");
     return true;
 }
 
@@ -494,7 +503,8 @@ void AdManager::OnAdRequestFail(AdUnit* unit, AdTypes type) {
 void AdManager::EnsureNext(AdTypes type) {
     // Rewarded ads keep coming for the whole run: after a view that ended without its close, or a close that
     // was ignored, the current network must hold a loaded ad or be loading one.
-    if (type == AdTypes::Banner || !curAdUnits || FullScreenBusy(false)) return;
+    // A network showing its ad still holds it ready, so a view under way is never asked over.
+    if (type == AdTypes::Banner || !curAdUnits) return;
     if (const AdUnit* unit = GetCurUnit(type)) {
         const auto it = views.find(unit->Name());
         const bool loading = it != views.end() && it->second.requested[Slot(type)];
@@ -568,6 +578,50 @@ bool AdManager::rewardAvailable() {
     if (totalAdLeft < 1) return false;
     AdUnit* unit = GetCurUnit(AdTypes::Reward);
     return unit && unit->CheckReady(AdTypes::Reward);
+}
+
+AdManager::NetworkState AdManager::RewardState(const AdUnit& unit) const {
+    if (unit.CheckReady(AdTypes::Reward)) return NetworkState::Ready;
+    if (unit.CheckFail(AdTypes::Reward)) return NetworkState::Failed;
+    if (!unit.Loaded()) return NetworkState::NotStarted;
+    const auto it = views.find(unit.Name());
+    return it != views.end() && it->second.requested[Slot(AdTypes::Reward)] ? NetworkState::Loading
+                                                                            : NetworkState::Idle;
+}
+
+std::string AdManager::WhyNoReward() const {
+    if (!curAdData) return "Disabled: no ad configuration yet";
+    if (!curAdData->enabled) return "Disabled by the ad configuration";
+    if (!curAdUnits) return "Disabled: the ad configuration was refused";
+    const kolibri::SettingsStore& store = GetEngine().Store();
+    const int frequency = curAdData->frequency;
+    if (frequency >= 1 && Has(store, kolibri::KEY_AD_WINDOW_COUNT) &&
+        Has(store, kolibri::KEY_AD_WINDOW_START)) {
+        const int count = Read(store, kolibri::KEY_AD_WINDOW_COUNT);
+        const std::string stored = Read(store, kolibri::KEY_AD_WINDOW_START);
+        std::int64_t opened = 0;
+        const auto [end, error] = std::from_chars(stored.data(), stored.data() + stored.size(), opened);
+        const bool readable = error == std::errc() && end == stored.data() + stored.size();
+        const std::int64_t window = static_cast<std::int64_t>(FREQUENCY_WINDOW_HOURS * 3600.0);
+        if (readable && LocalNow() - opened < window && count + 1 > frequency)
+            return "Frequency window: " + std::to_string(count) + " of " + std::to_string(frequency) +
+                   ", reopens at " + kolibri::LocalClockText(opened + window);
+    }
+    if (!CheckTimelapse())
+        return "Cool-down: " + std::to_string(static_cast<int>(std::ceil(elapseTime - Now()))) + " s left";
+    if (totalAdLeft < 1) return "No ads left";
+    const AdUnit* current = GetCurUnit(AdTypes::Reward);
+    if (current && current->CheckReady(AdTypes::Reward)) return {};
+    static constexpr const char* WORDS[] = {"ready", "loading", "failed", "not started", "idle"};
+    std::string line = "No network ready:";
+    bool first = true;
+    for (const Ref<AdUnit>& unit : *curAdUnits) {
+        if (!unit) continue;
+        line += std::string(first ? " " : ", ") + unit->Name() + " " +
+                WORDS[static_cast<std::size_t>(RewardState(*unit))];
+        first = false;
+    }
+    return first ? line + " none configured" : line;
 }
 
 void AdManager::CountRewardEvent() {

@@ -137,6 +137,9 @@ class AdManager : public kolibri::Component, public kolibri::Singleton<AdManager
     // counted), so that a close or success for it counts.
     bool HoldsView(const AdUnit& unit, AdTypes type) const;
 
+    // The handler of the "game_ads" reply (public for the benchmark that feeds it a reply of its own).
+    void ServerInitialize(const std::string& result);
+
     // What the game and the panels read.
     bool rewardAvailable();
     int TotalAds() const { return totalAdLeft; }
@@ -170,7 +173,7 @@ class AdManager : public kolibri::Component, public kolibri::Singleton<AdManager
     static std::size_t Slot(AdTypes type) { return static_cast<std::size_t>(type); }
 
     kolibri::Routine Initialize();
-    void ServerInitialize(const std::string& result);
+    kolibri::Routine TakeConfiguration(std::string result);
     AdUnit* InitAdObject(const AdUnitData& d);
     const kolibri::Prefab* TemplateFor(const std::string& name) const;
     kolibri::Routine DoPreload();
@@ -179,7 +182,7 @@ class AdManager : public kolibri::Component, public kolibri::Singleton<AdManager
     kolibri::Routine DelayShow(AdTypes type);
     kolibri::Routine ShowRewardUI();
     void EndFullScreenView(const std::string& why);
-    bool FullScreenBusy(bool say = true) const;
+    bool FullScreenBusy() const;
     void Abandon(const AdWatchdog::Expired& expired);
     void EnsureNext(AdTypes type);
     void SayIfRefused(const std::optional<AdData>& data);

@@ -94,6 +94,7 @@ class Engine {
     // through the trace's text filter.
     void Log(const std::string& text);
     void SetQuiet(bool q) { quiet = q; }
+    bool Quiet() const { return quiet; }
     using LogListener = std::function<void(const std::string&)>;
     void AddLogListener(LogListener listener) { logListeners.push_back(std::move(listener)); }
 

@@ -11,9 +11,8 @@ void MainThreadQueue::Post(Task task) {
     waiting.store(posted.size(), std::memory_order_release);
 }
 
-std::size_t MainThreadQueue::Drain() {
+std::size_t MainThreadQueue::DrainPosted() {
     assert(OnMainThread());
-    if (waiting.load(std::memory_order_acquire) == 0) return 0;
     {
         const std::lock_guard guard(lock);
         std::swap(posted, running);

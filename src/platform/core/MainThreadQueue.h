@@ -25,13 +25,15 @@ class MainThreadQueue {
     // Any thread.
     void Post(Task task);
     // Main thread: runs what was posted before the call; what those tasks post waits for the next drain.
-    // Returns how many ran.
-    std::size_t Drain();
+    // Returns how many ran. A frame with nothing posted pays one atomic load.
+    std::size_t Drain() { return waiting.load(std::memory_order_acquire) == 0 ? 0 : DrainPosted(); }
 
     bool OnMainThread() const { return std::this_thread::get_id() == mainThread; }
     std::size_t Pending() const;
 
   private:
+    std::size_t DrainPosted();
+
     const std::thread::id mainThread;
     mutable std::mutex lock;
     std::vector<Task> posted;

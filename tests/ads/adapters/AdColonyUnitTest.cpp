@@ -181,12 +181,15 @@ TEST_F(AdColony, EachKindsRequestLeavesTheOthersAdAloneAndARepeatedCloseEndsNoth
     EXPECT_TRUE(Net().HoldsReward());
 }
 
-TEST_F(AdColony, AnAdThatFailsToShowIsReportedAndTheGameGoesOn) {
-    StartNetwork("fill all,showFailRate=1");
-    ASSERT_TRUE(StepUntil([&] { return Net().CheckReady(AdTypes::Reward); }));
-    Manager().ShowRewardAd();
-    const auto reports = ReportsUntil([&] { return Receiver().closes == 1; });
-    EXPECT_NE(std::find(reports.begin(), reports.end(), "FailReward"), reports.end());
+TEST_F(AdColony, AShowTheSdkRefusesReportsTheFailureAtOnce) {
+    StartNetwork("fill all,loadSeconds=0.5,expireRate=1,expireSeconds=1..1");
+    ASSERT_TRUE(StepUntilLogged("AdColony Interstitial ad is expiring, requesting new one..."));
+    ASSERT_TRUE(Net().HoldsReward());  // the expired ad, until the new one comes
+    Reports().clear();
+    Net().ShowReward();
+    EXPECT_EQ(Only("Reward", Reports()), std::vector<std::string>{"FailReward"});
+    EXPECT_TRUE(Logged("AdColony Rewarded ad could not be shown"));
+    EXPECT_TRUE(Logged("Ad Request failed-> adcol, Type-> Reward"));
 }
 
 TEST_F(AdColony, AnExpiringAdIsRequestedAnewWhileTheHeldOneStays) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ads/AdFixture.h"
@@ -17,6 +18,7 @@ template <class Adapter>
 class Recording : public Adapter {
   public:
     std::vector<std::string> reports;
+    std::vector<std::thread::id> reportThreads;  // the thread each report came on
 
     template <class F>
     void Fields(F&) {}
@@ -58,6 +60,7 @@ class Recording : public Adapter {
     template <class Fn>
     void Note(const char* report, Fn make) {
         reports.emplace_back(report);
+        reportThreads.push_back(std::this_thread::get_id());
         make();
     }
 };
