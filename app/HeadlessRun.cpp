@@ -58,6 +58,8 @@ int RunBench(const CommandLine& options) {
     constexpr int MATCHES = 20;
     long totalFrames = 0;
     double cpu = 0.0;
+    // Said once here: each quiet match would otherwise say it for itself.
+    std::cout << "kolibri bench: matches without a backend, so without ads\n";
     const auto wallStart = std::chrono::steady_clock::now();
     for (int m = 0; m < MATCHES; ++m) {
         CommandLine run = options;

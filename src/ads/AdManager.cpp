@@ -112,9 +112,7 @@ void AdManager::Start() {
 Routine AdManager::Initialize() {
     co_await kolibri::EndOfFrame();
     if (!Server::instance) {
-        // Not in a quiet run: a harness running many quiet sessions (kolibri bench) would print it for each,
-        // and without a backend client there is often no Logger to keep it off the console.
-        if (!GetEngine().Quiet()) Logger::Log("No backend client; no ads this run");
+        Logger::Log("No backend client; no ads this run");
         co_return;
     }
     Server::instance->Get("game_ads", std::string(),
