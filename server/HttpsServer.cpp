@@ -208,8 +208,14 @@ class HttpsServer::Impl::Session : public std::enable_shared_from_this<Session> 
             requestStart = headDoneAt;
             return ReadHead();
         }
-        Enter(SlotState::Idle, Clock::now());
-        server.WakeAdmission();
+        if (served == 0) {
+            // A client that has only just connected is about to send its first request: it is given the
+            // grace of one in progress, counted from its arrival, not evicted as idle.
+            Enter(SlotState::Partial, since);
+        } else {
+            Enter(SlotState::Idle, Clock::now());
+            server.WakeAdmission();
+        }
         Lowest().expires_after(server.limits.idle);
         stream.async_read_some(buffer.prepare(READ_CHUNK_BYTES),
                                [self = shared_from_this()](const beast::error_code& error, std::size_t read) {

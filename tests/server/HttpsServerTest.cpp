@@ -223,6 +223,27 @@ TEST(HttpsServerTest, IdleConnectionsMakeRoomLongestIdleFirst) {
     for (std::size_t i = 1; i < idle.size(); ++i) EXPECT_TRUE(idle[i]->OpenAndQuiet()) << i;
 }
 
+TEST(HttpsServerTest, ANewcomerWaitsRatherThanCloseConnectionsThatHaveJustArrived) {
+    HttpsServerLimits limits = SmallLimits();
+    limits.evictAfter = 30s;
+    Served served(limits);
+    std::vector<std::unique_ptr<RawTlsClient>> fresh;
+    for (std::size_t i = 0; i < limits.maxConnections; ++i) fresh.push_back(served.Connect());
+    std::atomic<int> newcomer = 0;
+    std::thread late([&] {
+        const auto client = served.Connect();
+        if (client->Connected() && client->Send(GET_INFO)) newcomer = client->ReadStatus();
+    });
+    int answered = 0;
+    for (const auto& client : fresh) {
+        answered +=
+            client->Send("GET / HTTP/1.1\r\nConnection: close\r\n\r\n") && client->ReadStatus() == 200;
+    }
+    late.join();
+    EXPECT_EQ(answered, static_cast<int>(limits.maxConnections));
+    EXPECT_EQ(newcomer, 200);
+}
+
 TEST(HttpsServerTest, ABurstBeyondTheSlotsQueuesAndIsAnsweredWithoutAReset) {
     Served served;
     constexpr int BURST = 160;
