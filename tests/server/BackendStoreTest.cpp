@@ -30,9 +30,14 @@ TEST(BackendStoreTest, IssuingBeyondTheOpenCallLimitExpiresTheDevicesOldestOpenC
 }
 
 TEST(BackendStoreTest, KeepsOnlyTheLatestAdRequestReports) {
-    BackendStore store(":memory:", {.openCallsPerDevice = 3, .adRequestWindow = 5});
-    for (int i = 0; i < 12; ++i) store.RecordAdRequest("a", "admob", i % 2 == 0, NOW + i);
-    EXPECT_EQ(store.AdRequestCount(), 5);
+    BackendStore small(":memory:", {.openCallsPerDevice = 3, .adRequestWindow = 5});
+    for (int i = 0; i < 12; ++i) small.RecordAdRequest("a", "admob", i % 2 == 0, NOW + i);
+    EXPECT_EQ(small.AdRequestCount(), 5);
+    // A larger window is trimmed every sixteenth of it.
+    BackendStore large(":memory:", {.openCallsPerDevice = 3, .adRequestWindow = 160});
+    for (int i = 0; i < 1000; ++i) large.RecordAdRequest("a", "admob", true, NOW);
+    EXPECT_GE(large.AdRequestCount(), 160);
+    EXPECT_LE(large.AdRequestCount(), 170);
 }
 
 }  // namespace
