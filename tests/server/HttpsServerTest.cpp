@@ -245,7 +245,10 @@ TEST(HttpsServerTest, ANewcomerWaitsRatherThanCloseConnectionsThatHaveJustArrive
 }
 
 TEST(HttpsServerTest, ABurstBeyondTheSlotsQueuesAndIsAnsweredWithoutAReset) {
-    Served served;
+    HttpsServerLimits limits = SmallLimits();
+    // Every client here is honest, however long its handshake takes on a loaded machine.
+    limits.evictAfter = 30s;
+    Served served(limits);
     constexpr int BURST = 160;
     std::atomic<int> answered = 0;
     std::vector<std::thread> threads;
