@@ -32,6 +32,7 @@ using Stream = ssl::stream<tcp::socket>;
 
 constexpr std::size_t READ_CHUNK_BYTES = 4 * 1024;
 constexpr std::chrono::milliseconds SWEEP_INTERVAL{50};
+constexpr std::chrono::milliseconds MIN_RECHECK{10};
 constexpr int HTTP_INTERNAL_ERROR_STATUS = 500;
 constexpr unsigned HTTP_1_1 = 11;
 constexpr std::string_view REFUSAL_NOTE = "-";
@@ -170,6 +171,8 @@ class HttpsServer::Impl {
 
     void Admit();
     bool EvictOne();
+    // How long until a slot holding part of a request may give way.
+    [[nodiscard]] std::chrono::milliseconds UntilNextEvictable() const;
     static void CloseIfExpired(Session& session, Clock::time_point now);
     static void CloseNow(Session& session);
 
@@ -259,7 +262,8 @@ class HttpsServer::Impl::Session : public std::enable_shared_from_this<Session> 
                                    }
                                    self->buffer.commit(read);
                                    self->requestStart = Clock::now();
-                                   self->heldSince = self->requestStart;
+                                   // A first request has been under way since the client arrived.
+                                   self->heldSince = self->served == 0 ? self->since : self->requestStart;
                                    self->ReadHead();
                                });
     }
@@ -395,7 +399,7 @@ void HttpsServer::Impl::Admit() {
         // Every slot is answering or has only just begun: the client waits in the listen queue, and is looked
         // at again once a slot frees or gives way.
         recheckPending = true;
-        recheck.expires_after(limits.evictAfter);
+        recheck.expires_after(UntilNextEvictable());
         recheck.async_wait([this](const beast::error_code&) {
             recheckPending = false;
             if (!stopping) {
@@ -412,6 +416,18 @@ void HttpsServer::Impl::Admit() {
         }
         AwaitClient();
     });
+}
+
+std::chrono::milliseconds HttpsServer::Impl::UntilNextEvictable() const {
+    const Clock::time_point now = Clock::now();
+    Clock::time_point next = now + limits.evictAfter;
+    for (const Session* session : sessions) {
+        const SlotState state = session->State();
+        if (state == SlotState::Handshake || state == SlotState::Partial) {
+            next = std::min(next, session->Since() + limits.evictAfter);
+        }
+    }
+    return std::max(MIN_RECHECK, std::chrono::ceil<std::chrono::milliseconds>(next - now));
 }
 
 bool HttpsServer::Impl::EvictOne() {
