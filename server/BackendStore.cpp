@@ -88,6 +88,16 @@ std::string BackendStore::IssueCall(std::string_view device, std::string_view pr
         .Bind(1, device)
         .Bind(2, limits.openCallsPerDevice)
         .Step();
+    if (sqlite3_last_insert_rowid(db.Handle()) %
+            std::max<std::int64_t>(1, limits.openCallsTotal / PRUNE_FRACTION) ==
+        0) {
+        db.Prepare(
+              "DELETE FROM calls WHERE rowid IN (SELECT calls.rowid FROM calls LEFT JOIN verifications ON "
+              "verifications.call_id = calls.id WHERE verifications.call_id IS NULL "
+              "ORDER BY calls.rowid DESC LIMIT -1 OFFSET ?)")
+            .Bind(1, limits.openCallsTotal)
+            .Step();
+    }
     transaction.Commit();
     return id;
 }
