@@ -1,6 +1,7 @@
 // Command line parsing for kolibri-backend.
 #include "BackendOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -22,10 +23,15 @@ std::optional<std::uint16_t> ParsePort(const std::string& text) {
 ParsedOptions ParseBackendOptions(const std::vector<std::string>& args) {
     ParsedOptions parsed;
     BackendOptions& options = parsed.options;
+    std::vector<std::string> given;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
         if (flag == "--help" || flag == "-h") {
             options.help = true;
+            continue;
+        }
+        if (flag == "--version") {
+            options.version = true;
             continue;
         }
         if (flag == "--generate-cert") {
@@ -34,7 +40,7 @@ ParsedOptions ParseBackendOptions(const std::vector<std::string>& args) {
         }
         const bool takesValue = flag == "--config" || flag == "--port" || flag == "--state" ||
                                 flag == "--cert" || flag == "--key" || flag == "--secrets" ||
-                                flag == "--port-file";
+                                flag == "--port-file" || flag == "--data";
         if (!takesValue) {
             parsed.error = "unknown option " + flag;
             return parsed;
@@ -61,8 +67,24 @@ ParsedOptions ParseBackendOptions(const std::vector<std::string>& args) {
             options.keyFile = value;
         } else if (flag == "--secrets") {
             options.secretsFile = value;
+        } else if (flag == "--data") {
+            options.dataDir = value;
         } else {
             options.portFile = value;
+        }
+        given.push_back(flag);
+    }
+    if (options.dataDir) {
+        // The folder decides where these live; a second say would leave the game pointing elsewhere.
+        for (const char* own : {"--state", "--cert", "--key", "--secrets"}) {
+            if (std::find(given.begin(), given.end(), own) != given.end()) {
+                parsed.error =
+                    std::string(own) + " cannot be combined with --data, which keeps it in its folder";
+                return parsed;
+            }
+        }
+        if (options.generateCertOnly) {
+            parsed.error = "--generate-cert cannot be combined with --data";
         }
     }
     return parsed;
@@ -76,7 +98,17 @@ ssv_add. Parameters arrive in the query value "d" (AES-128-CBC, Base64, percent-
 Base64 of the encrypted reply JSON. The headers "secret", "app" and "version" are checked on every request.
 Writes one line per request to standard error; e-mail addresses are masked and secrets never written.
 
+Set up a backend for a game's data folder in one step:
+  kolibri-backend --data DIR
+On its first run this writes DIR/deployment.json (the address, secret, key and IV the game needs) and a
+self-signed certificate that the settings pin, keeps its state in DIR, and prints the address to play with:
+  kolibri --data DIR --server https://127.0.0.1:<port>/api/
+Later runs reuse the folder's secrets and certificate; the address is written back into the settings each time.
+Every argument and file is checked before anything is written.
+
 Options:
+  --data DIR        Serve the game whose data folder is DIR, as above (not with --state, --cert, --key or
+                    --secrets). DIR/dev-backend.json, when present, is the configuration unless --config names one.
   --config FILE     JSON configuration with the sections "client" (app, minVersion), "game_info" (maintenance,
                     update, info, download, ad_enabled, frequency, elapse), "game_ads" (enabled, ipRating, testMode,
                     units) and "verification" (frequency, elapse, perDay). Without it every value is neutral
@@ -94,6 +126,7 @@ Options:
                     shared with the client (default kolibri-backend-secrets.json); the game's deployment settings
                     file has these keys and can be given as is. Generated with random values, readable by its owner
                     only, when it does not exist; refused when other users may read it (as is the --key file).
+  --version         Show the version (and the source revision it was built from, when known).
   --help            Show this text.
 
 Stop it with Ctrl-C or SIGTERM.

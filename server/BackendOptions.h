@@ -17,8 +17,11 @@ struct BackendOptions {
     std::filesystem::path keyFile = "kolibri-backend-key.pem";
     std::filesystem::path secretsFile = "kolibri-backend-secrets.json";
     std::optional<std::filesystem::path> portFile;
+    // One folder for a game's data: its deployment settings, this backend's certificate, key and state.
+    std::optional<std::filesystem::path> dataDir;
     bool generateCertOnly = false;
     bool help = false;
+    bool version = false;
 };
 
 struct ParsedOptions {

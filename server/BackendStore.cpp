@@ -2,6 +2,8 @@
 // threads nor two processes sharing the file can confirm the same call twice.
 #include "BackendStore.h"
 
+#include <algorithm>
+
 #include "platform/crypto/Hex.h"
 #include "platform/crypto/Random.h"
 #include "platform/store/SqliteProblem.h"
@@ -11,6 +13,7 @@ namespace {
 
 constexpr std::int64_t SECONDS_PER_DAY = 24 * 60 * 60;
 constexpr std::size_t CALL_ID_BYTES = 16;
+constexpr std::int64_t PRUNE_FRACTION = 16;
 
 constexpr std::string_view SCHEMA = R"(
 CREATE TABLE IF NOT EXISTS calls (
@@ -85,6 +88,16 @@ std::string BackendStore::IssueCall(std::string_view device, std::string_view pr
         .Bind(1, device)
         .Bind(2, limits.openCallsPerDevice)
         .Step();
+    if (sqlite3_last_insert_rowid(db.Handle()) %
+            std::max<std::int64_t>(1, limits.openCallsTotal / PRUNE_FRACTION) ==
+        0) {
+        db.Prepare(
+              "DELETE FROM calls WHERE rowid IN (SELECT calls.rowid FROM calls LEFT JOIN verifications ON "
+              "verifications.call_id = calls.id WHERE verifications.call_id IS NULL "
+              "ORDER BY calls.rowid DESC LIMIT -1 OFFSET ?)")
+            .Bind(1, limits.openCallsTotal)
+            .Step();
+    }
     transaction.Commit();
     return id;
 }
@@ -144,10 +157,12 @@ void BackendStore::RecordAdRequest(std::string_view device, std::string_view ad,
         .Bind(3, std::int64_t{success ? 1 : 0})
         .Bind(4, nowSeconds)
         .Step();
-    // Report ids only grow, so the window is the latest ids.
-    db.Prepare("DELETE FROM ad_requests WHERE id <= last_insert_rowid() - ?")
-        .Bind(1, limits.adRequestWindow)
-        .Step();
+    // Report ids only grow, so the window is the latest ids; trimmed every sixteenth of it, not on every
+    // report, it holds at most that much more.
+    const std::int64_t id = sqlite3_last_insert_rowid(db.Handle());
+    if (id % std::max<std::int64_t>(1, limits.adRequestWindow / PRUNE_FRACTION) == 0) {
+        db.Prepare("DELETE FROM ad_requests WHERE id <= ?").Bind(1, id - limits.adRequestWindow).Step();
+    }
 }
 
 std::int64_t BackendStore::IssuedCallCount() {

@@ -26,7 +26,11 @@ enum class ConfirmOutcome {
 struct StoreLimits {
     // Unconfirmed call ids per device; issuing one more forgets that device's oldest open one.
     std::int64_t openCallsPerDevice = 32;
-    // The most recent ad request reports kept; older ones are dropped as new ones arrive.
+    // Unconfirmed call ids of all devices together (a client may send any device id); the oldest go first,
+    // checked every sixteenth of this many issues.
+    std::int64_t openCallsTotal = 100'000;
+    // The most recent ad request reports kept (and up to a sixteenth more); older ones are dropped as new
+    // ones arrive.
     std::int64_t adRequestWindow = 10'000;
 };
 

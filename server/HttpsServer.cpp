@@ -15,6 +15,7 @@
 #include <boost/beast/ssl.hpp>
 #include <list>
 #include <optional>
+#include <sstream>
 
 #include "RequestAdmission.h"
 
@@ -27,9 +28,11 @@ namespace http = beast::http;
 namespace ssl = asio::ssl;
 using tcp = asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
-using Stream = beast::ssl_stream<beast::tcp_stream>;
+using Stream = ssl::stream<tcp::socket>;
 
 constexpr std::size_t READ_CHUNK_BYTES = 4 * 1024;
+constexpr std::chrono::milliseconds SWEEP_INTERVAL{50};
+constexpr std::chrono::milliseconds MIN_RECHECK{10};
 constexpr int HTTP_INTERNAL_ERROR_STATUS = 500;
 constexpr unsigned HTTP_1_1 = 11;
 constexpr std::string_view REFUSAL_NOTE = "-";
@@ -101,6 +104,7 @@ class HttpsServer::Impl {
             beast::error_code ignored;
             acceptor.close(ignored);
             recheck.cancel();
+            sweep.cancel();
             for (Session* session : sessions) {
                 CloseNow(*session);
             }
@@ -144,8 +148,32 @@ class HttpsServer::Impl {
         });
     }
 
+    // Deadlines are kept by one coarse timer rather than a timer per operation: a request's few reads and
+    // writes then cost no timer system calls, and a deadline is met within one sweep interval.
+    void Sweep() {
+        sweeping = true;
+        sweep.expires_after(SWEEP_INTERVAL);
+        sweep.async_wait([this](const beast::error_code& error) {
+            sweeping = false;
+            if (error || stopping) {
+                return;
+            }
+            const Clock::time_point now = Clock::now();
+            // Closing a session does not take it off the list: that waits for its handlers to end.
+            for (Session* session : sessions) {
+                CloseIfExpired(*session, now);
+            }
+            if (!sessions.empty()) {
+                Sweep();
+            }
+        });
+    }
+
     void Admit();
     bool EvictOne();
+    // How long until a slot holding part of a request may give way.
+    [[nodiscard]] std::chrono::milliseconds UntilNextEvictable() const;
+    static void CloseIfExpired(Session& session, Clock::time_point now);
     static void CloseNow(Session& session);
 
     // Sessions refer to the list, the context and the timer: all of them outlive the io_context's handlers.
@@ -154,7 +182,9 @@ class HttpsServer::Impl {
     asio::io_context io{1};
     tcp::acceptor acceptor{io};
     asio::steady_timer recheck{io};
+    asio::steady_timer sweep{io};
     bool recheckPending = false;
+    bool sweeping = false;
     bool stopping = false;
 };
 
@@ -171,7 +201,7 @@ class HttpsServer::Impl::Session : public std::enable_shared_from_this<Session> 
 
     void Start() {
         Enter(SlotState::Handshake, Clock::now());
-        Lowest().expires_after(server.limits.handshake);
+        ExpireAfter(server.limits.handshake);
         stream.async_handshake(ssl::stream_base::server,
                                [self = shared_from_this()](const beast::error_code& error) {
                                    if (!error) {
@@ -183,14 +213,22 @@ class HttpsServer::Impl::Session : public std::enable_shared_from_this<Session> 
     // Closes the connection at once; every pending operation ends with an error.
     void CloseNow() {
         Enter(SlotState::Closing, Clock::now());
-        Lowest().close();
+        beast::error_code ignored;
+        stream.next_layer().close(ignored);
+    }
+
+    // Run by the server's sweep: a slot past its deadline is closed, whatever it waits for.
+    void CloseIfExpired(Clock::time_point now) {
+        if (now >= deadline) {
+            CloseNow();
+        }
     }
 
     [[nodiscard]] SlotState State() const { return state; }
     [[nodiscard]] Clock::time_point Since() const { return since; }
 
   private:
-    beast::tcp_stream& Lowest() { return beast::get_lowest_layer(stream); }
+    void ExpireAfter(std::chrono::milliseconds limit) { deadline = Clock::now() + limit; }
 
     void Enter(SlotState next, Clock::time_point at) {
         state = next;
@@ -208,9 +246,15 @@ class HttpsServer::Impl::Session : public std::enable_shared_from_this<Session> 
             requestStart = headDoneAt;
             return ReadHead();
         }
-        Enter(SlotState::Idle, Clock::now());
-        server.WakeAdmission();
-        Lowest().expires_after(server.limits.idle);
+        if (served == 0) {
+            // A client that has only just connected is about to send its first request: it is given the
+            // grace of one in progress, counted from its arrival, not evicted as idle.
+            Enter(SlotState::Partial, since);
+        } else {
+            Enter(SlotState::Idle, Clock::now());
+            server.WakeAdmission();
+        }
+        ExpireAfter(server.limits.idle);
         stream.async_read_some(buffer.prepare(READ_CHUNK_BYTES),
                                [self = shared_from_this()](const beast::error_code& error, std::size_t read) {
                                    if (error) {
@@ -218,7 +262,8 @@ class HttpsServer::Impl::Session : public std::enable_shared_from_this<Session> 
                                    }
                                    self->buffer.commit(read);
                                    self->requestStart = Clock::now();
-                                   self->heldSince = self->requestStart;
+                                   // A first request has been under way since the client arrived.
+                                   self->heldSince = self->served == 0 ? self->since : self->requestStart;
                                    self->ReadHead();
                                });
     }
@@ -227,7 +272,7 @@ class HttpsServer::Impl::Session : public std::enable_shared_from_this<Session> 
         Enter(SlotState::Partial, heldSince);
         parser.emplace();
         ApplyLimits(*parser, server.limits);
-        Lowest().expires_at(requestStart + server.limits.request);
+        deadline = requestStart + server.limits.request;
         http::async_read_header(stream, buffer, *parser,
                                 [self = shared_from_this()](const beast::error_code& error, std::size_t) {
                                     self->OnHead(error);
@@ -293,9 +338,13 @@ class HttpsServer::Impl::Session : public std::enable_shared_from_this<Session> 
         response.keep_alive(keepAlive);
         response.body() = answer.body;
         response.prepare_payload();
-        Lowest().expires_after(server.limits.write);
-        http::async_write(
-            stream, response,
+        // Serialized whole, so that head and body leave in one TLS record and one segment.
+        std::ostringstream serialized;
+        serialized << response;
+        output = std::move(serialized).str();
+        ExpireAfter(server.limits.write);
+        asio::async_write(
+            stream, asio::buffer(output),
             [self = shared_from_this(), keepAlive](const beast::error_code& error, std::size_t) {
                 if (error) {
                     return;
@@ -312,16 +361,20 @@ class HttpsServer::Impl::Session : public std::enable_shared_from_this<Session> 
     void Close() {
         Enter(SlotState::Closing, Clock::now());
         server.WakeAdmission();
-        Lowest().expires_after(server.limits.linger);
-        stream.async_shutdown(
-            [self = shared_from_this()](const beast::error_code&) { self->Lowest().close(); });
+        ExpireAfter(server.limits.linger);
+        stream.async_shutdown([self = shared_from_this()](const beast::error_code&) {
+            beast::error_code ignored;
+            self->stream.next_layer().close(ignored);
+        });
     }
 
     Impl& server;
     Stream stream;
+    Clock::time_point deadline = Clock::time_point::max();
     beast::flat_buffer buffer;
     std::optional<RequestParser> parser;
     http::response<http::string_body> response;
+    std::string output;
     std::size_t served = 0;
     SlotState state = SlotState::Handshake;
     Clock::time_point since;
@@ -335,6 +388,10 @@ void HttpsServer::Impl::CloseNow(Session& session) {
     session.CloseNow();
 }
 
+void HttpsServer::Impl::CloseIfExpired(Session& session, Clock::time_point now) {
+    session.CloseIfExpired(now);
+}
+
 void HttpsServer::Impl::Admit() {
     const auto live = std::count_if(sessions.begin(), sessions.end(),
                                     [](const Session* s) { return s->State() != SlotState::Closing; });
@@ -342,7 +399,7 @@ void HttpsServer::Impl::Admit() {
         // Every slot is answering or has only just begun: the client waits in the listen queue, and is looked
         // at again once a slot frees or gives way.
         recheckPending = true;
-        recheck.expires_after(limits.evictAfter);
+        recheck.expires_after(UntilNextEvictable());
         recheck.async_wait([this](const beast::error_code&) {
             recheckPending = false;
             if (!stopping) {
@@ -359,6 +416,18 @@ void HttpsServer::Impl::Admit() {
         }
         AwaitClient();
     });
+}
+
+std::chrono::milliseconds HttpsServer::Impl::UntilNextEvictable() const {
+    const Clock::time_point now = Clock::now();
+    Clock::time_point next = now + limits.evictAfter;
+    for (const Session* session : sessions) {
+        const SlotState state = session->State();
+        if (state == SlotState::Handshake || state == SlotState::Partial) {
+            next = std::min(next, session->Since() + limits.evictAfter);
+        }
+    }
+    return std::max(MIN_RECHECK, std::chrono::ceil<std::chrono::milliseconds>(next - now));
 }
 
 bool HttpsServer::Impl::EvictOne() {

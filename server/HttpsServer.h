@@ -49,7 +49,7 @@ struct HttpsServerLimits {
     std::chrono::milliseconds request{10'000};
     std::chrono::milliseconds write{10'000};
     // A slot that has held part of a request (or a handshake) this long gives way to a waiting client.
-    std::chrono::milliseconds evictAfter{250};
+    std::chrono::milliseconds evictAfter{2'000};
     // After the last response, how long the peer may take to end TLS before the socket closes.
     std::chrono::milliseconds linger{1'000};
 };

@@ -161,6 +161,9 @@ TEST_P(KolibriBadScene, FailsWithAMessageNamingTheFile) {
 INSTANTIATE_TEST_SUITE_P(
     Scenes, KolibriBadScene,
     ::testing::Values(BadSceneCase{"InvalidJson", R"({"objects": [)", "invalid JSON"},
+                      // A scene saved as UTF-16 by an editor: said so, its bytes not echoed.
+                      BadSceneCase{"Utf16", std::string("\xFF\xFE{\0\"\0o\0\"\0:\0[\0]\0}\0", 18),
+                                   "is UTF-16 text, not UTF-8"},
                       BadSceneCase{
                           "UnknownComponent",
                           R"({"objects": [{"name": "Probe", "components": [{"type": "NoSuchThing"}]}]})",

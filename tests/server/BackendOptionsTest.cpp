@@ -30,6 +30,11 @@ TEST(BackendOptionsTest, ReportsUnknownFlagsMissingValuesAndBadPorts) {
         {{"--port", "-1"}, "--port needs a number from 0 to 65535"},
         {{"--port", "80x"}, "--port needs a number from 0 to 65535"},
         {{"stray"}, "unknown option stray"},
+        {{"--data", "d", "--cert", "c.pem"},
+         "--cert cannot be combined with --data, which keeps it in its folder"},
+        {{"--state", "s.db", "--data", "d"},
+         "--state cannot be combined with --data, which keeps it in its folder"},
+        {{"--data", "d", "--generate-cert"}, "--generate-cert cannot be combined with --data"},
     };
     for (const auto& [args, error] : cases) {
         EXPECT_EQ(ParseBackendOptions(args).error, error);
@@ -39,10 +44,12 @@ TEST(BackendOptionsTest, ReportsUnknownFlagsMissingValuesAndBadPorts) {
 TEST(BackendOptionsTest, HelpDocumentsEveryFlag) {
     const std::string usage = BackendUsage();
     for (const char* flag : {"--config", "--port ", "--port-file", "--state", "--cert", "--key",
-                             "--generate-cert", "--secrets", "--help"}) {
+                             "--generate-cert", "--secrets", "--data", "--version", "--help"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
     EXPECT_TRUE(ParseBackendOptions({"--help"}).options.help);
+    EXPECT_TRUE(ParseBackendOptions({"--version"}).options.version);
+    EXPECT_EQ(ParseBackendOptions({"--data", "d", "--port", "9"}).options.dataDir, "d");
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ constexpr std::int64_t NOW = 1'700'000'000;
 constexpr std::int32_t PER_DAY = 100;
 
 TEST(BackendStoreTest, IssuingBeyondTheOpenCallLimitExpiresTheDevicesOldestOpenCalls) {
-    BackendStore store(":memory:", {.openCallsPerDevice = 3, .adRequestWindow = 10});
+    BackendStore store(":memory:", {.openCallsPerDevice = 3, .openCallsTotal = 100, .adRequestWindow = 10});
     const std::string confirmed = store.IssueCall("a", "admob", NOW);
     ASSERT_EQ(store.ConfirmCall(confirmed, "a", "", NOW, PER_DAY), ConfirmOutcome::Confirmed);
     std::vector<std::string> open;
@@ -29,10 +29,28 @@ TEST(BackendStoreTest, IssuingBeyondTheOpenCallLimitExpiresTheDevicesOldestOpenC
     EXPECT_EQ(store.ConfirmCall(confirmed, "a", "", NOW, PER_DAY), ConfirmOutcome::AlreadyConfirmed);
 }
 
+TEST(BackendStoreTest, CallsOfEveryDeviceTogetherAreCappedOldestFirst) {
+    BackendStore store(":memory:", {.openCallsPerDevice = 3, .openCallsTotal = 32, .adRequestWindow = 10});
+    const std::string confirmed = store.IssueCall("keeper", "admob", NOW);
+    ASSERT_EQ(store.ConfirmCall(confirmed, "keeper", "", NOW, PER_DAY), ConfirmOutcome::Confirmed);
+    const std::string oldest = store.IssueCall("first", "admob", NOW);
+    std::string newest;
+    for (int i = 0; i < 200; ++i) newest = store.IssueCall("device-" + std::to_string(i), "admob", NOW);
+    EXPECT_LE(store.IssuedCallCount(), 1 + 32 + 2);
+    EXPECT_EQ(store.ConfirmCall(oldest, "first", "", NOW, PER_DAY), ConfirmOutcome::UnknownCall);
+    EXPECT_EQ(store.ConfirmCall(newest, "device-199", "", NOW, PER_DAY), ConfirmOutcome::Confirmed);
+    EXPECT_EQ(store.ConfirmCall(confirmed, "keeper", "", NOW, PER_DAY), ConfirmOutcome::AlreadyConfirmed);
+}
+
 TEST(BackendStoreTest, KeepsOnlyTheLatestAdRequestReports) {
-    BackendStore store(":memory:", {.openCallsPerDevice = 3, .adRequestWindow = 5});
-    for (int i = 0; i < 12; ++i) store.RecordAdRequest("a", "admob", i % 2 == 0, NOW + i);
-    EXPECT_EQ(store.AdRequestCount(), 5);
+    BackendStore small(":memory:", {.openCallsPerDevice = 3, .openCallsTotal = 100, .adRequestWindow = 5});
+    for (int i = 0; i < 12; ++i) small.RecordAdRequest("a", "admob", i % 2 == 0, NOW + i);
+    EXPECT_EQ(small.AdRequestCount(), 5);
+    // A larger window is trimmed every sixteenth of it.
+    BackendStore large(":memory:", {.openCallsPerDevice = 3, .openCallsTotal = 100, .adRequestWindow = 160});
+    for (int i = 0; i < 1000; ++i) large.RecordAdRequest("a", "admob", true, NOW);
+    EXPECT_GE(large.AdRequestCount(), 160);
+    EXPECT_LE(large.AdRequestCount(), 170);
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ TEST(DevBackendConfigTest, AFileThatCannotBeReadIsNamed) {
         FAIL() << "accepted";
     } catch (const DataError& e) {
         EXPECT_EQ(e.File(), "/nonexistent/kolibri.json");
-        EXPECT_EQ(e.Reason(), "cannot open");
+        EXPECT_EQ(e.Reason(), "does not exist");
     }
 }
 

@@ -13,6 +13,7 @@
 #include "HttpsServer.h"
 #include "LogText.h"
 #include "RawTlsClient.h"
+#include "SlowClients.h"
 #include "platform/net/SelfSignedCert.h"
 #include "support/TempDir.h"
 
@@ -38,8 +39,8 @@ class DevBackendTest : public ::testing::Test {
   protected:
     DevBackendTest() { net::SelfSignedCert::Generate({.validDays = CERT_DAYS}).WritePem(certFile, keyFile); }
 
-    DevBackend& Backend(const std::string& statePath = ":memory:") {
-        backend.emplace(TestConfig(), secrets, certFile, keyFile, statePath);
+    DevBackend& Backend(const std::string& statePath = ":memory:", const HttpsServerLimits& limits = {}) {
+        backend.emplace(TestConfig(), secrets, certFile, keyFile, statePath, limits);
         backend->SetLogSink([this](const std::string& line) {
             const std::lock_guard lock(logMutex);
             logLines.push_back(line);
@@ -334,6 +335,25 @@ TEST_F(DevBackendTest, AtTheConnectionLimitTheLongestIdleConnectionMakesRoom) {
     EXPECT_TRUE(Client().Call("game_info").has_value());
     EXPECT_TRUE(idle.front()->ClosedByServer());
     for (std::size_t i = 1; i < idle.size(); ++i) EXPECT_TRUE(idle[i]->OpenAndQuiet()) << i;
+}
+
+TEST_F(DevBackendTest, SlowClientsInEverySlotAndABurstBeyondThemStillLeaveEveryCallAnswered) {
+    using namespace std::chrono_literals;
+    HttpsServerLimits limits;
+    // Long enough that no caller's own handshake counts as slow on a loaded machine.
+    limits.evictAfter = 500ms;
+    limits.request = 2s;
+    Backend(":memory:", limits);
+    const testing::SlowClients slow(backend->Port(), certFile, limits.maxConnections, 100ms);
+    ASSERT_EQ(slow.Started(), limits.maxConnections);
+    constexpr int CALLERS = 96;
+    std::atomic<int> answered = 0;
+    std::vector<std::thread> callers;
+    for (int i = 0; i < CALLERS; ++i) {
+        callers.emplace_back([&] { answered += Client().Call("game_info").has_value() ? 1 : 0; });
+    }
+    for (std::thread& caller : callers) caller.join();
+    EXPECT_EQ(answered, CALLERS);
 }
 
 TEST_F(DevBackendTest, CreatesItsStateFileOwnerOnlyAndNarrowsOneOthersCouldRead) {

@@ -10,6 +10,7 @@
 
 #include "HttpsServer.h"
 #include "RawTlsClient.h"
+#include "SlowClients.h"
 #include "platform/net/SelfSignedCert.h"
 #include "support/TempDir.h"
 
@@ -63,6 +64,7 @@ class Served {
     Served& operator=(const Served&) = delete;
 
     std::unique_ptr<RawTlsClient> Connect() { return std::make_unique<RawTlsClient>(port, certFile); }
+    const std::filesystem::path& CertFile() const { return certFile; }
 
     // Sends the bytes in pieces of `piece` on a new connection and reads every response until it closes.
     std::vector<std::string> Exchange(std::string_view bytes, std::size_t piece = std::string::npos) {
@@ -192,43 +194,11 @@ TEST(HttpsServerTest, ARequestThatKeepsDrippingPastItsDeadlineIsClosedUnanswered
     EXPECT_EQ(served.Handled(), std::vector<std::string>{"GET /api/game_info.php"});
 }
 
-// Clients that each hold a request open by sending a little every so often: every drip completes the
-// request they hold and starts the next, so no request outlives the deadline and none of them ever idles.
-class Drippers {
-  public:
-    Drippers(Served& served, std::size_t count) {
-        for (std::size_t i = 0; i < count; ++i) {
-            auto client = served.Connect();
-            EXPECT_TRUE(client->Connected() && client->Send("GET /drip HTTP/1.1\r\n"));
-            clients.push_back(std::move(client));
-        }
-        thread = std::thread([this] {
-            while (!stop) {
-                std::this_thread::sleep_for(50ms);
-                for (auto& client : clients) {
-                    if (client && !client->Send("\r\nGET /drip HTTP/1.1\r\n")) client.reset();
-                }
-            }
-        });
-    }
-    ~Drippers() {
-        stop = true;
-        thread.join();
-    }
-    Drippers(const Drippers&) = delete;
-    Drippers& operator=(const Drippers&) = delete;
-
-  private:
-    std::vector<std::unique_ptr<RawTlsClient>> clients;
-    std::atomic<bool> stop = false;
-    std::thread thread;
-};
-
 TEST(HttpsServerTest, ClientsHoldingPartialRequestsInEverySlotGiveWayToNewOnes) {
     HttpsServerLimits limits = SmallLimits();
     limits.requestsPerConnection = 100000;
     Served served(limits);
-    const Drippers drippers(served, limits.maxConnections);
+    const testing::SlowClients drippers(served.port, served.CertFile(), limits.maxConnections, 50ms);
     std::this_thread::sleep_for(200ms);
     constexpr int NEWCOMERS = 16;
     int answered = 0;
@@ -253,8 +223,32 @@ TEST(HttpsServerTest, IdleConnectionsMakeRoomLongestIdleFirst) {
     for (std::size_t i = 1; i < idle.size(); ++i) EXPECT_TRUE(idle[i]->OpenAndQuiet()) << i;
 }
 
+TEST(HttpsServerTest, ANewcomerWaitsRatherThanCloseConnectionsThatHaveJustArrived) {
+    HttpsServerLimits limits = SmallLimits();
+    limits.evictAfter = 30s;
+    Served served(limits);
+    std::vector<std::unique_ptr<RawTlsClient>> fresh;
+    for (std::size_t i = 0; i < limits.maxConnections; ++i) fresh.push_back(served.Connect());
+    std::atomic<int> newcomer = 0;
+    std::thread late([&] {
+        const auto client = served.Connect();
+        if (client->Connected() && client->Send(GET_INFO)) newcomer = client->ReadStatus();
+    });
+    int answered = 0;
+    for (const auto& client : fresh) {
+        answered +=
+            client->Send("GET / HTTP/1.1\r\nConnection: close\r\n\r\n") && client->ReadStatus() == 200;
+    }
+    late.join();
+    EXPECT_EQ(answered, static_cast<int>(limits.maxConnections));
+    EXPECT_EQ(newcomer, 200);
+}
+
 TEST(HttpsServerTest, ABurstBeyondTheSlotsQueuesAndIsAnsweredWithoutAReset) {
-    Served served;
+    HttpsServerLimits limits = SmallLimits();
+    // Every client here is honest, however long its handshake takes on a loaded machine.
+    limits.evictAfter = 30s;
+    Served served(limits);
     constexpr int BURST = 160;
     std::atomic<int> answered = 0;
     std::vector<std::thread> threads;

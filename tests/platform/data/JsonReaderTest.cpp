@@ -151,17 +151,31 @@ TEST(JsonReader, AnAbsentMemberReadsAsAnEmptyObjectThatStillNamesItsPlace) {
     EXPECT_EQ(none.Site().field, "envelope");
 }
 
-TEST(JsonReader, FilesThatCannotBeReadOrParsedAreNamed) {
+TEST(JsonReader, FilesThatCannotBeReadOrParsedAreNamedAndTheFaultSaidInWords) {
     test::TempDir dir;
-    const auto broken = dir.Path() / "broken.json";
     dir.Write("broken.json", R"({"clips": )");
-    for (const auto& file : {dir.Path() / "absent.json", broken}) {
+    const std::string utf16(
+        "\xFF\xFE{\0\"\0a\0\"\0:\0"
+        "1\0}\0",
+        16);
+    dir.Write("utf16.json", utf16);
+    dir.Write("latin1.json", "{\"name\": \"Caf\xE9\"}");
+    std::filesystem::create_directory(dir.Path() / "folder.json");
+    const std::pair<const char*, const char*> cases[] = {
+        {"absent.json", "does not exist"},
+        {"folder.json", "is a folder where a file should be"},
+        {"broken.json", "invalid JSON"},
+        {"utf16.json", "is UTF-16 text, not UTF-8"},
+        {"latin1.json", "is not UTF-8 text (at byte 13)"},
+    };
+    for (const auto& [name, reason] : cases) {
+        const auto file = dir.Path() / name;
         try {
             ParseJsonFile(file);
             ADD_FAILURE() << "parsed " << file;
         } catch (const DataError& e) {
             EXPECT_EQ(e.File(), file.string());
-            EXPECT_TRUE(e.Reason() == "cannot open" || e.Reason().starts_with("invalid JSON")) << e.what();
+            EXPECT_TRUE(e.Reason().starts_with(reason)) << e.what();
         }
     }
 }
