@@ -14,6 +14,7 @@
 
 #include "BackendSecrets.h"
 #include "BackendTestClient.h"
+#include "BuildVersion.h"
 #include "SlowClients.h"
 #include "platform/net/AtomicFileWriter.h"
 #include "support/Process.h"
@@ -145,7 +146,8 @@ TEST_F(BackendExecutableTest, PrintsItsVersion) {
     BackendProcess process({"--version"}, out, err);
     ASSERT_TRUE(process.Started());
     EXPECT_EQ(process.Wait(), 0);
-    EXPECT_TRUE(ReadFile(out).starts_with("kolibri-backend 0.")) << ReadFile(out);
+    EXPECT_TRUE(ReadFile(out).starts_with("kolibri-backend " + std::string(kolibri::build::VERSION)))
+        << ReadFile(out);
 }
 
 // Waits for a backend started with --port-file to accept requests; its port, or 0.
