@@ -243,18 +243,30 @@ const GlProgram& Renderer::Program(std::optional<GlProgram>& program, std::strin
     return *program;
 }
 
+namespace {
+// Indexed by shading (lit per pixel, unlit, lit per vertex) times two, plus one when textured.
+constexpr std::array<std::string_view, 6> MESH_DEFINES{"",
+                                                       "#define TEXTURED\n",
+                                                       "#define UNLIT\n",
+                                                       "#define TEXTURED\n#define UNLIT\n",
+                                                       "#define VERTEX_LIT\n",
+                                                       "#define TEXTURED\n#define VERTEX_LIT\n"};
+}  // namespace
+
+void Renderer::CompileAllPrograms() {
+    for (std::size_t variant = 0; variant < MESH_VARIANTS; ++variant)
+        if (!meshPrograms_[variant])
+            meshPrograms_[variant].emplace(MESH_VERTEX_SHADER, MESH_FRAGMENT_SHADER, MESH_DEFINES[variant]);
+    Program(shadowProgram_, SHADOW_VERTEX_SHADER, SHADOW_FRAGMENT_SHADER);
+    Program(billboardProgram_, BILLBOARD_VERTEX_SHADER, BILLBOARD_FRAGMENT_SHADER);
+}
+
 void Renderer::MeshProgram(const Batch& batch, bool textured) {
-    static constexpr std::array<std::string_view, MESH_VARIANTS> DEFINES{
-        "",
-        "#define TEXTURED\n",
-        "#define UNLIT\n",
-        "#define TEXTURED\n#define UNLIT\n",
-        "#define VERTEX_LIT\n",
-        "#define TEXTURED\n#define VERTEX_LIT\n"};
+    static_assert(MESH_DEFINES.size() == MESH_VARIANTS);
     const std::size_t shading = batch.unlit ? 1 : batch.vertexLit ? 2 : 0;
     const std::size_t variant = shading * 2 + (textured ? 1 : 0);
     std::optional<GlProgram>& program = meshPrograms_[variant];
-    if (!program) program.emplace(MESH_VERTEX_SHADER, MESH_FRAGMENT_SHADER, DEFINES[variant]);
+    if (!program) program.emplace(MESH_VERTEX_SHADER, MESH_FRAGMENT_SHADER, MESH_DEFINES[variant]);
     program->Use();
     if (meshUniformsAt_[variant] != renderSerial_) {
         SetMeshUniforms(*program, *frame_);

@@ -66,6 +66,9 @@ class Renderer {
     void Render(const FrameDesc& frame, std::span<const DrawItem> items, RenderTargetHandle target = {});
     const RenderStats& Stats() const { return stats_; }
     const RendererSettings& Settings() const { return settings_; }
+    // Programs are compiled when first drawn with; this compiles every one now (throws RenderError), for
+    // checks that a context takes them all.
+    void CompileAllPrograms();
 
     // RGBA8, top row first: the whole window drawable, or a render target's colour.
     std::vector<std::uint8_t> ReadPixels(RenderTargetHandle target = {}) const;
