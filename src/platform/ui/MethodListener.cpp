@@ -5,7 +5,11 @@ namespace kolibri {
 void MethodListener::Invoke(const MsgArg& value) const {
     Object* to = target.Get();
     if (!to) return;
-    Send(*to, method, arg.empty() ? value : MsgArg(arg));
+    if (arg.empty()) {
+        Send(*to, method, value);
+    } else {
+        Send(*to, method, MsgArg(arg));
+    }
 }
 
 }  // namespace kolibri
