@@ -6,7 +6,7 @@
 
 #include "platform/crypto/Hex.h"
 #include "platform/crypto/Random.h"
-#include "platform/store/SqliteProblem.h"
+#include "platform/store/StoreWords.h"
 
 namespace kolibri::devbackend {
 namespace {
@@ -65,7 +65,7 @@ std::string_view ToString(ConfirmOutcome outcome) {
 BackendStore::BackendStore(const std::string& path, StoreLimits limits) : limits(limits), db(path) {
     // SCHEMA holds several statements; sqlite3_exec runs them all.
     if (sqlite3_exec(db.Handle(), std::string(SCHEMA).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-        throw SqliteError("backend state " + path + ": " + SqliteProblem(db.Handle()));
+        throw SqliteError("backend state " + path + ": " + store_words::ForConnection(db.Handle()));
     }
 }
 

@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "platform/net/PrivateFile.h"
-#include "platform/store/SqliteProblem.h"
+#include "platform/store/StoreWords.h"
 
 namespace kolibri::devbackend {
 namespace {
@@ -17,7 +17,8 @@ constexpr int BUSY_TIMEOUT_MS = 2000;
 [[noreturn]] void Fail(sqlite3* db, std::string_view what) {
     const char* file = db != nullptr ? sqlite3_db_filename(db, "main") : nullptr;
     const std::string where = file != nullptr && *file != '\0' ? std::string(file) : "in-memory state";
-    throw SqliteError("backend state " + where + ": " + std::string(what) + ": " + SqliteProblem(db));
+    throw SqliteError("backend state " + where + ": " + std::string(what) + ": " +
+                      store_words::ForConnection(db));
 }
 
 }  // namespace
@@ -88,7 +89,7 @@ SqliteDatabase::SqliteDatabase(const std::string& path) {
         path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
     db.reset(raw);  // closed even when opening failed
     if (result != SQLITE_OK) {
-        throw SqliteError("backend state " + path + ": cannot open: " + SqliteProblem(raw));
+        throw SqliteError("backend state " + path + ": cannot open: " + store_words::ForConnection(raw));
     }
     sqlite3_busy_timeout(raw, BUSY_TIMEOUT_MS);
 }

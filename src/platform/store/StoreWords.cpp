@@ -49,7 +49,7 @@ std::string ForDatabase(int extendedCode, int systemError) {
         case SQLITE_FULL:
             return "the disk is full";
         case SQLITE_NOTADB:
-            return "the file is not a settings database";
+            return "the file is not a database (damaged, or another kind of file)";
         case SQLITE_CORRUPT:
             return "the file is damaged";
         case SQLITE_BUSY:
@@ -69,6 +69,11 @@ std::string ForDatabase(int extendedCode, int systemError) {
         default:
             return sqlite3_errstr(extendedCode);
     }
+}
+
+std::string ForConnection(sqlite3* db) {
+    if (db == nullptr) return "out of memory";
+    return ForDatabase(sqlite3_extended_errcode(db), sqlite3_system_errno(db));
 }
 
 }  // namespace kolibri::store_words

@@ -181,37 +181,35 @@ TEST_P(BrokenSettingsFile, IsMovedAsideWhatCanBeReadIsKeptAndTheGameStarts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BrokenSettingsFile,
-    ::testing::Values(BrokenCase{"Garbage", [](const fs::path& f) { Put(f, std::string(2 * PAGE, 'Z')); },
-                                 "not a settings database", 0, 0},
-                      BrokenCase{"AText", [](const fs::path& f) { Put(f, "Diamonds=100\n"); },
-                                 "not a settings database", 0, 0},
-                      BrokenCase{"ADamagedPage",
-                                 [](const fs::path& f) {
-                                     WriteManyKeys(f);
-                                     std::string bytes = Contents(f);
-                                     // The third page is one of the table's leaves.
-                                     bytes.replace(2 * PAGE, PAGE, std::string(PAGE, '\xff'));
-                                     Put(f, bytes);
-                                 },
-                                 "damaged", 1, MANY_KEYS - 1},
-                      BrokenCase{"CutShort",
-                                 [](const fs::path& f) {
-                                     WriteManyKeys(f);
-                                     fs::resize_file(f, fs::file_size(f) / 2);
-                                 },
-                                 "damaged", 0, MANY_KEYS - 1},
-                      BrokenCase{
-                          "AnotherProgramsTable",
-                          [](const fs::path& f) {
-                              sqlite3* raw = nullptr;
-                              sqlite3_open(f.c_str(), &raw);
-                              sqlite3_exec(
-                                  raw,
-                                  "CREATE TABLE settings (name, colour); INSERT INTO settings VALUES (1, 2)",
-                                  nullptr, nullptr, nullptr);
-                              sqlite3_close(raw);
-                          },
-                          "no settings table", 0, 0}),
+    ::testing::Values(
+        BrokenCase{"Garbage", [](const fs::path& f) { Put(f, std::string(2 * PAGE, 'Z')); }, "not a database",
+                   0, 0},
+        BrokenCase{"AText", [](const fs::path& f) { Put(f, "Diamonds=100\n"); }, "not a database", 0, 0},
+        BrokenCase{"ADamagedPage",
+                   [](const fs::path& f) {
+                       WriteManyKeys(f);
+                       std::string bytes = Contents(f);
+                       // The third page is one of the table's leaves.
+                       bytes.replace(2 * PAGE, PAGE, std::string(PAGE, '\xff'));
+                       Put(f, bytes);
+                   },
+                   "damaged", 1, MANY_KEYS - 1},
+        BrokenCase{"CutShort",
+                   [](const fs::path& f) {
+                       WriteManyKeys(f);
+                       fs::resize_file(f, fs::file_size(f) / 2);
+                   },
+                   "damaged", 0, MANY_KEYS - 1},
+        BrokenCase{"AnotherProgramsTable",
+                   [](const fs::path& f) {
+                       sqlite3* raw = nullptr;
+                       sqlite3_open(f.c_str(), &raw);
+                       sqlite3_exec(
+                           raw, "CREATE TABLE settings (name, colour); INSERT INTO settings VALUES (1, 2)",
+                           nullptr, nullptr, nullptr);
+                       sqlite3_close(raw);
+                   },
+                   "no settings table", 0, 0}),
     test::CaseName());
 
 TEST(SettingsFileFaults, AnEmptyFileIsAFreshStoreAndNothingIsMoved) {
