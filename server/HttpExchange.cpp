@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/crypto/Hex.h"
+
 namespace kolibri::devbackend {
 namespace {
 
@@ -15,28 +17,17 @@ bool SameName(std::string_view a, std::string_view b) {
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 std::string PercentDecode(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '+') {
             out += ' ';
-        } else if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 &&
-                   HexDigit(text[i + 2]) >= 0) {
-            out += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
+        } else if (text[i] == '%' && i + 2 < text.size() &&
+                   kolibri::crypto::HexDigitValue(text[i + 1]) >= 0 &&
+                   kolibri::crypto::HexDigitValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(kolibri::crypto::HexDigitValue(text[i + 1]) * 16 +
+                                     kolibri::crypto::HexDigitValue(text[i + 2]));
             i += 2;
         } else {
             out += text[i];

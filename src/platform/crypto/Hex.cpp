@@ -6,7 +6,9 @@ namespace {
 
 constexpr std::string_view DIGITS = "0123456789abcdef";
 
-int NibbleOf(char c) {
+}  // namespace
+
+int HexDigitValue(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
     }
@@ -18,8 +20,6 @@ int NibbleOf(char c) {
     }
     return -1;
 }
-
-}  // namespace
 
 std::string HexEncode(std::string_view bytes) {
     std::string out;
@@ -39,8 +39,8 @@ std::optional<std::string> HexDecode(std::string_view text) {
     std::string out;
     out.reserve(text.size() / 2);
     for (std::size_t i = 0; i < text.size(); i += 2) {
-        const int high = NibbleOf(text[i]);
-        const int low = NibbleOf(text[i + 1]);
+        const int high = HexDigitValue(text[i]);
+        const int low = HexDigitValue(text[i + 1]);
         if (high < 0 || low < 0) {
             return std::nullopt;
         }

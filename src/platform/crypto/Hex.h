@@ -12,4 +12,7 @@ namespace kolibri::crypto {
 // Accepts upper- and lower-case digits; empty optional on odd length or any other character.
 [[nodiscard]] std::optional<std::string> HexDecode(std::string_view text);
 
+// The value of one hexadecimal digit, either case; -1 for any other character.
+[[nodiscard]] int HexDigitValue(char c);
+
 }  // namespace kolibri::crypto
