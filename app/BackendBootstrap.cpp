@@ -1,10 +1,6 @@
 #include "BackendBootstrap.h"
 
 #include <iostream>
-#include <mutex>
-
-#include "DevBackend.h"
-#include "DevBackendConfig.h"
 
 namespace kolibri {
 
@@ -31,43 +27,29 @@ BackendBootstrap::BackendBootstrap(const std::filesystem::path& dataDir,
         return;
     }
     if (!exists) {
+        if (!EmbeddedBackend::BuiltIn()) {
+            // Said once, here: every request after it is dropped with only a log line, and the start-up
+            // check waits for an answer that cannot come.
+            std::cerr << "kolibri: no backend: " << file.string()
+                      << " does not exist and this build has none inside, so the start-up check gets no "
+                         "answer; set one up with kolibri-backend (see its --help), then give its address "
+                         "with --server URL\n";
+            return;
+        }
         std::filesystem::create_directories(dataDir);
         settings = net::DeploymentSettings::GenerateDevelopment(dataDir);
         StartEmbedded(dataDir, assetDir);
         return;
     }
     settings = net::DeploymentSettings::Load(file);
-    if (IsDevelopmentInstallation(*settings, dataDir)) StartEmbedded(dataDir, assetDir);
-}
-
-BackendBootstrap::~BackendBootstrap() {
-    if (embedded) embedded->Stop();
+    // A build without the development backend talks to whatever address the settings name.
+    if (EmbeddedBackend::BuiltIn() && IsDevelopmentInstallation(*settings, dataDir))
+        StartEmbedded(dataDir, assetDir);
 }
 
 void BackendBootstrap::StartEmbedded(const std::filesystem::path& dataDir,
                                      const std::filesystem::path& assetDir) {
-    // The data folder's own config wins over the game's default one; without either, neutral answers.
-    devbackend::DevBackendConfig config;
-    for (const auto& file : {dataDir / BACKEND_CONFIG_FILE, assetDir / BACKEND_CONFIG_FILE}) {
-        if (!std::filesystem::exists(file)) continue;
-        config = devbackend::LoadDevBackendConfig(file);
-        break;
-    }
-    auto key = crypto::AesKey::FromBytes(settings->Key().Reveal());
-    auto iv = crypto::AesIv::FromBytes(settings->Iv().Reveal());
-    if (!key || !iv)
-        throw std::runtime_error((dataDir / SETTINGS_FILE).string() + ": KEY and IV must be 16 bytes");
-    devbackend::BackendSecrets secrets{std::string(settings->Secret().Reveal()), *key, *iv};
-    const auto cert = net::DeploymentSettings::DevelopmentCertPaths(dataDir);
-    embedded = std::make_unique<devbackend::DevBackend>(
-        config, std::move(secrets), cert.certFile, cert.keyFile, (dataDir / BACKEND_STATE_FILE).string());
-    // Request lines come from the server's own threads.
-    embedded->SetLogSink([](const std::string& line) {
-        static std::mutex mutex;
-        const std::lock_guard lock(mutex);
-        std::cerr << "backend: " << line << '\n';
-    });
-    embedded->Start();
+    embedded = EmbeddedBackend::Start(*settings, dataDir, assetDir);
     // A new port every run: the settings follow it.
     settings->SetServerUrl(embedded->BaseUrl());
     settings->Save(dataDir / SETTINGS_FILE);

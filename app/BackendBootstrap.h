@@ -1,5 +1,6 @@
-// Finds the backend for this run: the deployment settings beside the data, or, on a first run, freshly
-// generated development settings with the development backend started inside the process on loopback.
+// Finds the backend for this run: the deployment settings beside the data, or, on a first run of a build with
+// the development backend inside, freshly generated development settings with that backend started in the
+// process on loopback. A build without it (the release build) then has no backend, and says so.
 #pragma once
 
 #include <filesystem>
@@ -7,34 +8,29 @@
 #include <optional>
 #include <string>
 
+#include "EmbeddedBackend.h"
 #include "platform/net/DeploymentSettings.h"
-
-namespace kolibri::devbackend {
-class DevBackend;
-}
 
 namespace kolibri {
 
 class BackendBootstrap {
   public:
     static constexpr const char* SETTINGS_FILE = "deployment.json";
-    static constexpr const char* BACKEND_CONFIG_FILE = "dev-backend.json";
-    static constexpr const char* BACKEND_STATE_FILE = "dev-backend.db";
 
     // `serverUrl` (from --server) replaces the settings' address and never starts the embedded backend.
     // Throws net::DeploymentSettingsError or std::runtime_error with a clear message.
     BackendBootstrap(const std::filesystem::path& dataDir, const std::filesystem::path& assetDir,
                      const std::optional<std::string>& serverUrl);
-    ~BackendBootstrap();
 
-    net::DeploymentSettings& Settings() { return *settings; }
+    // Null when there is no backend to talk to.
+    net::DeploymentSettings* Settings() { return settings ? &*settings : nullptr; }
     bool Embedded() const { return embedded != nullptr; }
 
   private:
     void StartEmbedded(const std::filesystem::path& dataDir, const std::filesystem::path& assetDir);
 
     std::optional<net::DeploymentSettings> settings;
-    std::unique_ptr<devbackend::DevBackend> embedded;
+    std::unique_ptr<EmbeddedBackend> embedded;
 };
 
 }  // namespace kolibri

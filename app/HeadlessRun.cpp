@@ -30,10 +30,11 @@ long PeakRssKiB() {
 int RunHeadless(const CommandLine& options) {
     Session session(options);
     session.Begin();
-    const bool limited = options.frames || options.seconds;
-    const long frames = options.frames    ? *options.frames
-                        : options.seconds ? static_cast<long>(*options.seconds / STEP_SECONDS + 0.5)
-                                          : DEFAULT_FRAME_CAP;
+    // A recording lasts as long as the session it holds.
+    const bool recorded = session.Script().Recorded();
+    const bool limited = options.FrameLimit().has_value() || recorded;
+    const long frames = options.FrameLimit().value_or(
+        recorded ? static_cast<long>(session.Script().RecordedFrames()) : DEFAULT_FRAME_CAP);
     for (long i = 0; i < frames && !session.Quit(); ++i) {
         session.Frame();
         // While the backend is being asked, frames follow the clock so that time-outs mean real seconds.
@@ -41,10 +42,12 @@ int RunHeadless(const CommandLine& options) {
             std::this_thread::sleep_for(std::chrono::duration<double>(STEP_SECONDS));
         if (!limited && session.HandedOver()) {
             session.Frame();  // the next scene's first frame: it starts and reads what it was handed
+            session.End();
             return 0;
         }
     }
     if (!limited) std::cerr << "kolibri: the scene did not hand over within " << frames << " frames\n";
+    session.End();
     return 0;
 }
 
@@ -55,6 +58,8 @@ int RunBench(const CommandLine& options) {
     constexpr int MATCHES = 20;
     long totalFrames = 0;
     double cpu = 0.0;
+    // Said once here: each quiet match would otherwise say it for itself.
+    std::cout << "kolibri bench: matches without a backend, so without ads\n";
     const auto wallStart = std::chrono::steady_clock::now();
     for (int m = 0; m < MATCHES; ++m) {
         CommandLine run = options;

@@ -1,18 +1,34 @@
 #include "Session.h"
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 
 #include "backend/Server.h"
 #include "frontend/GameSetup.h"
+#include "platform/app/InstallTree.h"
 #include "platform/data/DataError.h"
 #include "platform/host/window/Desktop.h"
+#include "platform/store/FrameCommit.h"
 
 namespace kolibri {
 
 namespace {
 constexpr std::uint64_t AD_SEED_SALT = 0x5eed'ad5;
+constexpr std::uint64_t DEVICE_SEED_SALT = 0x5eed'de71ce;
+
+// The command that replays a recording of this run: what decides how the game plays, not where it keeps
+// its files.
+std::string ReplayCommand(const CommandLine& options) {
+    std::string command = "kolibri --headless --input " + *options.record;
+    if (options.scene) command += " --scene '" + *options.scene + "'";
+    command += " --seed " + std::to_string(options.seed);
+    if (options.autoplay) command += " --autoplay";
+    if (options.ads) command += " --ads '" + *options.ads + "'";
+    for (const auto& set : options.sets) command += " --set '" + set + "'";
+    return command;
 }
+}  // namespace
 
 std::filesystem::path DataDir(const CommandLine& options) {
     if (options.dataDir) return *options.dataDir;
@@ -20,8 +36,12 @@ std::filesystem::path DataDir(const CommandLine& options) {
 }
 
 std::filesystem::path AssetDir(const CommandLine& options) {
-    return options.assets ? std::filesystem::path(*options.assets)
-                          : std::filesystem::path(KOLIBRI_ASSETS_DIR);
+    if (options.assets) return *options.assets;
+    std::filesystem::path shipped = InstallTree::OfThisProgram().Assets();
+    if (!std::filesystem::is_directory(shipped))
+        throw std::runtime_error("the game's assets are not where the program expects them, " +
+                                 shipped.string() + " (or name them with --assets DIR)");
+    return shipped;
 }
 
 Session::Session(const CommandLine& options, AppServices* app)
@@ -31,27 +51,81 @@ Session::Session(const CommandLine& options, AppServices* app)
       headlessApp(engine) {
     store.SetObserver(&tracer);
     engine.SetStore(&store);
+    CommitAtFrameEnd(engine, store);
     engine.Provide<AppServices>(app ? app : &headlessApp);
     engine.Provide<AppPause>(&pause);
     if (options.trace) OpenTrace(*options.trace);
     ConfigureGame(engine);
-    for (const auto& spec : options.sets) overrides.push_back(FieldOverride::Parse(spec));
+    for (const auto& text : options.sets) {
+        overrides.push_back({FieldOverride::Parse(text), false});
+        try {
+            overrides.back().change.Check(engine.Registry());
+        } catch (const std::invalid_argument& e) {
+            throw UsageError(e.what());
+        }
+    }
     engine.Scenes().AddLoadListener([this] {
-        for (const auto& o : overrides) o.Apply(engine);
+        const std::string& name = engine.Scenes().CurrentName();
+        if (std::find(loaded.begin(), loaded.end(), name) == loaded.end()) loaded.push_back(name);
+        for (auto& o : overrides)
+            if (o.change.Apply(engine)) o.matched = true;
     });
     if (options.input) script = InputScript::Load(*options.input);
+    if (options.record) recorder.emplace(*options.record, ReplayCommand(options));
+    // Going to the background commits saved progress: the app may not come back.
+    engine.AddBackgroundListener([this](bool inBackground) {
+        if (inBackground) store.Flush();
+        pause.Set(inBackground);
+    });
     // Its own stream of the seed: the game's generator never serves an ad decision.
     ads.emplace(engine, adsdk::ParseAdPolicy(options.ads.value_or("fill all")), options.seed ^ AD_SEED_SALT);
+    if (script.Recorded()) {
+        // A recording is a player's session in a window: drawn, and full-screen ads closed by the player.
+        engine.SetDrawn(true);
+        ads->SetInteractive(true);
+    }
     engine.Provide<adsdk::AdSandbox>(&*ads);
+    // A fresh data folder's device id: a window keeps the platform's, a headless run repeats its seed's.
+    if (options.headless) {
+        deviceIds.emplace(options.seed ^ DEVICE_SEED_SALT);
+        engine.Provide<device::DeviceIdSource>(&*deviceIds);
+    }
     if (options.autoplay) bot.emplace(options.seed);
     const auto& build = engine.Scenes().BuildList();
     start = options.scene ? *options.scene : (build.empty() ? std::string() : build.front());
     if (start.empty()) throw DataError({"assets/build.json", "", "scenes"}, "the build list is empty");
+    if (options.scene) CheckScene(*options.scene);
     // The backend is needed from the first scene on; runs that start inside the game skip it.
     if (start == build.front() || options.server) {
         backend.emplace(DataDir(options), AssetDir(options), options.server);
-        engine.Provide<net::DeploymentSettings>(&backend->Settings());
+        if (net::DeploymentSettings* settings = backend->Settings()) engine.Provide(settings);
     }
+}
+
+Session::~Session() {
+    store.CommitPending(SettingsStore::Wait::ForLock);
+    store.SetObserver(nullptr);
+}
+
+void Session::CheckScene(const std::string& name) {
+    const auto& build = engine.Scenes().BuildList();
+    // A scene file outside the build list still loads by name, as the game's own loads do.
+    if (std::find(build.begin(), build.end(), name) != build.end() ||
+        std::filesystem::exists(engine.GetResources().SceneFile(name)))
+        return;
+    std::string names;
+    for (const auto& scene : build) names += (names.empty() ? "" : ", ") + scene;
+    throw UsageError("--scene: no scene \"" + name + "\"; the scenes are " + names);
+}
+
+std::optional<std::string> Session::Unmatched() const {
+    std::string scenes;
+    for (const auto& name : loaded) scenes += (scenes.empty() ? "\"" : ", \"") + name + "\"";
+    for (const auto& o : overrides)
+        if (!o.matched)
+            return "--set " + o.change.text + ": no object " + o.change.target.object +
+                   " in the scenes this run loaded (" + scenes + ")";
+    return std::nullopt;
 }
 
 void Session::OpenTrace(const std::string& target) {
@@ -64,14 +138,38 @@ void Session::OpenTrace(const std::string& target) {
     engine.GetTrace().SetSink(&traceFile);
 }
 
+void Session::End() const {
+    if (const std::optional<std::string> unmatched = Unmatched()) throw UsageError(*unmatched);
+}
+
 void Session::Begin() {
     engine.Scenes().LoadNow(start);
 }
 
 void Session::Frame(double dt, const std::function<void()>& render) {
-    script.Apply(engine, engine.GetTime().Realtime());
+    if (script.Recorded())
+        dt = script.ApplyRecordedFrame(engine).value_or(dt);
+    else if (!hostTakesScript)
+        script.Apply(engine, clock);
     if (bot) bot->BeforeFrame(engine);
+    if (recorder) recorder->Frame(clock, dt);
     engine.Step(dt, render);
+    clock += dt;
+}
+
+std::vector<InputScript::Line> Session::TakeScriptLines() {
+    hostTakesScript = true;
+    return script.TakeDue(clock);
+}
+
+void Session::Queue(const InputEvent& event) {
+    engine.GetInput().Queue(event);
+    if (recorder) recorder->Event(event, engine.GetInput().ScreenSize(), clock);
+}
+
+void Session::Deliver(const InputScript::Line& line) {
+    InputScript::Deliver(engine, line);
+    if (recorder) recorder->Line(line);
 }
 
 bool Session::WaitingForBackend() const {

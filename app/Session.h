@@ -16,8 +16,10 @@
 #include "platform/app/AppPause.h"
 #include "platform/app/AppServices.h"
 #include "platform/app/FieldOverride.h"
+#include "platform/app/InputRecorder.h"
 #include "platform/app/InputScript.h"
 #include "platform/core/Engine.h"
+#include "platform/device/DeviceIdentity.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/store/StoreTracer.h"
 
@@ -30,16 +32,36 @@ class Session {
   public:
     // `app` serves open-URL and quit requests; the session's own headless one when null.
     Session(const CommandLine& options, AppServices* app = nullptr);
+    // Saves the last writes on quit, while the trace and the log still listen.
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
     void Begin();
-    // One frame of `dt` seconds; `render` runs at the engine's render point.
+    // One frame of `dt` seconds (a recording's own step while one is replayed); `render` runs at the
+    // engine's render point.
     void Frame(double dt = STEP_SECONDS, const std::function<void()>& render = {});
+
+    // A window turns the script's input events into its own events and hands over the rest, so that both
+    // take the path a player's input takes.
+    std::vector<InputScript::Line> TakeScriptLines();
+    // An event of the host for the engine's input queue, and a click or message of the script; both are
+    // recorded with --record.
+    void Queue(const InputEvent& event);
+    void Deliver(const InputScript::Line& line);
+    const InputScript& Script() const { return script; }
+    // The run's clock: the sum of the frames' steps, time in the background included.
+    double Clock() const { return clock; }
 
     bool HandedOver() const { return engine.Scenes().CurrentName() != start; }
     bool Quit() const { return engine.QuitRequested(); }
     bool WaitingForBackend() const;
     Engine& GetEngine() { return engine; }
     adsdk::AdSandbox& Ads() { return *ads; }
+    // A --set that found no object in any scene the run has loaded so far, as a one-line message.
+    std::optional<std::string> Unmatched() const;
+    // At the end of a run: throws UsageError for a --set that never found its object.
+    void End() const;
 
   private:
     class HeadlessApp : public AppServices {
@@ -52,7 +74,14 @@ class Session {
         Engine& engine;
     };
 
+    struct Override {
+        FieldOverride change;
+        bool matched;
+    };
+
     void OpenTrace(const std::string& target);
+    // Throws UsageError, naming the build list's scenes, for a scene that does not exist.
+    void CheckScene(const std::string& name);
 
     // Stopped last: the game's connections to it close first.
     std::optional<BackendBootstrap> backend;
@@ -62,9 +91,14 @@ class Session {
     StoreTracer tracer;
     HeadlessApp headlessApp;
     std::ofstream traceFile;
-    std::vector<FieldOverride> overrides;
+    std::vector<Override> overrides;
+    std::vector<std::string> loaded;  // scene names in the order the run loaded them
     InputScript script;
+    bool hostTakesScript = false;
+    std::optional<InputRecorder> recorder;
+    double clock = 0.0;
     std::optional<adsdk::AdSandbox> ads;
+    std::optional<device::SeededDeviceIds> deviceIds;
     std::optional<Autoplay> bot;
     std::string start;
 };

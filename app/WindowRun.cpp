@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <iostream>
 #include <thread>
+#include <vector>
 
 #include "CommandLine.h"
 #include "Session.h"
@@ -22,6 +24,7 @@ constexpr double MAX_FRAME_TIME = 0.1;  // a long stall is not replayed as one h
 // A screenshot needs only its last frames drawn: the ones before are stepped, not drawn (a picture drawn
 // into a texture is brought up to date when it is next shown), and a few drawn frames let the UI settle.
 constexpr long SCREENSHOT_DRAWN_FRAMES = 3;
+constexpr int BACKGROUND_WAKE_MS = 100;  // how often a loop in the background looks at the clock
 
 class DesktopApp : public AppServices {
   public:
@@ -31,6 +34,7 @@ class DesktopApp : public AppServices {
     }
     void Quit() override { quit = true; }
     bool quit = false;
+    bool shotFailed = false;
 };
 
 // Figures of a scripted windowed run, printed at its end: time to the first presented frame, frame rate,
@@ -66,10 +70,17 @@ struct FrameStats {
 }  // namespace
 
 int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point started) {
+    // Scripted runs (a frame count, a duration, a screenshot) step fixed 1/60 s frames like headless ones,
+    // unless they record a session, whose point is the real frame times. They keep the game's own window
+    // size, so that a screenshot holds the game's pixels.
+    const bool scripted = options.frames || options.seconds || options.screenshot;
+    const bool fixedStep = scripted && !options.record;
     std::unique_ptr<GameScreen> screen;
     try {
         app::WindowDesc desc;
         desc.vsync = !options.frames && !options.seconds;
+        desc.fitDisplay = !scripted;
+        desc.gles = options.gles;
         screen = std::make_unique<GameScreen>(desc, DESIGN_SIZE);
     } catch (const app::WindowError& e) {
         std::cerr << "kolibri: cannot open the game window: " << e.what()
@@ -78,6 +89,10 @@ int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point 
     }
     DesktopApp desktop;
     Session session(options, &desktop);
+    if (session.Script().Recorded()) {
+        std::cerr << "kolibri: " << *options.input << " is a recording: replay it with --headless\n";
+        return 1;
+    }
     Engine& engine = session.GetEngine();
     engine.GetInput().SetScreenSize(DESIGN_SIZE);
     engine.SetDrawn(true);  // from the first frame, also those a screenshot run steps without drawing
@@ -85,20 +100,29 @@ int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point 
     GameAudio audio(AssetDir(options) / "sounds" / "clips.json");
     engine.SetAudio(&audio);
 
-    // Scripted runs (a frame count, a duration, a screenshot) step fixed 1/60 s frames like headless ones.
-    const bool fixedStep = options.frames || options.seconds || options.screenshot;
     // A player closes full-screen ads; scripted runs leave it to the ad policy, as headless ones do.
     session.Ads().SetInteractive(!fixedStep);
-    const long frames = options.frames    ? *options.frames
-                        : options.seconds ? static_cast<long>(*options.seconds / STEP_SECONDS + 0.5)
-                                          : -1;
+    const long frames = options.frames ? *options.frames : fixedStep ? options.FrameLimit().value_or(-1) : -1;
+    const double seconds = options.seconds && !fixedStep ? *options.seconds : INFINITY;
     session.Begin();
     auto last = std::chrono::steady_clock::now();
     FrameStats stats;
-    bool quit = false;
-    for (long frame = 0; !quit && !desktop.quit && !session.Quit() && (frames < 0 || frame < frames);
+    bool open = true;
+    bool shotFailed = false;
+    std::vector<InputEvent> events;
+    for (long frame = 0; open && !desktop.quit && !session.Quit() && (frames < 0 || frame < frames) &&
+                         session.Clock() < seconds;
          ++frame) {
-        quit = !screen->PumpEvents(engine);
+        // The script's input becomes the window's own events, so it takes the path a player's does.
+        for (const InputScript::Line& line : session.TakeScriptLines()) {
+            if (const auto event = InputScript::ToEvent(line, engine.GetInput().ScreenSize()))
+                screen->Push(*event);
+            else
+                session.Deliver(line);
+        }
+        events.clear();
+        open = screen->PumpEvents(engine, events);
+        for (const InputEvent& event : events) session.Queue(event);
         const auto now = std::chrono::steady_clock::now();
         const double elapsed = std::chrono::duration<double>(now - last).count();
         last = now;
@@ -107,11 +131,15 @@ int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point 
         session.Frame(fixedStep ? STEP_SECONDS : std::min(elapsed, MAX_FRAME_TIME), [&] {
             if (!drawn) return;
             screen->Draw(engine, session.Ads());
-            if (lastFrame && options.screenshot && !screen->SaveScreenshot(*options.screenshot))
+            if (lastFrame && options.screenshot && !screen->SaveScreenshot(*options.screenshot)) {
                 std::cerr << "kolibri: cannot write " << *options.screenshot << "\n";
+                shotFailed = true;
+            }
             screen->Present();
             stats.Presented(started, screen->DrawCalls());
         });
+        // Nothing is drawn in the background: the loop only waits for the app to come back.
+        if (engine.InBackground()) screen->WaitForEvents(BACKGROUND_WAKE_MS);
         // Undrawn frames would race past a reply the backend has not sent yet; as in headless runs, they
         // follow the clock while it is being asked.
         if (!drawn && session.WaitingForBackend())
@@ -119,7 +147,8 @@ int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point 
     }
     if (frames >= 0) stats.Print(std::cerr);
     engine.SetAudio(nullptr);
-    return 0;
+    session.End();
+    return shotFailed ? 1 : 0;
 }
 
 }  // namespace kolibri

@@ -1,5 +1,6 @@
-// The game in a window: SDL events to pointer and back-key input, the 3D scene and its UI drawn each
-// frame, sound, the developer overlay, screenshots.
+// The game in a window: the window's events (and a script's, pushed as window events) to the engine's
+// input queue and to a recording, the 3D scene and its UI drawn each frame, sound, the developer overlay,
+// screenshots.
 #pragma once
 
 #include <chrono>

@@ -3,28 +3,42 @@
 #include <fstream>
 #include <iostream>
 
+#include "BuildVersion.h"
 #include "CommandLine.h"
 #include "HeadlessRun.h"
 #include "WindowRun.h"
 #include "platform/data/DataError.h"
 #include "platform/store/SettingsStore.h"
 
+namespace {
+// One line that says what cannot be done; the whole usage is one option away.
+int Refused(const kolibri::UsageError& e) {
+    std::cerr << "kolibri: " << e.what() << "; see --help\n";
+    return 2;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
     kolibri::CommandLine options;
     try {
         options = kolibri::CommandLine::Parse(argc, argv);
-    } catch (const std::invalid_argument& e) {
-        std::cerr << "kolibri: " << e.what() << "\n" << kolibri::CommandLine::Usage();
-        return 2;
+    } catch (const kolibri::UsageError& e) {
+        return Refused(e);
     }
     if (options.help) {
         std::cout << kolibri::CommandLine::Usage();
         return 0;
     }
+    if (options.version) {
+        std::cout << kolibri::build::VersionLine("kolibri") << "\n";
+        return 0;
+    }
     try {
         if (options.bench) return kolibri::RunBench(options);
         return options.headless ? kolibri::RunHeadless(options) : kolibri::RunWindow(options, started);
+    } catch (const kolibri::UsageError& e) {
+        return Refused(e);
     } catch (const kolibri::DataError& e) {
         std::cerr << "kolibri: " << e.what() << "\n";
         return 1;

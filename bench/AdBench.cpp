@@ -1,8 +1,10 @@
 // Ad mediation figures in a running engine: the main-thread CPU that the ad manager and one adapter add to
 // a frame while idle, while an ad loads and while one is on screen (against the same scene without ads), the
-// same idle frame with all seven networks, and the backend requests one rewarded view costs end to end.
+// same idle frame with all seven networks, the backend requests one rewarded view costs end to end, and the
+// worst frame while an ad configuration of many units arrives.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -52,7 +54,9 @@ constexpr BenchNetwork NETWORKS[] = {{"admob", "adMobTemplate", "AdMob", "AdMobU
 // manager makes one AdMob adapter on the sandbox, or one adapter of every network.
 class AdRun {
   public:
-    AdRun(bool withAds, const std::string& policy, bool interactive = false, bool allNetworks = false)
+    // `copies`: how many times the configuration lists each network.
+    AdRun(bool withAds, const std::string& policy, bool interactive = false, bool allNetworks = false,
+          int copies = 1)
         : folder(MakeScratchFolder()), settings(DeploymentSettings::GenerateDevelopment(folder / "data")) {
         WriteFile(folder / "assets/build.json", R"({"scenes": ["Ads"]})");
         std::string fields, units;
@@ -62,8 +66,9 @@ class AdRun {
                 folder / "assets/resources/Ads" / (std::string(n.name) + ".json"),
                 R"({"name": ")" + std::string(n.name) + R"(", "components": [{"type": ")" + n.type + "\"}]}");
             fields += ", \"" + std::string(n.field) + "\": \"Ads/" + n.name + "\"";
-            units += std::string(units.empty() ? "" : ", ") + R"({"app": "bench", "name": ")" + n.key +
-                     R"(", "banner": "b", "interstitial": "i", "reward": "r", "enabled": true})";
+            for (int c = 0; c < copies; ++c)
+                units += std::string(units.empty() ? "" : ", ") + R"({"app": "bench", "name": ")" + n.key +
+                         R"(", "banner": "b", "interstitial": "i", "reward": "r", "enabled": true})";
         }
         WriteFile(folder / "assets/resources/Ads/Ad manager.json",
                   R"({"name": "Ad manager", "components": [{"type": "AdManager", "adUI": "Overlay")" +
@@ -215,5 +220,56 @@ void BM_RewardedViewRequests(benchmark::State& state) {
     state.counters["requests_per_view"] = perView / std::max(1, views);
 }
 BENCHMARK(BM_RewardedViewRequests)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// The frame in which a configuration of `units` entries arrives (the reply decrypted as the backend client
+// does it, handed to the manager's reply handler, and the rest of that frame) and the longest of the next
+// second of frames, in which the manager decodes it, makes the adapters and preloads. Entries are as short as
+// a backend could send them ({"name": "admob", "enabled": 1}), so that 100 000 fit the transport's 4 MB.
+void BM_AdConfigurationArrives(benchmark::State& state) {
+    const int units = static_cast<int>(state.range(0));
+    std::string reply = R"({"success": "yes", "enabled": true, "perDay": 5, "units": [)";
+    for (int i = 0; i < units; ++i) reply += std::string(i ? "," : "") + R"({"name":"admob","enabled":1})";
+    reply += "]}";
+    double worst = 0.0, arrival = 0.0, decrypt = 0.0;
+    for (auto _ : state) {
+        AdRun run(true, "fill all", false, false, 0);  // the backend lists no network: nothing is made
+        if (!run.StepUntil([&] { return run.Manager() && run.Manager()->curAdData; })) {
+            state.SkipWithError("no ad manager");
+            return;
+        }
+        const std::string body = Vantor::Server::instance->Encrypt(reply);
+        auto clock = [] { return std::chrono::steady_clock::now(); };
+        auto seconds = [](auto d) { return std::chrono::duration<double>(d).count(); };
+        const auto start = clock();
+        const std::optional<std::string> plain = Vantor::Server::instance->Decrypt(body);
+        decrypt = std::max(decrypt, seconds(clock() - start));
+        run.Manager()->ServerInitialize(plain.value_or(""));
+        run.Step();
+        const double first = seconds(clock() - start);
+        double longest = first;
+        for (int i = 0; i < 60; ++i) {
+            const auto frame = clock();
+            run.Step();
+            longest = std::max(longest, seconds(clock() - frame));
+        }
+        if (run.Manager()->AdUnitCount() < 1) {
+            state.SkipWithError("the configuration was not taken");
+            return;
+        }
+        state.SetIterationTime(longest);
+        worst = std::max(worst, longest);
+        arrival = std::max(arrival, first);
+    }
+    state.counters["worst_frame_ms"] = worst * 1e3;
+    state.counters["arrival_frame_ms"] = arrival * 1e3;
+    state.counters["decrypt_ms"] = decrypt * 1e3;
+    state.counters["reply_MB"] = static_cast<double>(reply.size()) / 1e6;
+}
+BENCHMARK(BM_AdConfigurationArrives)
+    ->Arg(1)
+    ->Arg(100000)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Turning a scene file's text into nlohmann's json value: nlohmann's own parser against ParseJsonText, which
-// reads with our parser and leaves to nlohmann only what that declines. Each pass also frees the value.
+// reads with simdjson and fills the same value. Each pass also frees the value.
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>

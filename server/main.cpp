@@ -4,17 +4,11 @@
 #include <iostream>
 
 #include "BackendOptions.h"
+#include "BuildVersion.h"
 #include "DevBackend.h"
 #include "platform/net/AtomicFileWriter.h"
 #include "platform/net/DeploymentSettings.h"
 #include "platform/net/SelfSignedCert.h"
-
-#ifndef KOLIBRI_VERSION
-#define KOLIBRI_VERSION "unknown"
-#endif
-#ifndef KOLIBRI_REVISION
-#define KOLIBRI_REVISION ""
-#endif
 
 namespace {
 
@@ -219,12 +213,6 @@ int RunForDataFolder(const BackendOptions& options) {
     return Serve(backend, stopSignals);
 }
 
-std::string VersionLine() {
-    const std::string revision = KOLIBRI_REVISION;
-    return std::string("kolibri-backend ") + KOLIBRI_VERSION +
-           (revision.empty() ? "" : " (" + revision + ")");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -238,7 +226,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (parsed.options.version) {
-        std::cout << VersionLine() << std::endl;
+        std::cout << kolibri::build::VersionLine("kolibri-backend") << std::endl;
         return 0;
     }
     try {

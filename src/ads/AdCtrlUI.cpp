@@ -31,9 +31,14 @@ void AdCtrlUI::UpdateUI() {
         SetText(*label, Caption(p, manager->GetAdUnit(p)));
     }
     SetText(totalAdLeft, std::to_string(manager->totalAdLeft));
-    SetText(adAvailable, manager->rewardAvailable() ? "Yes" : "No");
+    const bool available = manager->rewardAvailable();
+    SetText(adAvailable, available ? "Yes" : "No");
+    SetText(whyNoAd, available ? std::string() : manager->WhyNoReward());
     SetText(ipRating, std::to_string(manager->IPRating()));
-    if (GetEngine().HasStore()) SetText(deviceID, kolibri::device::DeviceId(GetEngine().Store()));
+    kolibri::Engine& engine = GetEngine();
+    if (engine.HasStore())
+        SetText(deviceID,
+                kolibri::device::DeviceId(engine.Store(), engine.Service<kolibri::device::DeviceIdSource>()));
     SetText(advertisingID, Server::instance ? Server::instance->AdvertisingID() : std::string());
 }
 

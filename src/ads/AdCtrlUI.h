@@ -18,6 +18,7 @@ class AdCtrlUI : public kolibri::Component {
     kolibri::Ref<kolibri::Label> rewardCaption;
     kolibri::Ref<kolibri::Label> totalAdLeft;
     kolibri::Ref<kolibri::Label> adAvailable;
+    kolibri::Ref<kolibri::Label> whyNoAd;  // under "Available": why no rewarded ad is offered, while none is
     kolibri::Ref<kolibri::Label> ipRating;
     kolibri::Ref<kolibri::Label> deviceID;
     kolibri::Ref<kolibri::Label> advertisingID;
@@ -32,6 +33,7 @@ class AdCtrlUI : public kolibri::Component {
         f("rewardCaption", rewardCaption);
         f("totalAdLeft", totalAdLeft);
         f("adAvailable", adAvailable);
+        f("whyNoAd", whyNoAd);
         f("ipRating", ipRating);
         f("deviceID", deviceID);
         f("advertisingID", advertisingID);

@@ -1,34 +1,31 @@
 #include "ads/AdManager.h"
 
+#include <algorithm>
 #include <charconv>
-#include <ctime>
+#include <cmath>
 #include <exception>
 
-#include "ads/AdKeys.h"
 #include "ads/AdUI.h"
 #include "ads/AdUnit.h"
 #include "backend/Logger.h"
 #include "backend/Server.h"
 #include "platform/core/Engine.h"
+#include "platform/core/LocalClock.h"
+#include "platform/data/JsonListCap.h"
+#include "platform/store/SavedKeys.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/tween/Easing.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenFade.h"
 
 namespace Vantor {
 
+using kolibri::Read;
 using kolibri::Ref;
 using kolibri::Routine;
+using kolibri::Write;
 
 namespace {
-
-// Seconds on the device's wall clock: the local date and time read as if it were UTC, so that the frequency
-// window counts the hours the player sees.
-std::int64_t LocalSeconds(std::chrono::system_clock::time_point at) {
-    const std::time_t t = std::chrono::system_clock::to_time_t(at);
-    std::tm local{};
-    localtime_r(&t, &local);
-    return static_cast<std::int64_t>(timegm(&local));
-}
 
 std::string Describe(const std::exception_ptr& error) {
     try {
@@ -58,20 +55,20 @@ struct TypeTexts {
     const char* nothingLeft;
     const char* show;
     const char* showError;
-    const char* key;
+    const kolibri::IntKey& key;
 };
 
 const TypeTexts& Texts(AdTypes type) {
     static const TypeTexts banner{"Requesting Banner Ad-> ",      "Requesting banner ad failed -> ",
                                   "No Banner ad to show",         "Showing Banner Ad-> ",
-                                  "Showing banner ad failed -> ", KEY_AD_BANNER};
+                                  "Showing banner ad failed -> ", kolibri::KEY_AD_BANNER_INDEX};
     static const TypeTexts inter{
         "Requesting Interstitial Ad-> ",      "Requesting interstitial ad failed -> ",
         "No Interstitial ad to show",         "Showing Interstitial Ad-> ",
-        "Showing interstitial ad failed -> ", KEY_AD_INST};
+        "Showing interstitial ad failed -> ", kolibri::KEY_AD_INTERSTITIAL_INDEX};
     static const TypeTexts reward{"Requesting Reward Ad-> ",      "Requesting reward ad failed -> ",
                                   "No Reward ad to show",         "Showing Reward Ad-> ",
-                                  "Showing reward ad failed -> ", KEY_AD_REWARD};
+                                  "Showing reward ad failed -> ", kolibri::KEY_AD_REWARD_INDEX};
     switch (type) {
         case AdTypes::Banner:
             return banner;
@@ -102,10 +99,10 @@ void AdManager::Start() {
         rewardUI->SetActive(false);
     }
     kolibri::SettingsStore& store = GetEngine().Store();
-    if (store.HasKey(KEY_AD_BANNER)) {
-        curBannerIndex = store.GetInt(KEY_AD_BANNER);
-        curInterIndex = store.GetInt(KEY_AD_INST);
-        curRewardIndex = store.GetInt(KEY_AD_REWARD);
+    if (Has(store, kolibri::KEY_AD_BANNER_INDEX)) {
+        curBannerIndex = Read(store, kolibri::KEY_AD_BANNER_INDEX);
+        curInterIndex = Read(store, kolibri::KEY_AD_INTERSTITIAL_INDEX);
+        curRewardIndex = Read(store, kolibri::KEY_AD_REWARD_INDEX);
         Logger::Log("Starting indices: " + std::to_string(curBannerIndex) + ", " +
                     std::to_string(curInterIndex) + ", " + std::to_string(curRewardIndex));
     }
@@ -125,10 +122,25 @@ Routine AdManager::Initialize() {
 }
 
 void AdManager::ServerInitialize(const std::string& result) {
-    curAdData = DecodeAdData(result).value_or(AdData{});
-    if (!curAdData->Succeeded()) return;
+    // Read at the start of the next frame: the frame the reply arrives in has decrypted it already, and a
+    // long reply must not cost one frame both.
+    StartRoutine(TakeConfiguration(result));
+}
+
+Routine AdManager::TakeConfiguration(std::string result) {
+    co_await kolibri::NextFrame();
+    // The units past the cap are cut from the text before it is decoded: a reply listing thousands of
+    // networks costs little more than one listing the cap.
+    const std::optional<kolibri::CappedJson> capped = kolibri::CapJsonList(result, "units", MAX_AD_UNITS);
+    std::optional<AdData> decoded = capped ? DecodeAdData(capped->text) : std::nullopt;
+    SayIfRefused(decoded);
+    curAdData = std::move(decoded).value_or(AdData{});
+    if (!curAdData->Succeeded()) co_return;
     testMode = curAdData->testMode;
     totalAdLeft = curAdData->perDay;
+    if (capped->listed > MAX_AD_UNITS)
+        Logger::Log("Ad configuration lists " + std::to_string(capped->listed) + " units; only the first " +
+                    std::to_string(MAX_AD_UNITS) + " are used");
     StartRoutine(DoPreload());
     curAdUnits.emplace(curAdData->units.size());
     std::size_t p = 0;
@@ -136,6 +148,21 @@ void AdManager::ServerInitialize(const std::string& result) {
         if (!entry.enabled) continue;
         (*curAdUnits)[p++].Set(InitAdObject(entry));
     }
+}
+
+void AdManager::SayIfRefused(const std::optional<AdData>& data) {
+    std::string reason;
+    if (!data) {
+        reason = "the reply is not an ad configuration";
+    } else if (!data->Succeeded()) {
+        reason = "success is \"" + data->success + "\"";
+    } else {
+        const bool usable = std::any_of(data->units.begin(), data->units.end(), [&](const AdUnitData& u) {
+            return u.enabled && TemplateFor(u.name);
+        });
+        if (!usable) reason = data->units.empty() ? "no ad units" : "no enabled unit of a known network";
+    }
+    if (!reason.empty()) Logger::Log("Ad configuration refused-> " + reason);
 }
 
 const kolibri::Prefab* AdManager::TemplateFor(const std::string& name) const {
@@ -234,6 +261,8 @@ void AdManager::Update() {
     const double now = Now();
     if (autoBanner && bannerTime < now) bannerTime = now + BANNER_PERIOD;
     if (resetTimer > 0.0 && resetTimer < now) CheckResetAds();
+    if (const auto expired = watchdog.Check(RealNow(), {showReportSeconds, viewLimitSeconds}))
+        if (curAdUnits) Abandon(*expired);
 }
 
 void AdManager::CheckResetAds() {
@@ -291,6 +320,9 @@ void AdManager::Request(AdTypes type) {
     Position(type) = i;
     AllFailed(type) = false;
     AdUnit* unit = (*curAdUnits)[static_cast<std::size_t>(i)].Get();
+    ViewState& view = views[unit->Name()];
+    view.requested[Slot(type)] = true;
+    view.abandoned[Slot(type)] = false;
     Logger::Log(texts.request + unit->Name());
     Guard(texts.requestError, [&] {
         switch (type) {
@@ -322,6 +354,8 @@ void AdManager::ShowBannerAd() {
     AdUnit* unit = GetCurUnit(AdTypes::Banner);
     if (!unit || !unit->CheckReady(AdTypes::Banner)) return;
     Logger::Log(Texts(AdTypes::Banner).show + unit->Name());
+    // One success counts per banner shown, however often the network reports its impression or revenue.
+    views[unit->Name()].open[Slot(AdTypes::Banner)] = true;
     Guard(Texts(AdTypes::Banner).showError, [&] { unit->ShowBanner(); });
     SavePosition(AdTypes::Banner);
 }
@@ -355,21 +389,23 @@ Routine AdManager::DelayShow(AdTypes type) {
         // The ad went away during the wait: nothing will ever close this view.
         SavePosition(type);
         EndFullScreenView("Ad no longer ready-> " + std::string(ToString(type)));
+        EnsureNext(type);
         co_return;
     }
     ViewState& view = views[unit->Name()];
-    if (type == AdTypes::Reward) {
-        view.rewardOpen = true;
-        view.rewardPending = true;
-    } else {
-        view.interstitialOpen = true;
-    }
+    view.open[Slot(type)] = true;
+    view.requested[Slot(type)] = false;  // the loaded ad is spent by this view
+    if (type == AdTypes::Reward) view.rewardPending = true;
+    watchdog.Arm(unit->Name(), type, RealNow());
     const bool shown = Guard(
         texts.showError, [&] { type == AdTypes::Reward ? unit->ShowReward() : unit->ShowInterstitial(); });
     SavePosition(type);
     if (!shown) {
-        view = ViewState{};
+        ViewState& after = views[unit->Name()];
+        after.open[Slot(type)] = false;
+        if (type == AdTypes::Reward) after.rewardPending = false;
         EndFullScreenView("Ad show failed-> " + unit->Name());
+        EnsureNext(type);
     }
 }
 
@@ -381,6 +417,7 @@ bool AdManager::FullScreenBusy() const {
 }
 
 void AdManager::EndFullScreenView(const std::string& why) {
+    watchdog.Disarm();
     const bool wasUp = fullScreenUp;
     fullScreenUp = false;
     if (!wasUp && !OverlayUp()) return;
@@ -392,19 +429,28 @@ void AdManager::EndFullScreenView(const std::string& why) {
 
 // [SECTION] Outcomes
 
+bool AdManager::HoldsView(const AdUnit& unit, AdTypes type) const {
+    const auto it = views.find(unit.Name());
+    return it != views.end() && it->second.open[Slot(type)];
+}
+
+void AdManager::OnAdOpened(AdUnit* unit, AdTypes type) {
+    if (unit) watchdog.Heard(unit->Name(), type);
+}
+
 void AdManager::OnAdRequestSuccess(AdUnit* unit, AdTypes type) {
     if (!unit) return;
-    if (type != AdTypes::Banner) {
-        ViewState& view = views[unit->Name()];
-        bool& open = type == AdTypes::Reward ? view.rewardOpen : view.interstitialOpen;
-        if (!open) {
-            // A repeated close, or one for an ad this manager never showed: the view is already counted.
-            Logger::Log("Ad closed without a shown view-> " + unit->Name() + ", Type-> " +
-                        std::string(ToString(type)));
-            return;
-        }
-        open = false;
+    bool& open = views[unit->Name()].open[Slot(type)];
+    if (!open) {
+        // A repeated close or success, or one for an ad this manager never showed: the view is counted.
+        Logger::Log(std::string(type == AdTypes::Banner ? "Banner success without a shown banner-> "
+                                                        : "Ad closed without a shown view-> ") +
+                    unit->Name() + ", Type-> " + std::string(ToString(type)));
+        EnsureNext(type);
+        return;
     }
+    open = false;
+    if (watchdog.Watching(unit->Name(), type)) watchdog.Disarm();
     Logger::Log("Ad has been shown successfully!");
     if (type == AdTypes::Reward) {
         elapseTime = Now() + (curAdData ? curAdData->elapse : 0);
@@ -427,21 +473,62 @@ void AdManager::OnAdRequestSuccess(AdUnit* unit, AdTypes type) {
 
 void AdManager::OnAdRequestFail(AdUnit* unit, AdTypes type) {
     if (!unit) return;
+    ViewState& view = views[unit->Name()];
+    if (view.abandoned[Slot(type)]) {
+        // The watchdog already ended this network's view as failed; what the network says now is too late.
+        Logger::Log("Late report ignored-> " + unit->Name() + ", Type-> " + std::string(ToString(type)));
+        return;
+    }
     Logger::Log("Ad Request failed-> " + unit->Name() + ", Type-> " + std::string(ToString(type)));
     unit->SetFail(type);
-    if (type != AdTypes::Banner) {
-        ViewState& view = views[unit->Name()];
-        bool& open = type == AdTypes::Reward ? view.rewardOpen : view.interstitialOpen;
-        if (open) {
-            // The network failed to show the ad it was asked to show: lower the overlay so the game goes on.
-            open = false;
-            if (type == AdTypes::Reward) view.rewardPending = false;
-            EndFullScreenView("Ad failed while shown-> " + unit->Name());
-        }
+    view.requested[Slot(type)] = false;
+    bool endedView = false;
+    if (type != AdTypes::Banner && view.open[Slot(type)]) {
+        // The network failed to show the ad it was asked to show: lower the overlay so the game goes on.
+        view.open[Slot(type)] = false;
+        if (type == AdTypes::Reward) view.rewardPending = false;
+        endedView = true;
+        EndFullScreenView("Ad failed while shown-> " + unit->Name());
     }
-    if (GetCurUnit(type) != unit) return;
+    if (GetCurUnit(type) != unit) {
+        if (endedView) EnsureNext(type);
+        return;
+    }
     NotifyAdRequestInfo(unit->Name(), false);
     Request(type);
+}
+
+void AdManager::EnsureNext(AdTypes type) {
+    // Rewarded ads keep coming for the whole run: after a view that ended without its close, or a close that
+    // was ignored, the current network must hold a loaded ad or be loading one.
+    // A network showing its ad still holds it ready, so a view under way is never asked over.
+    if (type == AdTypes::Banner || !curAdUnits) return;
+    if (const AdUnit* unit = GetCurUnit(type)) {
+        const auto it = views.find(unit->Name());
+        const bool loading = it != views.end() && it->second.requested[Slot(type)];
+        if (!unit->CheckFail(type) && unit->Loaded() && (unit->CheckReady(type) || loading)) return;
+    }
+    Request(type);
+}
+
+void AdManager::Abandon(const AdWatchdog::Expired& expired) {
+    watchdog.Disarm();
+    const auto it = std::find_if(curAdUnits->begin(), curAdUnits->end(),
+                                 [&](const Ref<AdUnit>& u) { return u && u->Name() == expired.network; });
+    Logger::Log(std::string(expired.silent ? "No word from the network on the shown ad-> "
+                                           : "The ad view did not end in time-> ") +
+                expired.network + ", Type-> " + std::string(ToString(expired.type)));
+    AdUnit* unit = it == curAdUnits->end() ? nullptr : it->Get();
+    if (!unit) {
+        EndFullScreenView("Ad gone while shown-> " + expired.network);
+        return;
+    }
+    // Ended as a failed show, through the type's own fail hook.
+    if (expired.type == AdTypes::Reward)
+        unit->FailReward();
+    else
+        unit->FailInterstitial();
+    views[expired.network].abandoned[Slot(expired.type)] = true;
 }
 
 void AdManager::NotifyAdRequestInfo(const std::string& ad, bool success) {
@@ -454,21 +541,21 @@ void AdManager::NotifyAdRequestInfo(const std::string& ad, bool success) {
 bool AdManager::CheckFrequency() {
     kolibri::SettingsStore& store = GetEngine().Store();
     const std::int64_t now = LocalNow();
-    if (!store.HasKey(KEY_AD_FQ) || !store.HasKey(KEY_AD_DT)) {
-        store.SetInt(KEY_AD_FQ, 1);
-        store.SetString(KEY_AD_DT, std::to_string(now));
+    if (!Has(store, kolibri::KEY_AD_WINDOW_COUNT) || !Has(store, kolibri::KEY_AD_WINDOW_START)) {
+        Write(store, kolibri::KEY_AD_WINDOW_COUNT, 1);
+        Write(store, kolibri::KEY_AD_WINDOW_START, std::to_string(now));
         return true;
     }
-    int n = store.GetInt(KEY_AD_FQ) + 1;
+    int n = Read(store, kolibri::KEY_AD_WINDOW_COUNT) + 1;
     std::int64_t opened = now;
-    const std::string stored = store.GetString(KEY_AD_DT);
+    const std::string stored = Read(store, kolibri::KEY_AD_WINDOW_START);
     const auto [end, error] = std::from_chars(stored.data(), stored.data() + stored.size(), opened);
     // An unreadable window start opens a new window rather than locking rewarded ads out.
     const bool readable = error == std::errc() && end == stored.data() + stored.size();
     const std::int64_t hours = readable ? (now - opened) / 3600 : 1;
     if (hours >= static_cast<std::int64_t>(FREQUENCY_WINDOW_HOURS)) {
-        store.SetInt(KEY_AD_FQ, 1);
-        store.SetString(KEY_AD_DT, std::to_string(now));
+        Write(store, kolibri::KEY_AD_WINDOW_COUNT, 1);
+        Write(store, kolibri::KEY_AD_WINDOW_START, std::to_string(now));
         store.Flush();
         n = 1;
     }
@@ -491,15 +578,61 @@ bool AdManager::rewardAvailable() {
     return unit && unit->CheckReady(AdTypes::Reward);
 }
 
+AdManager::NetworkState AdManager::RewardState(const AdUnit& unit) const {
+    if (unit.CheckReady(AdTypes::Reward)) return NetworkState::Ready;
+    if (unit.CheckFail(AdTypes::Reward)) return NetworkState::Failed;
+    if (!unit.Loaded()) return NetworkState::NotStarted;
+    const auto it = views.find(unit.Name());
+    return it != views.end() && it->second.requested[Slot(AdTypes::Reward)] ? NetworkState::Loading
+                                                                            : NetworkState::Idle;
+}
+
+std::string AdManager::WhyNoReward() const {
+    if (!curAdData) return "Disabled: no ad configuration yet";
+    if (!curAdData->enabled) return "Disabled by the ad configuration";
+    if (!curAdUnits) return "Disabled: the ad configuration was refused";
+    const kolibri::SettingsStore& store = GetEngine().Store();
+    const int frequency = curAdData->frequency;
+    if (frequency >= 1 && Has(store, kolibri::KEY_AD_WINDOW_COUNT) &&
+        Has(store, kolibri::KEY_AD_WINDOW_START)) {
+        const int count = Read(store, kolibri::KEY_AD_WINDOW_COUNT);
+        const std::string stored = Read(store, kolibri::KEY_AD_WINDOW_START);
+        std::int64_t opened = 0;
+        const auto [end, error] = std::from_chars(stored.data(), stored.data() + stored.size(), opened);
+        const bool readable = error == std::errc() && end == stored.data() + stored.size();
+        const std::int64_t window = static_cast<std::int64_t>(FREQUENCY_WINDOW_HOURS * 3600.0);
+        if (readable && LocalNow() - opened < window && count + 1 > frequency)
+            return "Frequency window: " + std::to_string(count) + " of " + std::to_string(frequency) +
+                   ", reopens at " + kolibri::LocalClockText(opened + window);
+    }
+    if (!CheckTimelapse())
+        return "Cool-down: " + std::to_string(static_cast<int>(std::ceil(elapseTime - Now()))) + " s left";
+    if (totalAdLeft < 1) return "No ads left";
+    const AdUnit* current = GetCurUnit(AdTypes::Reward);
+    if (current && current->CheckReady(AdTypes::Reward)) return {};
+    static constexpr const char* WORDS[] = {"ready", "loading", "failed", "not started", "idle"};
+    std::string line = "No network ready:";
+    bool first = true;
+    for (const Ref<AdUnit>& unit : *curAdUnits) {
+        if (!unit) continue;
+        line += std::string(first ? " " : ", ") + unit->Name() + " " +
+                WORDS[static_cast<std::size_t>(RewardState(*unit))];
+        first = false;
+    }
+    return first ? line + " none configured" : line;
+}
+
 void AdManager::CountRewardEvent() {
     kolibri::SettingsStore& store = GetEngine().Store();
-    store.SetInt(KEY_AD_FQ, store.HasKey(KEY_AD_FQ) ? store.GetInt(KEY_AD_FQ) + 1 : 1);
+    const bool counted = Has(store, kolibri::KEY_AD_WINDOW_COUNT);
+    Write(store, kolibri::KEY_AD_WINDOW_COUNT, counted ? Read(store, kolibri::KEY_AD_WINDOW_COUNT) + 1 : 1);
 }
 
 // [SECTION] Verification
 
 void AdManager::GrandAdReward(const std::string& serviceProvider) {
     ViewState& view = views[serviceProvider];
+    watchdog.Heard(serviceProvider, AdTypes::Reward);
     if (!view.rewardPending) {
         Logger::Log("Reward report ignored, no shown view awaits it-> " + serviceProvider);
         return;
@@ -515,7 +648,7 @@ void AdManager::GrandAdReward(const std::string& serviceProvider) {
 void AdManager::SSVRequest(const std::string& result) {
     const std::optional<AdMgrCallResult> call = DecodeAdMgrCallResult(result);
     if (!call || !call->Succeeded()) return;
-    const std::string email = GetEngine().Store().GetString(KEY_EMAIL);
+    const std::string email = Read(GetEngine().Store(), kolibri::KEY_EMAIL);
     // Pairs, not a joined string: an e-mail holding '&', '=' or '"' stays one value.
     Server::instance->Get("ssv_add", RequestParams{{"call", call->callid}, {"email", email}},
                           [this, life = GetObject().Life()](const std::string& reply) {
@@ -532,8 +665,8 @@ void AdManager::RewardDeliver(const std::string& result) {
     }
     SendToReceiver("OnAdReward");
     kolibri::SettingsStore& store = GetEngine().Store();
-    store.SetInt(KEY_AD_TFQ, ssv->frequency);
-    store.SetFloat(KEY_AD_TEL, static_cast<float>(ssv->elapse));
+    Write(store, kolibri::KEY_AD_VERIFIED_FREQUENCY, ssv->frequency);
+    Write(store, kolibri::KEY_AD_VERIFIED_ELAPSE, static_cast<float>(ssv->elapse));
     store.Flush();
     elapseTime = Now() + ssv->elapse;
     CountRewardEvent();
@@ -544,6 +677,10 @@ void AdManager::RewardDeliver(const std::string& result) {
 
 Routine AdManager::ShowRewardUI() {
     co_await kolibri::EndOfFrame();
+    // A notice under a full-screen ad is never seen: it waits for the ad to close and the overlay to lower,
+    // and for any scene change the close set off to finish fading.
+    co_await kolibri::Until(
+        [this] { return !FullScreenOnScreen() && !kolibri::ScreenFade::Showing(GetScene()); });
     if (!rewardUI) co_return;
     auto* rect = rewardUI->GetComponent<kolibri::RectTransform>();
     // A UI panel's y grows downwards, so "above" is smaller there.
@@ -633,6 +770,13 @@ bool AdManager::IsSlot(int index) const {
     return curAdUnits && index >= 0 && index < static_cast<int>(curAdUnits->size());
 }
 
+bool AdManager::FullScreenOnScreen() const {
+    if (fullScreenUp || OverlayUp()) return true;
+    for (const auto& [name, view] : views)
+        if (view.open[Slot(AdTypes::Reward)] || view.open[Slot(AdTypes::Interstitial)]) return true;
+    return false;
+}
+
 bool AdManager::OverlayUp() const {
     return adUI && adUI->ActiveSelf();
 }
@@ -643,16 +787,20 @@ void AdManager::SendToReceiver(const char* method) {
 
 void AdManager::SavePosition(AdTypes type) {
     kolibri::SettingsStore& store = GetEngine().Store();
-    store.SetInt(Texts(type).key, nextIndex(type));
+    Write(store, Texts(type).key, nextIndex(type));
     store.Flush();
 }
 
 std::int64_t AdManager::LocalNow() const {
-    return LocalSeconds(GetEngine().GetTime().LocalNow());
+    return kolibri::LocalClockSeconds(GetEngine().GetTime().LocalNow());
 }
 
 double AdManager::Now() const {
     return GetEngine().GetTime().Now();
+}
+
+double AdManager::RealNow() const {
+    return GetEngine().GetTime().Realtime();
 }
 
 }  // namespace Vantor

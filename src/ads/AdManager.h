@@ -15,6 +15,7 @@
 
 #include "ads/AdRecords.h"
 #include "ads/AdTypes.h"
+#include "ads/AdWatchdog.h"
 #include "platform/core/Component.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Ref.h"
@@ -39,6 +40,8 @@ class AdManager : public kolibri::Component, public kolibri::Singleton<AdManager
     static constexpr float REWARD_UI_RISE = 70.0f;  // the reward panel drops in from this far above
     static constexpr double REWARD_UI_SLIDE = 0.5;
     static constexpr double REWARD_UI_HOLD = 1.5;
+    // Networks used from one configuration; a reply listing more costs no more than this many adapters.
+    static constexpr std::size_t MAX_AD_UNITS = 32;
 
     bool autoBanner = true;
     bool preloadBanner = true;
@@ -55,6 +58,10 @@ class AdManager : public kolibri::Component, public kolibri::Singleton<AdManager
     kolibri::Prefab ironSourceTemplate;
     kolibri::Prefab vungleTemplate;
     kolibri::Prefab facebookTemplate;
+    // The watchdog's limits, in unscaled seconds from the show call: the network must say something of a
+    // shown full-screen ad within the first, and the view must end within the second.
+    float showReportSeconds = 10.0f;
+    float viewLimitSeconds = 180.0f;
 
     std::optional<AdData> curAdData;  // the configuration as it came, kept for the run
     std::optional<std::vector<kolibri::Ref<AdUnit>>> curAdUnits;  // absent until a configuration succeeds
@@ -88,6 +95,8 @@ class AdManager : public kolibri::Component, public kolibri::Singleton<AdManager
         f("ironSourceTemplate", ironSourceTemplate);
         f("vungleTemplate", vungleTemplate);
         f("facebookTemplate", facebookTemplate);
+        f("showReportSeconds", showReportSeconds);
+        f("viewLimitSeconds", viewLimitSeconds);
     }
 
     static void Methods(kolibri::MethodTable<AdManager>& m) {
@@ -122,6 +131,14 @@ class AdManager : public kolibri::Component, public kolibri::Singleton<AdManager
     void OnAdRequestSuccess(AdUnit* unit, AdTypes type);
     void OnAdRequestFail(AdUnit* unit, AdTypes type);
     void GrandAdReward(const std::string& serviceProvider);
+    // The network put a full-screen ad on screen: the watchdog's first limit is met.
+    void OnAdOpened(AdUnit* unit, AdTypes type);
+    // Whether a view of the type from this network is under way (for a banner: shown, success not yet
+    // counted), so that a close or success for it counts.
+    bool HoldsView(const AdUnit& unit, AdTypes type) const;
+
+    // The handler of the "game_ads" reply (public for the benchmark that feeds it a reply of its own).
+    void ServerInitialize(const std::string& result);
 
     // What the game and the panels read.
     bool rewardAvailable();
@@ -137,17 +154,26 @@ class AdManager : public kolibri::Component, public kolibri::Singleton<AdManager
     bool CheckFrequency();
     bool CheckTimelapse() const;
 
+    // A network's rewarded state as the control panel shows it.
+    enum class NetworkState { Ready, Loading, Failed, NotStarted, Idle };
+    NetworkState RewardState(const AdUnit& unit) const;
+    // Why rewardAvailable reads false, in the order it tests, without writing anything; empty when it
+    // would read true.
+    std::string WhyNoReward() const;
+
   private:
-    // What the manager knows of each network's full-screen views, so that one view ends once and earns at
+    // What the manager knows of each network's views, per ad type, so that one view ends once and earns at
     // most one verification, whatever the network repeats.
     struct ViewState {
-        bool interstitialOpen = false;
-        bool rewardOpen = false;
+        bool open[3] = {};       // shown and not ended (a banner: shown, its success not yet counted)
+        bool requested[3] = {};  // asked for an ad that has neither been shown nor failed since
+        bool abandoned[3] = {};  // the watchdog ended its view: its reports until the next request are late
         bool rewardPending = false;  // shown, and its earned-reward report not yet taken
     };
+    static std::size_t Slot(AdTypes type) { return static_cast<std::size_t>(type); }
 
     kolibri::Routine Initialize();
-    void ServerInitialize(const std::string& result);
+    kolibri::Routine TakeConfiguration(std::string result);
     AdUnit* InitAdObject(const AdUnitData& d);
     const kolibri::Prefab* TemplateFor(const std::string& name) const;
     kolibri::Routine DoPreload();
@@ -157,6 +183,11 @@ class AdManager : public kolibri::Component, public kolibri::Singleton<AdManager
     kolibri::Routine ShowRewardUI();
     void EndFullScreenView(const std::string& why);
     bool FullScreenBusy() const;
+    void Abandon(const AdWatchdog::Expired& expired);
+    void EnsureNext(AdTypes type);
+    void SayIfRefused(const std::optional<AdData>& data);
+    // A full-screen ad is raised, on screen, or its overlay still fading out.
+    bool FullScreenOnScreen() const;
     void SSVRequest(const std::string& result);
     void RewardDeliver(const std::string& result);
     void NotifyAdRequestInfo(const std::string& ad, bool success);
@@ -173,8 +204,10 @@ class AdManager : public kolibri::Component, public kolibri::Singleton<AdManager
     // The device's local date and time, in seconds on its wall clock (the engine's clock, injectable).
     std::int64_t LocalNow() const;
     double Now() const;
+    double RealNow() const;
 
-    std::map<std::string, ViewState> views;
+    std::map<std::string, ViewState, std::less<>> views;
+    AdWatchdog watchdog;
     bool fullScreenUp = false;  // a full-screen view holds the overlay, from its raise to its end
     bool bannerPollRunning = false;
 };

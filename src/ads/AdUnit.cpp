@@ -1,5 +1,7 @@
 #include "ads/AdUnit.h"
 
+#include <cassert>
+
 #include "ads/AdManager.h"
 
 namespace Vantor {
@@ -15,18 +17,32 @@ void AdUnit::SetManager(AdManager* manager) {
     managerObj.Set(manager);
 }
 
+void AdUnit::OnMainThread() const {
+    // An SDK callback that reached a hook without Guarded would touch the manager from the SDK's thread.
+    assert(GetEngine().MainThread()->OnMainThread());
+}
+
 void AdUnit::GrandReward() {
+    OnMainThread();
     if (AdManager* manager = Manager()) manager->GrandAdReward(unitData.name);
 }
 
+void AdUnit::Opened(AdTypes type) {
+    OnMainThread();
+    if (AdManager* manager = Manager()) manager->OnAdOpened(this, type);
+}
+
 void AdUnit::Fail(AdTypes type, bool& ready) {
+    OnMainThread();
     ready = false;
     if (AdManager* manager = Manager()) manager->OnAdRequestFail(this, type);
 }
 
 void AdUnit::Succeed(AdTypes type, bool& ready) {
-    ready = false;
-    if (AdManager* manager = Manager()) manager->OnAdRequestSuccess(this, type);
+    OnMainThread();
+    AdManager* manager = Manager();
+    if (!manager || manager->HoldsView(*this, type)) ready = false;
+    if (manager) manager->OnAdRequestSuccess(this, type);
 }
 
 void AdUnit::FailBanner() {
@@ -54,14 +70,17 @@ void AdUnit::SucceedReward() {
 }
 
 void AdUnit::ReadyBanner() {
+    OnMainThread();
     bannerReady = true;
 }
 
 void AdUnit::ReadyInterstitial() {
+    OnMainThread();
     instReady = true;
 }
 
 void AdUnit::ReadyReward() {
+    OnMainThread();
     rewardReady = true;
 }
 

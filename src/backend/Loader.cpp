@@ -32,6 +32,7 @@ void Loader::Update() {
 
 void Loader::CheckServer() {
     const std::uint64_t attempt = ++attempts;
+    if (waiting) waiting->SetActive(true);
     StartRoutine(NoReplyTimeout(attempt));
     if (!Server::instance) return Logger::Log("No backend client in the scene");
     // The reply may come after this scene is gone; the reference then reads as null.
@@ -45,6 +46,7 @@ kolibri::Routine Loader::NoReplyTimeout(std::uint64_t attempt) {
     co_await kolibri::WaitRealtime(waitTimeout);
     // Only the newest check counts, and only while nothing has answered it.
     if (attempt != attempts || answered >= attempt) co_return;
+    if (waiting) waiting->SetActive(false);
     if (info) info->SetText(noReplyText);
     ShowButtons(true, false, true);
 }
@@ -52,6 +54,7 @@ kolibri::Routine Loader::NoReplyTimeout(std::uint64_t attempt) {
 void Loader::Receive(const std::string& result) {
     const auto data = DecodeLoadData(result);
     answered = attempts;
+    if (waiting) waiting->SetActive(false);
     if (!data) {
         // The connection works; what came back is the fault, and the player may ask again.
         ShowButtons(true, false, true);

@@ -22,11 +22,13 @@ class Loader : public kolibri::Component {
     kolibri::Ref<kolibri::Object> downloadBut;
     kolibri::Ref<kolibri::Object> quitBut;
     kolibri::Ref<kolibri::Label> info;
+    kolibri::Ref<kolibri::Object> waiting;  // shown while a check waits for its reply
     std::string updateURL;
     bool check = false;
     // Seconds without any reply after which the player may check again or quit.
-    float waitTimeout = 40.0f;
-    std::string noReplyText = "No connection to the server.";
+    float waitTimeout = 15.0f;
+    std::string noReplyText =
+        "No connection to the server.\nCheck your internet connection,\nthen tap Check again.";
     // Shown with check again and quit when the backend answered with something that is no start-up reply.
     std::string badReplyText = "The server answered, but not in a way this game understands.";
 
@@ -37,6 +39,7 @@ class Loader : public kolibri::Component {
         f("downloadBut", downloadBut);
         f("quitBut", quitBut);
         f("info", info);
+        f("waiting", waiting);
         f("waitTimeout", waitTimeout);
         f("noReplyText", noReplyText);
         f("badReplyText", badReplyText);

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "backend/protocol/LogMask.h"
+#include "platform/core/ConsoleLog.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Label.h"
@@ -13,7 +14,11 @@ void Logger::Log(const std::string& error) {
     // Every line of the ad and backend layer, wherever it goes: no player's e-mail address in clear.
     const std::string line = MaskEmails(error);
     if (!instance) {
-        std::cerr << line << '\n';
+        // No panel yet: the engine's console (stderr unless quiet, and the trace), or stderr without one.
+        if (kolibri::ConsoleLog::instance)
+            kolibri::ConsoleLog::instance->Log(line);
+        else
+            std::cerr << line << '\n';
         return;
     }
     instance->GetEngine().Log(line);

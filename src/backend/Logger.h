@@ -38,7 +38,8 @@ class Logger : public kolibri::Component, public kolibri::Singleton<Logger> {
         m("Clear", &Logger::Clear);
     }
 
-    // Console (and trace) first; then the panel, if a Logger runs. Safe before any Logger exists.
+    // Console (and trace, and quiet mode) first; then the panel, if a Logger runs. Safe before any Logger
+    // exists, or any engine.
     static void Log(const std::string& error);
 
     void Awake() override;

@@ -1,5 +1,6 @@
 #include "backend/Server.h"
 
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "backend/Logger.h"
@@ -21,7 +22,9 @@ void Server::Awake() {
 void Server::Start() {
     if (!Claim()) return;
     kolibri::Engine& engine = GetEngine();
-    if (engine.HasStore()) deviceID = kolibri::device::DeviceId(engine.Store());
+    if (engine.HasStore())
+        deviceID =
+            kolibri::device::DeviceId(engine.Store(), engine.Service<kolibri::device::DeviceIdSource>());
     advertiseID = kolibri::device::AdvertisingId();
 
     const DeploymentSettings* settings = engine.Service<DeploymentSettings>();

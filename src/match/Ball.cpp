@@ -2,6 +2,7 @@
 
 #include "match/GameManager.h"
 #include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TraceCall.h"
@@ -36,6 +37,7 @@ void Ball::Spawn(const Prefab& effect, float depthOffsets) {
 
 void Ball::OnCollisionEnter(Object& other) {
     if (!other.CompareTag("Ground")) return;
+    if (bounceAudio) bounceAudio->Play();
     if (IsFireball()) {
         Spawn(brokenFloor, FIREBALL_CRACK_DEPTH);
         if (auto* manager = GetScene().FindComponent<GameManager>()) manager->FireBall();

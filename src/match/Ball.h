@@ -11,6 +11,7 @@
 namespace kolibri {
 
 class Animator;
+class AudioSource;
 class Rigidbody;
 
 class Ball : public Component {
@@ -24,6 +25,7 @@ class Ball : public Component {
     Ref<Animator> anim;
     Prefab brokenFloor;
     Prefab wrongSideEffect;
+    Ref<AudioSource> bounceAudio;  // heard on every touch of the ground
     bool inactive = false;
     bool playerHit = false;
 
@@ -41,6 +43,7 @@ class Ball : public Component {
         f("anim", anim);
         f("brokenFloor", brokenFloor);
         f("wrongSideEffect", wrongSideEffect);
+        f("bounceAudio", bounceAudio);
         f("inactive", inactive);
         f("playerHit", playerHit);
     }

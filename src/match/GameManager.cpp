@@ -60,7 +60,7 @@ void GameManager::Start() {
 
 void GameManager::Serve() {
     TraceCall(*this, "Serve");
-    if (!spawnPos) return;
+    if (!spawnPos) return GetEngine().Log("GameManager has no spawnPos: no ball is served");
     Object* newBall =
         GetEngine().Scenes().Instantiate(ball, spawnPos->GetTransform().Position(), std::nullopt);
     if (!newBall) return;
@@ -205,7 +205,7 @@ Routine GameManager::Done(bool wonMatch) {
 }
 
 void GameManager::Pause() {
-    if (!pausePanel) return;
+    if (!pausePanel) return GetEngine().Log("GameManager has no pausePanel: the game does not pause");
     const bool show = !pausePanel->GetBool("Show");
     pausePanel->SetBool("Show", show);
     StartRoutine(Freeze(show));

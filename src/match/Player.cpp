@@ -22,6 +22,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/UiAnimation.h"
 
 namespace kolibri {
 
@@ -36,6 +37,7 @@ constexpr double BAR_PULSE_WAIT = 0.3;
 constexpr float BAR_BOTTOM_TURN = 0.03f;
 constexpr float BAR_TOP_TURN = 0.99f;
 constexpr int SWIPE_HINT_LIMIT = 2;
+constexpr float HINT_GONE = 1e-3f;  // an opacity nobody sees
 constexpr float POWER_SERVE_FILL = 0.8f;
 constexpr float DIAMOND_SERVE_FILL = 0.95f;
 constexpr float SERVE_BASE = 0.8f;
@@ -196,6 +198,11 @@ glm::vec3 Player::AimPoint(glm::vec3 from, glm::vec3 to) const {
 void Player::Hit(glm::vec3 currentPos) {
     TraceCall(*this, lastFillAmount < 0.0f ? "HitBall" : "ServeHit");
     const bool rally = lastFillAmount < 0.0f;
+    // The hint has been followed: it leaves with the stroke instead of hanging over the rally.
+    if (swipeLabel) {
+        const auto* hint = swipeLabel->GetObject().GetComponent<UiAnimation>();
+        if (hint && hint->Pose().alpha > HINT_GONE) swipeLabel->SetTrigger("Hide");
+    }
     if (rally) {
         if (anim) anim->SetTrigger("Hit right");
         if (randomPitch) randomPitch->Set();

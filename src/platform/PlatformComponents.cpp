@@ -22,8 +22,10 @@
 #include "platform/ui/PictureSlot.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenFade.h"
 #include "platform/ui/Shadow.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Spinner.h"
 #include "platform/ui/UiAnimation.h"
 #include "platform/ui/UiEventSystem.h"
 
@@ -52,6 +54,8 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Add<InputField>("InputField");
     registry.Add<PictureSlot>("PictureSlot");
     registry.Add<RectMask>("RectMask");
+    registry.Add<ScreenFade>("ScreenFade");
+    registry.Add<Spinner>("Spinner");
     registry.Add<UiAnimation>("UiAnimation");
     registry.Add<UiEventSystem>("UiEventSystem");
     registry.Add<ValueTween>("ValueTween");

@@ -20,6 +20,7 @@
 #include "platform/ui/PictureSlot.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Shadow.h"
+#include "platform/ui/UiAnimation.h"
 #include "progression/ModifyOutfit.h"
 #include "progression/ShowObject.h"
 #include "progression/StillFigure.h"
@@ -260,8 +261,10 @@ Routine DanceScene::Continue() {
         GetEngine().Scenes().LoadScene(nextScene);
         co_return;
     }
-    Show(tournamentInfo, true);
     if (mainPanel) mainPanel->SetTrigger("Fade");
+    // The result's title and score leave before the bracket or the cup takes their place.
+    co_await Until([this] { return !MainPanelShows(); });
+    Show(tournamentInfo, true);
     // After the final the bracket has nothing left to reveal: the cup comes at once.
     if (!wonTournament) {
         StartRoutine(AssignTextures(Read(GetEngine().Store(), KEY_TOURNAMENT_MATCH_NUMBER) - 1));
@@ -270,6 +273,12 @@ Routine DanceScene::Continue() {
     if (tournamentGroup) tournamentGroup->alpha = 0.0f;
     if (cupGroup) cupGroup->alpha = 1.0f;
     Show(bonusButton, true);
+}
+
+bool DanceScene::MainPanelShows() const {
+    if (!mainPanel || !mainPanel->GetObject().ActiveInHierarchy()) return false;
+    const auto* fade = mainPanel->GetObject().GetComponent<UiAnimation>();
+    return fade && fade->Pose().alpha > FADED_OUT;
 }
 
 // [SECTION] Leaving

@@ -36,6 +36,7 @@ class DanceScene : public Component {
     static constexpr const char* WIN_TITLE = "Winner";
     static constexpr const char* LOSE_TITLE = "Keep trying!";
     static constexpr const char* BONUS_SCENE = "Bonus";
+    static constexpr float FADED_OUT = 1e-3f;  // an opacity nobody sees
 
     std::vector<Ref<MeshRenderer>> renderers;
     MaterialRef winMat;
@@ -127,6 +128,8 @@ class DanceScene : public Component {
     void LoadCharacters();
     Routine AssignTextures(int tournamentMatch);
     Routine Continue();
+    // The result panel is still on screen (its fade has not run out).
+    bool MainPanelShows() const;
     void LoadBonus();
     Routine LoadScene(bool bonus);
     void OnAdShow() {}

@@ -1,9 +1,12 @@
 #include "progression/VisitorSpawner.h"
 
+#include <algorithm>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineDefaults.h"
 #include "platform/core/TraceCall.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/store/SavedKeys.h"
@@ -47,23 +50,37 @@ void VisitorSpawner::Start() {
         GetEngine().Log(MISSING_VISITOR_WARNING);
         return;
     }
+    const int perRow = SeatsPerRow();
     for (std::size_t r = 0; r < rows.size(); ++r) {
         if (!rows[r]) continue;
         const glm::vec3 start = rows[r]->GetTransform().Position();
-        const int seats = numRow - static_cast<int>(r % 2);
-        for (int j = 0; j < seats; ++j) Seat(start, j);
+        const int seats = perRow - static_cast<int>(r % 2);
+        // A full scene (more seats than it can hold) has said so once; the rest stay empty.
+        for (int j = 0; j < seats; ++j)
+            if (!Seat(start, j)) return;
     }
 }
 
-void VisitorSpawner::Seat(glm::vec3 rowStart, int seat) {
+int VisitorSpawner::SeatsPerRow() const {
+    if (rows.empty()) return numRow;
+    // The stands take at most a share of what the scene can hold, so that the match keeps room for its own.
+    const std::size_t perVisitor = std::max<std::size_t>(1, GetEngine().Scenes().TemplateSize(visitor));
+    const std::size_t fits = MAX_SCENE_OBJECTS / CROWD_SHARE_OF_SCENE / perVisitor / rows.size();
+    if (numRow <= 0 || static_cast<std::size_t>(numRow) <= fits) return numRow;
+    GetEngine().Log("The stands seat at most " + std::to_string(fits) + " per row, not " +
+                    std::to_string(numRow));
+    return static_cast<int>(fits);
+}
+
+bool VisitorSpawner::Seat(glm::vec3 rowStart, int seat) {
     Random& random = GetEngine().GetRandom();
-    if (random.Range(0, visitorChance) == 0) return;  // an empty seat
+    if (random.Range(0, visitorChance) == 0) return true;  // an empty seat
     const bool kid = random.Range(0, 2) == 0;
     glm::vec3 at = rowStart;
     if (kid) at.y += kidOffset;
     at.x = rowStart.x - space * static_cast<float>(seat) + random.Range(-randomPos, randomPos);
     Object* spectator = GetEngine().Scenes().Instantiate(visitor, at, FromEuler(rotation));
-    if (!spectator) return;
+    if (!spectator) return false;
     Visitor* parts = spectator->GetComponent<Visitor>();
     // The draws keep their order even where the template lacks a part, so a seed always fills the same seats.
     const int type = random.Range(0, IDLE_TYPES);
@@ -98,16 +115,19 @@ void VisitorSpawner::Seat(glm::vec3 rowStart, int seat) {
         Transform& t = spectator->GetTransform();
         t.SetLocalScale(t.LocalScale() * kidSize);
     }
+    return true;
 }
 
 void VisitorSpawner::Cheer() {
     TraceCall(*this, "Cheer");
     React("CheeringType", "Cheer");
+    if (cheerAudio) cheerAudio->Play();
 }
 
 void VisitorSpawner::Disbelief() {
     TraceCall(*this, "Disbelief");
     React("SadType", "Sad");
+    if (sadAudio) sadAudio->Play();
 }
 
 void VisitorSpawner::React(const char* parameter, const char* trigger) {

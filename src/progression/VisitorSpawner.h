@@ -2,6 +2,7 @@
 // in the tournament, the fuller), and makes them cheer or despair after each point.
 #pragma once
 
+#include <cstddef>
 #include <glm/vec3.hpp>
 #include <vector>
 
@@ -13,6 +14,8 @@
 namespace kolibri {
 
 class Animator;
+
+class AudioSource;
 
 class VisitorSpawner : public Crowd {
   public:
@@ -27,6 +30,8 @@ class VisitorSpawner : public Crowd {
     // "CheeringType" and "SadType" are 0, 0.5 or 1.
     static constexpr int REACTION_TYPES = 3;
     static constexpr float REACTION_STEP = 0.5f;
+    // The stands fill at most one part in this many of the objects a scene can hold.
+    static constexpr std::size_t CROWD_SHARE_OF_SCENE = 4;
 
     Prefab visitor;
     std::vector<Ref<Object>> rows;
@@ -41,6 +46,9 @@ class VisitorSpawner : public Crowd {
     std::vector<MaterialRef> skinTones;
     std::vector<MaterialRef> shoes;
     std::vector<MaterialRef> hats;
+    // What the stands sound like when they cheer and when they groan.
+    Ref<AudioSource> cheerAudio;
+    Ref<AudioSource> sadAudio;
 
     // Run-time state: one seat in visitorChance stays empty; the body controllers in creation order.
     int visitorChance = 2;
@@ -61,6 +69,8 @@ class VisitorSpawner : public Crowd {
         f("skinTones", skinTones);
         f("shoes", shoes);
         f("hats", hats);
+        f("cheerAudio", cheerAudio);
+        f("sadAudio", sadAudio);
     }
 
     void Awake() override;
@@ -70,7 +80,10 @@ class VisitorSpawner : public Crowd {
     void Disbelief() override;
 
   private:
-    void Seat(glm::vec3 rowStart, int seat);
+    // numRow, or fewer (said in a line) where the rows would take more than the crowd's share of the scene.
+    int SeatsPerRow() const;
+    // False when the scene could not take the spectator.
+    bool Seat(glm::vec3 rowStart, int seat);
     void React(const char* parameter, const char* trigger);
 };
 

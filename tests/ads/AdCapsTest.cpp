@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "ads/AdFixture.h"
-#include "ads/AdKeys.h"
+#include "platform/store/SavedKeys.h"
 
 namespace kolibri::test {
 namespace {
@@ -53,14 +53,14 @@ TEST_F(AdCaps, WithFrequencyOneAClosedViewClosesTheWindowUntilAnHourAfterItOpene
     StartWith(1, 0);
     Manager().GetCurUnit(Vantor::AdTypes::Reward)->ReadyReward();
     EXPECT_TRUE(Manager().rewardAvailable());  // opens the window at 1 without comparing
-    EXPECT_EQ(store->GetInt(Vantor::KEY_AD_FQ), 1);
+    EXPECT_EQ(store->GetInt(kolibri::KEY_AD_WINDOW_COUNT.name), 1);
     Watch(false);                               // closed unrewarded: 2
     EXPECT_FALSE(Manager().rewardAvailable());  // 2 + 1 > 1
     Advance(minutes(59));
     EXPECT_FALSE(Manager().rewardAvailable());
     Advance(minutes(1));
     EXPECT_TRUE(Manager().rewardAvailable());  // an hour after the window opened: a new one
-    EXPECT_EQ(store->GetInt(Vantor::KEY_AD_FQ), 1);
+    EXPECT_EQ(store->GetInt(kolibri::KEY_AD_WINDOW_COUNT.name), 1);
 }
 
 TEST_F(AdCaps, WithFrequencyFiveTwoVerifiedViewsFitInOneWindow) {
@@ -72,7 +72,7 @@ TEST_F(AdCaps, WithFrequencyFiveTwoVerifiedViewsFitInOneWindow) {
     };
     std::vector<Step> seen;
     for (int view = 0; view < 3; ++view) {
-        seen.push_back({Manager().rewardAvailable(), store->GetInt(Vantor::KEY_AD_FQ)});
+        seen.push_back({Manager().rewardAvailable(), store->GetInt(kolibri::KEY_AD_WINDOW_COUNT.name)});
         if (!seen.back().available) break;
         Watch();
         Advance(minutes(10));
@@ -118,7 +118,7 @@ TEST_F(AdCaps, NoFrequencyAndNoCoolDownStillCountTheWindow) {
         EXPECT_TRUE(Manager().rewardAvailable()) << view;
         Watch();
     }
-    EXPECT_EQ(store->GetInt(Vantor::KEY_AD_FQ), 9);
+    EXPECT_EQ(store->GetInt(kolibri::KEY_AD_WINDOW_COUNT.name), 9);
 }
 
 TEST_F(AdCaps, WithPerDayZeroRewardedAdsAreNeverOffered) {
@@ -135,7 +135,7 @@ TEST_F(AdCaps, ADisabledConfigurationOffersNothingAndLeavesTheWindowAlone) {
     Start(config);
     Manager().GetCurUnit(Vantor::AdTypes::Reward)->ReadyReward();
     EXPECT_FALSE(Manager().rewardAvailable());
-    EXPECT_FALSE(store->HasKey(Vantor::KEY_AD_FQ));
+    EXPECT_FALSE(store->HasKey(kolibri::KEY_AD_WINDOW_COUNT.name));
 }
 
 TEST_F(AdCaps, TheWindowStartIsTheLocalDateAndTimeToTheSecond) {
@@ -145,7 +145,7 @@ TEST_F(AdCaps, TheWindowStartIsTheLocalDateAndTimeToTheSecond) {
     const std::time_t t = std::chrono::system_clock::to_time_t(clock);
     std::tm local{};
     localtime_r(&t, &local);
-    EXPECT_EQ(store->GetString(Vantor::KEY_AD_DT), std::to_string(timegm(&local)));
+    EXPECT_EQ(store->GetString(kolibri::KEY_AD_WINDOW_START.name), std::to_string(timegm(&local)));
 }
 
 }  // namespace

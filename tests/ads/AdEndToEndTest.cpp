@@ -12,6 +12,7 @@
 #include "match/GameManager.h"
 #include "platform/adsdk/AdSandbox.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ScreenFade.h"
 
 namespace kolibri::test {
 namespace {
@@ -92,6 +93,18 @@ TEST_F(AdEndToEnd, AWonMatchsBonusButtonShowsAVerifiedRewardedAdThenTheBonusRoun
     EXPECT_LE(*reward, *close);
     EXPECT_LE(*close, *bonus);
     EXPECT_EQ(trace.Of("msg", {{"method", "OnAdClose"}}, pressed).size(), 1u);
+    // The reward notice, verified while the ad was still up, waits until the ad and its overlay are gone
+    // and the scene change has faded in.
+    ASSERT_TRUE(StepUntil([&] { return Find("Ad manager/Reward panel").ActiveSelf(); }));
+    const TraceLog after = Traced();
+    const auto notice =
+        after.FirstTime("active", {{"obj", "Ad manager/Reward panel"}, {"value", true}}, pressed);
+    const auto lowered =
+        after.FirstTime("active", {{"obj", "Ad manager/Overlay"}, {"value", false}}, pressed);
+    ASSERT_TRUE(notice && lowered);
+    EXPECT_GE(*notice, *lowered);
+    EXPECT_GE(*notice, *bonus);
+    EXPECT_FALSE(ScreenFade::Showing(TheScene()));
 
     // First run: vu (slot 1) was asked first and shown; the next request goes to admob.
     const auto shown = Logged("Showing Reward Ad-> ");

@@ -43,6 +43,8 @@ class FakeUnit : public Vantor::AdUnit {
 
     // The network says the user earned the reward.
     void Earn() { GrandReward(); }
+    // The network says its full-screen ad of this type is on screen.
+    void Open(Vantor::AdTypes type) { Opened(type); }
     // Every fail flag, as the rotation sees it.
     bool Failed(Vantor::AdTypes type) const { return CheckFail(type); }
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdFixture.h"
-#include "ads/AdKeys.h"
+#include "platform/store/SavedKeys.h"
 
 namespace kolibri::test {
 namespace {
@@ -86,8 +86,8 @@ class AdSavedPositions : public AdStartup, public ::testing::WithParamInterface<
 
 TEST_P(AdSavedPositions, TheFirstRequestScansFromAfterTheSavedPosition) {
     if (const auto saved = GetParam().saved) {
-        for (const char* key : {Vantor::KEY_AD_BANNER, Vantor::KEY_AD_INST, Vantor::KEY_AD_REWARD})
-            store->SetInt(key, *saved);
+        for (const IntKey& key : {KEY_AD_BANNER_INDEX, KEY_AD_INTERSTITIAL_INDEX, KEY_AD_REWARD_INDEX})
+            Write(*store, key, *saved);
     }
     Start({{{"admob"}, {"vu"}, {"fb"}}});
     EXPECT_EQ(LogsStartingWith("Requesting Reward Ad-> "),

@@ -22,12 +22,13 @@ constexpr const char* WIDGET = R"(
                   {"name": "High"}]},
     {"name": "Control", "components": [{"type": "AdCtrlUI", "panel": "Control/Panel",
         "bannerCaption": "Control/Panel/B", "interstitialCaption": "Control/Panel/I", "rewardCaption": "Control/Panel/R",
-        "totalAdLeft": "Control/Panel/Left", "adAvailable": "Control/Panel/Available", "ipRating": "Control/Panel/Rating",
+        "totalAdLeft": "Control/Panel/Left", "adAvailable": "Control/Panel/Available", "whyNoAd": "Control/Panel/Why", "ipRating": "Control/Panel/Rating",
         "deviceID": "Control/Panel/Device", "advertisingID": "Control/Panel/Adid"}],
      "children": [{"name": "Panel", "active": false, "children": [
         {"name": "B", "components": [{"type": "Label"}]}, {"name": "I", "components": [{"type": "Label"}]},
         {"name": "R", "components": [{"type": "Label"}]}, {"name": "Left", "components": [{"type": "Label"}]},
-        {"name": "Available", "components": [{"type": "Label"}]}, {"name": "Rating", "components": [{"type": "Label"}]},
+        {"name": "Available", "components": [{"type": "Label"}]}, {"name": "Why", "components": [{"type": "Label"}]},
+        {"name": "Rating", "components": [{"type": "Label"}]},
         {"name": "Device", "components": [{"type": "Label"}]}, {"name": "Adid", "components": [{"type": "Label"}]}]}]})";
 
 class AdPanels : public AdFixture {
@@ -90,6 +91,12 @@ TEST_F(AdPanels, TheControlPanelShowsEachPositionWithItsNetworkOrLoading) {
     EXPECT_EQ(Text("Control/Panel/"
                    "Available"),
               "No");
+    // Under it, why: slot 1 is empty, and the fake networks load nothing until told.
+    EXPECT_EQ(Text("Control/Panel/Why"), "No network ready: admob idle, fb loading");
+    Unit(2).ReadyReward();
+    Send(Find("Control"), "UpdateUI");
+    EXPECT_EQ(Text("Control/Panel/Available"), "Yes");
+    EXPECT_EQ(Text("Control/Panel/Why"), "");
     EXPECT_EQ(Text("Control/Panel/Rating"), "5");
     EXPECT_EQ(Text("Control/Panel/Device").size(), 32u);
     EXPECT_EQ(Text("Control/Panel/Adid"), "");

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdFixture.h"
-#include "ads/AdKeys.h"
+#include "platform/store/SavedKeys.h"
 
 namespace kolibri::test {
 namespace {
@@ -82,7 +82,7 @@ TEST_F(AdShow, ARewardedShowRaisesTheOverlayTellsTheReceiverAndShowsHalfASecondL
     EXPECT_NEAR(Now() - shown, 0.5, FRAME_SLACK);
     EXPECT_EQ(LogTexts(mark).front(), "Showing Reward Ad-> vu");
     // The next run starts after the network just shown.
-    EXPECT_EQ(store->GetInt(Vantor::KEY_AD_REWARD), 2);
+    EXPECT_EQ(store->GetInt(kolibri::KEY_AD_REWARD_INDEX.name), 2);
     EXPECT_EQ(Receiver().closes, 0);
 }
 
@@ -92,7 +92,7 @@ TEST_F(AdShow, ACompletedViewLowersTheOverlayTellsTheReceiverReportsAndRequestsT
     const std::size_t mark = Mark();
     shown.SucceedReward();
     EXPECT_EQ(Receiver().closes, 1);
-    EXPECT_EQ(store->GetInt(Vantor::KEY_AD_FQ), 1);
+    EXPECT_EQ(store->GetInt(kolibri::KEY_AD_WINDOW_COUNT.name), 1);
     EXPECT_EQ(RewardRequests(mark), std::vector<std::string>{"fb"});
     ASSERT_TRUE(StepUntil([&] { return Params("ad_req_info", mark).size() == 1; }));
     EXPECT_EQ(Params("ad_req_info", mark)[0], (nlohmann::json{{"sus", 1}, {"ad", "vu"}}));
@@ -109,7 +109,7 @@ TEST_F(AdShow, ARepeatedCloseOfOneViewIsLoggedAndIgnored) {
     Wait(0.3);
     EXPECT_EQ(LogTexts(mark), std::vector<std::string>{"Ad closed without a shown view-> vu, Type-> Reward"});
     EXPECT_EQ(Receiver().closes, 1);
-    EXPECT_EQ(store->GetInt(Vantor::KEY_AD_FQ), 1);
+    EXPECT_EQ(store->GetInt(kolibri::KEY_AD_WINDOW_COUNT.name), 1);
     EXPECT_TRUE(Params("ad_req_info", mark).empty());
 }
 
@@ -205,7 +205,7 @@ TEST_F(AdShow, ErrorsOfAnAdaptersRequestAndShowAreLoggedAndAbsorbed) {
     EXPECT_EQ(LogsStartingWith("Showing reward ad failed -> "),
               std::vector<std::string>{"Showing reward ad failed -> fake failure"});
     EXPECT_EQ(Receiver().closes, 1);
-    EXPECT_EQ(store->GetInt(Vantor::KEY_AD_REWARD), 2);
+    EXPECT_EQ(store->GetInt(kolibri::KEY_AD_REWARD_INDEX.name), 2);
 }
 
 TEST_F(AdShow, AnInterstitialViewRotatesOnItsOwn) {
@@ -222,7 +222,7 @@ TEST_F(AdShow, AnInterstitialViewRotatesOnItsOwn) {
               std::vector<std::string>{"Requesting Interstitial Ad-> fb"});
     EXPECT_EQ(Manager().curRewardIndex, 1);
     EXPECT_EQ(Receiver().closes, 1);
-    EXPECT_FALSE(store->HasKey(Vantor::KEY_AD_FQ));
+    EXPECT_FALSE(store->HasKey(kolibri::KEY_AD_WINDOW_COUNT.name));
 }
 
 TEST_F(AdShow, OneBannerPollAtATimeShowsAReadyBannerOnce) {
@@ -236,14 +236,23 @@ TEST_F(AdShow, OneBannerPollAtATimeShowsAReadyBannerOnce) {
     EXPECT_EQ(LogsStartingWith("Fake", mark).size(), 1u);
 }
 
-TEST_F(AdShow, ABannerViewIsReportedWithoutTouchingTheOverlay) {
+TEST_F(AdShow, ABannerViewIsReportedOnceWithoutTouchingTheOverlay) {
     StartThree();
+    FakeUnit& banner = Current(AdTypes::Banner);
+    banner.ReadyBanner();
+    ASSERT_TRUE(StepUntilLogged("Showing Banner Ad-> " + banner.Name()));
     ShowReady();  // a rewarded ad on screen
     const std::size_t mark = Mark();
-    Unit(1).SucceedBanner();
+    banner.SucceedBanner();
     EXPECT_EQ(LogTexts(mark), std::vector<std::string>{"Ad has been shown successfully!"});
     EXPECT_EQ(Receiver().closes, 0);
     EXPECT_TRUE(OverlayUp());
+    // The network reporting its impression again is the same banner view: one report to the backend.
+    banner.SucceedBanner();
+    EXPECT_EQ(LogTexts(mark).back(),
+              "Banner success without a shown banner-> " + banner.Name() + ", Type-> Banner");
+    Wait(0.5);
+    EXPECT_EQ(Params("ad_req_info", mark).size(), 1u);
 }
 
 }  // namespace

@@ -1,18 +1,20 @@
 // Ten simulated hours under the chaos policy with a rewarded offer every few seconds, all seven networks on
 // their own adapters and sandbox stand-ins, and the development backend: every "OnAdShow" gets exactly one
-// "OnAdClose", no reward without the backend's yes, no view rewarded twice, the rotation order and the caps
-// hold, and nothing grows. The figures are printed at the end.
+// "OnAdClose", no reward without the backend's yes, no view rewarded twice, no network verified more often
+// than its views ran to their end, the rotation order and the caps hold, and nothing grows. Once with every
+// SDK event on the main thread, once with each network calling back from a thread of its own. The figures
+// are printed at the end.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <ctime>
 #include <iostream>
 #include <map>
+#include <sstream>
 
 #include "BackendStore.h"
 #include "DevBackendConfig.h"
 #include "ads/AdFixture.h"
-#include "ads/AdKeys.h"
 #include "ads/adapters/AdColonyUnit.h"
 #include "ads/adapters/AdMobUnit.h"
 #include "ads/adapters/AppLovUnit.h"
@@ -21,6 +23,7 @@
 #include "ads/adapters/IronSourceUnit.h"
 #include "ads/adapters/vungleUnit.h"
 #include "backend/Server.h"
+#include "platform/store/SavedKeys.h"
 
 namespace kolibri::test {
 namespace {
@@ -87,6 +90,7 @@ struct SoakNetwork {
     const char* key;
     const char* type;
     void (*registerType)(ComponentRegistry&, const std::string&);
+    const char* sandboxName;  // the network as the sandbox names it
 };
 
 template <class Adapter>
@@ -94,13 +98,27 @@ void RegisterSoak(ComponentRegistry& registry, const std::string& type) {
     registry.Add<SoakUnit<Adapter>>(type);
 }
 
-const SoakNetwork SOAK_NETWORKS[] = {{"admob", "SoakAdMob", RegisterSoak<Vantor::AdMobUnit>},
-                                     {"velox", "SoakVelox", RegisterSoak<Vantor::EngineAdUnit>},
-                                     {"adcol", "SoakAdColony", RegisterSoak<Vantor::AdColonyUnit>},
-                                     {"adlov", "SoakAppLov", RegisterSoak<Vantor::AppLovUnit>},
-                                     {"is", "SoakIronSource", RegisterSoak<Vantor::IronSourceUnit>},
-                                     {"vu", "SoakVungle", RegisterSoak<Vantor::vungleUnit>},
-                                     {"fb", "SoakFaceBook", RegisterSoak<Vantor::FaceBookAdUnit>}};
+const SoakNetwork SOAK_NETWORKS[] = {
+    {"admob", "SoakAdMob", RegisterSoak<Vantor::AdMobUnit>, "AdMob"},
+    {"velox", "SoakVelox", RegisterSoak<Vantor::EngineAdUnit>, "Velox"},
+    {"adcol", "SoakAdColony", RegisterSoak<Vantor::AdColonyUnit>, "AdColony"},
+    {"adlov", "SoakAppLov", RegisterSoak<Vantor::AppLovUnit>, "AppLovin"},
+    {"is", "SoakIronSource", RegisterSoak<Vantor::IronSourceUnit>, "ironSource"},
+    {"vu", "SoakVungle", RegisterSoak<Vantor::vungleUnit>, "Vungle"},
+    {"fb", "SoakFaceBook", RegisterSoak<Vantor::FaceBookAdUnit>, "Audience Network"}};
+
+// Verifications opened per network, read from the trace's "ssv_req" requests as they go.
+std::map<std::string, int> VerificationsBy(const std::string& traced) {
+    std::map<std::string, int> by;
+    std::istringstream lines(traced);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("ssv_req") == std::string::npos) continue;
+        const nlohmann::json entry = nlohmann::json::parse(line);
+        if (entry.value("ev", "") != "http" || entry.value("api", "") != "ssv_req") continue;
+        ++by[nlohmann::json::parse(entry.at("params").get<std::string>()).value("sp", "")];
+    }
+    return by;
+}
 
 // The receiver's side: show and close in strict alternation.
 class SoakReceiver : public Component {
@@ -128,9 +146,14 @@ class SoakReceiver : public Component {
     void OnAdReward() { ++rewards; }
 };
 
-class AdSoak : public AdFixture {
+struct SoakRun {
+    const char* name;
+    const char* policy;
+};
+
+class AdSoak : public AdFixture, public ::testing::WithParamInterface<SoakRun> {
   protected:
-    AdSoak() : AdFixture("chaos") {
+    AdSoak() : AdFixture(GetParam().policy) {
         engine->Registry().Add<SoakReceiver>("SoakReceiver");
         for (const SoakNetwork& n : SOAK_NETWORKS) {
             n.registerType(engine->Registry(), n.type);
@@ -144,7 +167,7 @@ class AdSoak : public AdFixture {
     }
 };
 
-TEST_F(AdSoak, TenSimulatedHoursOfChaosKeepEveryPromise) {
+TEST_P(AdSoak, TenSimulatedHoursOfChaosKeepEveryPromise) {
     std::string units = "[";
     for (const SoakNetwork& n : SOAK_NETWORKS) {
         const std::string k = n.key;
@@ -166,7 +189,14 @@ TEST_F(AdSoak, TenSimulatedHoursOfChaosKeepEveryPromise) {
     Load("Ads");
     ASSERT_TRUE(StepUntil(
         [&] { return Vantor::AdManager::instance && Vantor::AdManager::instance->resetTimer > 0; }));
-    engine->GetTrace().SetSink(nullptr);  // ten hours of lines are not kept; the checks run as it goes
+    // Ten hours of lines are not kept: the checks run as it goes, each stretch of the trace read and dropped.
+    std::ostringstream traced;
+    engine->GetTrace().SetSink(&traced);
+    std::map<std::string, int> verifiedBy;
+    auto readTrace = [&] {
+        for (const auto& [network, count] : VerificationsBy(traced.str())) verifiedBy[network] += count;
+        traced.str({});
+    };
     Vantor::AdManager& manager = Manager();
     SoakReceiver& receiver = Get<SoakReceiver>("Soak receiver");
     Vantor::Server& server = *Vantor::Server::instance;
@@ -190,7 +220,7 @@ TEST_F(AdSoak, TenSimulatedHoursOfChaosKeepEveryPromise) {
             if (manager.rewardAvailable()) {
                 // The caps as the manager saw them when it allowed this view.
                 if (manager.TotalAds() < 1) ++f.capBreaks;
-                if (store->GetInt(Vantor::KEY_AD_FQ) > FREQUENCY - 1) ++f.capBreaks;
+                if (store->GetInt(kolibri::KEY_AD_WINDOW_COUNT.name) > FREQUENCY - 1) ++f.capBreaks;
                 if (Now() - SoakRotation::lastCompleted < ELAPSE - FRAME_SLACK) ++f.coolDownBreaks;
                 manager.Owner(&receiver.GetObject());
                 manager.ShowRewardAd();
@@ -198,6 +228,7 @@ TEST_F(AdSoak, TenSimulatedHoursOfChaosKeepEveryPromise) {
             }
         }
         if (f.frames % 600 == 0) {
+            readTrace();
             f.maxObjects = std::max(f.maxObjects, TheScene().Objects().size());
             f.maxRoutines = std::max(f.maxRoutines, TheScene().RoutineCount());
             f.maxInFlight = std::max(f.maxInFlight, server.InFlight());
@@ -210,12 +241,15 @@ TEST_F(AdSoak, TenSimulatedHoursOfChaosKeepEveryPromise) {
         }
         if (Now() > end + 600.0) break;  // a view that never ends fails below
     }
+    readTrace();
+    engine->GetTrace().SetSink(nullptr);
     const double cpu = static_cast<double>(std::clock()) / CLOCKS_PER_SEC - cpuStart;
     const std::int64_t confirmed = dev.Store().ConfirmedCount();
     const std::int64_t issued = dev.Store().IssuedCallCount();
 
-    std::cout << "chaos soak: " << Now() / 3600.0 << " simulated hours, " << f.frames << " frames, " << cpu
-              << " s CPU (" << cpu * 1e6 / static_cast<double>(f.frames) << " us per frame)\n"
+    std::cout << GetParam().name << " chaos soak: " << Now() / 3600.0 << " simulated hours, " << f.frames
+              << " frames, " << cpu << " s CPU (" << cpu * 1e6 / static_cast<double>(f.frames)
+              << " us per frame)\n"
               << "  offers " << f.offers << ", shows asked " << f.shown << ", OnAdShow " << receiver.shows
               << ", OnAdClose " << receiver.closes << ", unpaired " << receiver.unpaired << "\n"
               << "  verifications opened " << issued << ", confirmed " << confirmed << ", OnAdReward "
@@ -230,6 +264,10 @@ TEST_F(AdSoak, TenSimulatedHoursOfChaosKeepEveryPromise) {
               << f.maxPending << ", ad objects alive most " << f.maxLiveAds << "\n"
               << "  counted views by network:";
     for (const auto& [network, views] : SoakRotation::viewsBy) std::cout << " " << network << " " << views;
+    std::cout << "\n  verified / ran to the end by network:";
+    for (const SoakNetwork& n : SOAK_NETWORKS)
+        std::cout << " " << n.key << " " << verifiedBy[n.key] << "/"
+                  << sandbox->ViewsRunToTheEnd(n.sandboxName);
     std::cout << "\n";
 
     EXPECT_GE(Now(), SOAK_HOURS * 3600.0);
@@ -251,7 +289,21 @@ TEST_F(AdSoak, TenSimulatedHoursOfChaosKeepEveryPromise) {
     // Every network served its share of the views.
     EXPECT_EQ(SoakRotation::viewsBy.size(), std::size(SOAK_NETWORKS));
     for (const auto& [network, views] : SoakRotation::viewsBy) EXPECT_GE(views, 10) << network;
+    // A network is verified at most once for each of its views that ran to its end.
+    int verified = 0;
+    for (const SoakNetwork& n : SOAK_NETWORKS) {
+        EXPECT_LE(verifiedBy[n.key], static_cast<int>(sandbox->ViewsRunToTheEnd(n.sandboxName))) << n.key;
+        verified += verifiedBy[n.key];
+    }
+    // Every verification the backend opened was seen asked for (one it refused, its daily limit spent, opens
+    // none).
+    EXPECT_GE(verified, issued);
 }
+
+INSTANTIATE_TEST_SUITE_P(Delivery, AdSoak,
+                         ::testing::Values(SoakRun{"MainThread", "chaos"},
+                                           SoakRun{"Threaded", "chaos,threaded=1"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kolibri::test

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdFixture.h"
-#include "ads/AdKeys.h"
 #include "backend/Server.h"
+#include "platform/store/SavedKeys.h"
 
 namespace kolibri::test {
 namespace {
@@ -40,12 +40,12 @@ TEST_F(AdVerification, AnEarnedRewardIsConfirmedInTwoCallsBeforeTheReceiverHears
     EXPECT_EQ(backend->Received("ssv_req"), (std::vector<nlohmann::json>{{{"sp", "admob"}}}));
     EXPECT_EQ(backend->Received("ssv_add"), (std::vector<nlohmann::json>{{{"call", "c1"}, {"email", ""}}}));
     EXPECT_EQ(Receiver().rewards, 1);
-    EXPECT_EQ(store->GetInt(Vantor::KEY_AD_TFQ), 5);
-    EXPECT_FLOAT_EQ(store->GetFloat(Vantor::KEY_AD_TEL), 30.0f);
+    EXPECT_EQ(store->GetInt(kolibri::KEY_AD_VERIFIED_FREQUENCY.name), 5);
+    EXPECT_FLOAT_EQ(store->GetFloat(kolibri::KEY_AD_VERIFIED_ELAPSE.name), 30.0f);
     EXPECT_EQ(Manager().TotalAds(), 9);
-    EXPECT_EQ(store->GetInt(Vantor::KEY_AD_FQ), 1);
+    EXPECT_EQ(store->GetInt(kolibri::KEY_AD_WINDOW_COUNT.name), 1);
     unit.SucceedReward();  // the close counts once more
-    EXPECT_EQ(store->GetInt(Vantor::KEY_AD_FQ), 2);
+    EXPECT_EQ(store->GetInt(kolibri::KEY_AD_WINDOW_COUNT.name), 2);
     EXPECT_EQ(Traced(mark).Of("http", {{"api", "ssv_req"}}).size(), 1u);
 }
 
@@ -93,7 +93,7 @@ TEST_F(AdVerification, TheNetworkKeyTravelsAsTheWholeValueOfSp) {
 class AdEmail : public AdVerification, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(AdEmail, ReachesTheBackendAsTypedBesideTheCallIdAndNothingElse) {
-    store->SetString(Vantor::KEY_EMAIL, GetParam());
+    store->SetString(kolibri::KEY_EMAIL.name, GetParam());
     StartOne();
     Shown().Earn();
     Settle();
@@ -124,8 +124,8 @@ TEST_P(AdRefusedReply, LeavesTheCapsAndTheOfferAsTheyWere) {
     unit.ReadyReward();
     EXPECT_EQ(Receiver().rewards, 0);
     EXPECT_EQ(Manager().TotalAds(), 10);
-    EXPECT_FALSE(store->HasKey(Vantor::KEY_AD_TFQ));
-    EXPECT_EQ(store->GetInt(Vantor::KEY_AD_FQ), 1);
+    EXPECT_FALSE(store->HasKey(kolibri::KEY_AD_VERIFIED_FREQUENCY.name));
+    EXPECT_EQ(store->GetInt(kolibri::KEY_AD_WINDOW_COUNT.name), 1);
     EXPECT_TRUE(Manager().rewardAvailable());
 }
 
@@ -164,7 +164,7 @@ TEST_F(AdVerification, AReplyAfterTheReceiverIsGoneStillUpdatesTheCaps) {
     Settle();
     Settle();
     EXPECT_EQ(Manager().TotalAds(), 9);
-    EXPECT_EQ(store->GetInt(Vantor::KEY_AD_TFQ), 5);
+    EXPECT_EQ(store->GetInt(kolibri::KEY_AD_VERIFIED_FREQUENCY.name), 5);
 }
 
 }  // namespace

@@ -11,43 +11,46 @@
 
 namespace kolibri::test {
 
-struct SpecCase {
+struct TextCase {
     const char* name;
-    std::string spec;
+    std::string text;
     std::string object, component, field, value;
 };
 
-class FieldOverrideSpec : public ::testing::TestWithParam<SpecCase> {};
+class FieldOverrideText : public ::testing::TestWithParam<TextCase> {};
 
-TEST_P(FieldOverrideSpec, SplitsIntoObjectComponentFieldAndValue) {
-    const SpecCase& c = GetParam();
-    const FieldOverride o = FieldOverride::Parse(c.spec);
-    EXPECT_EQ(o.object, c.object);
-    EXPECT_EQ(o.component, c.component);
-    EXPECT_EQ(o.field, c.field);
+TEST_P(FieldOverrideText, SplitsIntoObjectComponentFieldAndValue) {
+    const TextCase& c = GetParam();
+    const FieldOverride o = FieldOverride::Parse(c.text);
+    EXPECT_EQ(o.target.object, c.object);
+    EXPECT_EQ(o.target.component, c.component);
+    EXPECT_EQ(o.target.field, c.field);
     EXPECT_EQ(o.value, c.value);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Specs, FieldOverrideSpec,
-    ::testing::Values(SpecCase{"Plain", "Net.Tuning.count=3", "Net", "Tuning", "count", "3"},
-                      SpecCase{"PathWithSpaces", "Court/North stand.Tuning.label=x", "Court/North stand",
+    Texts, FieldOverrideText,
+    ::testing::Values(TextCase{"Plain", "Net.Tuning.count=3", "Net", "Tuning", "count", "3"},
+                      TextCase{"PathWithSpaces", "Court/North stand.Tuning.label=x", "Court/North stand",
                                "Tuning", "label", "x"},
-                      SpecCase{"DotsInTheObjectName", "Score 1.5/Net.Tuning.speed=1.5", "Score 1.5/Net",
+                      TextCase{"DotsInTheObjectName", "Score 1.5/Net.Tuning.speed=1.5", "Score 1.5/Net",
                                "Tuning", "speed", "1.5"},
-                      SpecCase{"ByType", "@Tuning.Tuning.on=true", "@Tuning", "Tuning", "on", "true"},
-                      SpecCase{"EqualsInTheValue", "Net.Tuning.label=a=b", "Net", "Tuning", "label", "a=b"},
-                      SpecCase{"EmptyValue", "Net.Tuning.label=", "Net", "Tuning", "label", ""}),
+                      TextCase{"ByType", "@Tuning.Tuning.on=true", "@Tuning", "Tuning", "on", "true"},
+                      TextCase{"ByTypeShort", "@Tuning.on=true", "@Tuning", "Tuning", "on", "true"},
+                      TextCase{"ByTypeOtherComponent", "@Linker.Tuning.count=2", "@Linker", "Tuning", "count",
+                               "2"},
+                      TextCase{"EqualsInTheValue", "Net.Tuning.label=a=b", "Net", "Tuning", "label", "a=b"},
+                      TextCase{"EmptyValue", "Net.Tuning.label=", "Net", "Tuning", "label", ""}),
     CaseName());
 
-TEST(FieldOverrideSpecErrors, AreRejectedWithTheSpecInTheMessage) {
-    for (const std::string spec :
-         {"Net.Tuning.count", "Tuning.count=3", "count=3", ".Tuning.count=3", "=3"}) {
+TEST(FieldOverrideTextErrors, AreRejectedWithTheTextInTheMessage) {
+    for (const std::string text : {"Net.Tuning.count", "Tuning.count=3", "count=3", ".Tuning.count=3", "=3",
+                                   "@Tuning=3", "@.count=3", "@Tuning.=3", "@A.B.C.d=3", "Net..count=3"}) {
         try {
-            FieldOverride::Parse(spec);
-            ADD_FAILURE() << "accepted " << spec;
+            FieldOverride::Parse(text);
+            ADD_FAILURE() << "accepted " << text;
         } catch (const std::invalid_argument& e) {
-            EXPECT_NE(std::string(e.what()).find(spec), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(text), std::string::npos) << e.what();
         }
     }
 }
@@ -80,6 +83,31 @@ TEST_F(FieldOverrides, SetFieldsOfEveryKindFromJsonOrPlainText) {
 
     EXPECT_TRUE(Apply("Court/Net.Tuning.label=\"42\"")) << "quotes make a number text";
     EXPECT_EQ(Net().label, "42");
+}
+
+TEST_F(FieldOverrides, ByTypeShortFormSetsTheFieldOfThatComponent) {
+    EXPECT_TRUE(Apply("@Tuning.count=9"));
+    EXPECT_EQ(Net().count, 9);
+}
+
+TEST_F(FieldOverrides, NamingAComponentTypeOrFieldNoObjectCouldHaveIsRefusedBeforeAnyScene) {
+    struct Bad {
+        const char* text;
+        const char* mentions;
+    };
+    for (const Bad& bad : {Bad{"Court/Net.Tunning.count=1", "no component type Tunning"},
+                           Bad{"@Nobody.count=1", "no component type Nobody"},
+                           Bad{"@Nobody.Tuning.count=1", "no component type Nobody"},
+                           Bad{"Court/Net.Tuning.cuont=1", "Tuning has no field cuont"}}) {
+        try {
+            FieldOverride::Parse(bad.text).Check(engine->Registry());
+            ADD_FAILURE() << "accepted " << bad.text;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find(bad.mentions), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_NO_THROW(FieldOverride::Parse("Nowhere/Net.Tuning.count=1").Check(engine->Registry()))
+        << "whether an object exists depends on the scene";
 }
 
 TEST_F(FieldOverrides, ResolveAReferenceFromTheSceneRoot) {

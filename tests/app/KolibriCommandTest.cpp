@@ -1,12 +1,16 @@
-// The `kolibri` command run as a process on a throw-away asset folder: bad arguments, bad scene data,
-// and --frames.
+// The `kolibri` command run as a process on a throw-away asset folder: what it refuses, bad scene data,
+// --frames, --version, and the assets found beside the program's folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "BuildVersion.h"
 #include "support/CaseName.h"
+#include "support/EngineFixture.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
 #include "support/TraceLog.h"
@@ -35,30 +39,99 @@ class KolibriCommand : public ::testing::Test {
     std::string sceneFile;
 };
 
-struct BadArgsCase {
+struct RefusalCase {
     const char* name;
     std::vector<std::string> args;
+    std::string says;       // part of the one line, after "kolibri: "
+    bool windowed = false;  // without --headless: refused before any window opens
 };
 
-class KolibriBadArguments : public KolibriCommand, public ::testing::WithParamInterface<BadArgsCase> {};
+class KolibriRefuses : public KolibriCommand, public ::testing::WithParamInterface<RefusalCase> {};
 
-TEST_P(KolibriBadArguments, PrintTheUsageAndExitWithTwo) {
-    const auto result = Run(GetParam().args);
-    EXPECT_EQ(result.exitCode, 2);
-    EXPECT_NE(result.err.find("usage: kolibri"), std::string::npos) << result.err;
-    EXPECT_TRUE(result.out.empty());
+TEST_P(KolibriRefuses, WithOneLineAndExitTwo) {
+    const RefusalCase& c = GetParam();
+    const auto result = c.windowed ? RunProcess(KOLIBRI_EXE, c.args) : Run(c.args);
+    EXPECT_EQ(result.exitCode, 2) << result.err;
+    EXPECT_TRUE(result.out.empty()) << result.out;
+    ASSERT_FALSE(result.err.empty());
+    const std::string line = result.err.substr(0, result.err.size() - 1);
+    EXPECT_EQ(result.err.back(), '\n');
+    EXPECT_EQ(line.find('\n'), std::string::npos) << "more than one line:\n" << result.err;
+    EXPECT_EQ(line.rfind("kolibri: ", 0), 0u) << line;
+    EXPECT_NE(line.find(c.says), std::string::npos) << line;
+    EXPECT_TRUE(line.ends_with("; see --help")) << line;
 }
 
-INSTANTIATE_TEST_SUITE_P(Arguments, KolibriBadArguments,
-                         ::testing::Values(BadArgsCase{"UnknownOption", {"--colour"}},
-                                           BadArgsCase{"MissingValue", {"--frames"}},
-                                           BadArgsCase{"NotANumber", {"--frames", "ten"}},
-                                           BadArgsCase{"NegativeFrames", {"--frames", "-1"}},
-                                           BadArgsCase{"FractionalSeed", {"--seed", "1.5"}},
-                                           BadArgsCase{"TrailingJunk", {"--seconds", "2s"}},
-                                           BadArgsCase{"UnknownAdPolicy", {"--ads", "fill some"}},
-                                           BadArgsCase{"AdPolicyOutOfRange", {"--ads", "chaos,fillRate=3"}}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, KolibriRefuses,
+    ::testing::Values(
+        RefusalCase{"UnknownOption", {"--colour"}, "unknown option: --colour"},
+        RefusalCase{"MissingValue", {"--frames"}, "--frames needs a value"},
+        RefusalCase{"NotANumber", {"--frames", "ten"}, "--frames: not a number: ten"},
+        RefusalCase{"NegativeFrames", {"--frames", "-1"}, "--frames must not be negative: -1"},
+        RefusalCase{"FramesBeyondADay", {"--frames", "99999999999"}, "more than a day"},
+        RefusalCase{"FramesBeyondLong", {"--frames", "99999999999999999999999"}, "--frames: out of range"},
+        RefusalCase{"FractionalSeed", {"--seed", "1.5"}, "--seed: not a number: 1.5"},
+        RefusalCase{"NegativeSeed", {"--seed", "-1"}, "--seed must not be negative: -1"},
+        RefusalCase{"SeedBeyond64Bits", {"--seed", "18446744073709551616"}, "--seed: out of range"},
+        RefusalCase{"TrailingJunk", {"--seconds", "2s"}, "--seconds: not a number: 2s"},
+        RefusalCase{"SecondsNan", {"--seconds", "nan"}, "--seconds: not a finite number: nan"},
+        RefusalCase{"SecondsInf", {"--seconds", "inf"}, "--seconds: not a finite number: inf"},
+        RefusalCase{"SecondsNegativeInfinity", {"--seconds", "-infinity"}, "not a finite number"},
+        RefusalCase{"SecondsAbsurd", {"--seconds", "1e300"}, "--seconds: 1e300 s is more than a day"},
+        RefusalCase{"SecondsBeyondDouble", {"--seconds", "1e999"}, "--seconds: out of range"},
+        RefusalCase{"NegativeSeconds", {"--seconds", "-0.5"}, "--seconds must not be negative"},
+        RefusalCase{"UnknownAdPolicy", {"--ads", "fill some"}, "--ads: ad policy: neither a preset"},
+        RefusalCase{"AdPolicyOutOfRange", {"--ads", "chaos,fillRate=3"}, "fillRate: a rate between 0 and 1"},
+        RefusalCase{"AdPolicyRateNan", {"--ads", "fillRate=nan"}, "fillRate: a rate between 0 and 1"},
+        RefusalCase{"AdPolicyRateNanAfterPreset", {"--ads", "slow,fillRate=nan"}, "a rate between 0 and 1"},
+        RefusalCase{"AdPolicySecondsInf", {"--ads", "slow,loadSeconds=1..inf"}, "loadSeconds: seconds"},
+        RefusalCase{"AdPolicySecondsNan", {"--ads", "slow,viewSeconds=nan"}, "viewSeconds: seconds"},
+        RefusalCase{"UnknownScene",
+                    {"--frames", "1", "--scene", "menu"},
+                    "no scene \"menu\"; the scenes are Boot, Probe"},
+        RefusalCase{"SetMalformed", {"--set", "Probe.count"}, "--set needs PATH.Component.field=value"},
+        RefusalCase{
+            "SetUnknownComponent", {"--set", "Nobody.X.y=1"}, "--set Nobody.X.y=1: no component type X"},
+        RefusalCase{"SetUnknownField",
+                    {"--set", "@GameManager.pointsToLose=1"},
+                    "GameManager has no field pointsToLose"},
+        RefusalCase{"SetObjectNoSceneHas",
+                    {"--frames", "2", "--set", "Nobody.GameManager.pointsToWin=1"},
+                    "--set Nobody.GameManager.pointsToWin=1: no object Nobody in the scenes this run loaded "
+                    "(\"Probe\")"},
+        RefusalCase{"SetTypeNoSceneHas",
+                    {"--frames", "2", "--set", "@GameManager.pointsToWin=1"},
+                    "no object @GameManager in the scenes this run loaded"},
+        RefusalCase{"ScreenshotHeadless",
+                    {"--frames", "2", "--screenshot", "shot.png"},
+                    "cannot be taken with --headless"},
+        RefusalCase{"ScreenshotWithoutALastFrame",
+                    {"--screenshot", "shot.png"},
+                    "--screenshot needs --frames or --seconds",
+                    true},
+        RefusalCase{
+            "ScreenshotOfNoFrame", {"--frames", "0", "--screenshot", "shot.png"}, "at least one frame", true},
+        RefusalCase{"ScreenshotIntoNoFolder",
+                    {"--frames", "1", "--screenshot", "/no/such/folder/shot.png"},
+                    "no folder /no/such/folder",
+                    true},
+        RefusalCase{
+            "RecordingAHeadlessRun", {"--record", "session.txt"}, "--record records a window's session"}),
+    CaseName());
+
+TEST_F(KolibriCommand, TheSetFormsTheHelpDescribesWorkOnTheGame) {
+    // The game's own assets: the match scene has a GameManager.
+    for (const char* set : {"@GameManager.pointsToWin=1", "@GameManager.GameManager.pointsToWin=1"}) {
+        const auto result = RunProcess(KOLIBRI_EXE, {"--headless", "--data", data.Path().string(), "--scene",
+                                                     "Match", "--frames", "1", "--set", set});
+        EXPECT_EQ(result.exitCode, 0) << set << ": " << result.err;
+        EXPECT_EQ(result.err.find("kolibri:"), std::string::npos) << set << ": " << result.err;
+    }
+    const auto help = RunProcess(KOLIBRI_EXE, {"--help"});
+    for (const char* form : {"--set PATH.Comp.field=V", "--set @Comp.field=V", "--set @Type.Comp.field=V"})
+        EXPECT_NE(help.out.find(form), std::string::npos) << form;
+}
 
 TEST_F(KolibriCommand, HelpSaysWhatAnAdPolicyHolds) {
     const auto result = RunProcess(KOLIBRI_EXE, {"--help"});
@@ -97,10 +170,10 @@ INSTANTIATE_TEST_SUITE_P(
                           "NoSuchThing"}),
     CaseName());
 
-TEST_F(KolibriCommand, AnUnknownSceneNameFailsNamingTheMissingFile) {
-    const auto result = Run({"--frames", "1"}, "Elsewhere");
-    EXPECT_NE(result.exitCode, 0);
-    EXPECT_NE(result.err.find("Elsewhere.json"), std::string::npos) << result.err;
+TEST_F(KolibriCommand, ASceneOfTheBuildListWithoutItsFileFailsNamingTheMissingFile) {
+    const auto result = Run({"--frames", "1"}, "Boot");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("Boot.json"), std::string::npos) << result.err;
 }
 
 struct FramesCase {
@@ -126,10 +199,70 @@ TEST_P(KolibriFrames, StopsAfterTheGivenNumberOfFrames) {
     EXPECT_LT(traced.All().back()["frame"].get<long>(), std::max(GetParam().frames, 1));
 }
 
+TEST_F(KolibriCommand, InTheBackgroundTheGameStandsStillAndItsProgressIsCommitted) {
+    const TempDir work;
+    const auto input = work.Write("input.txt",
+                                  "0.5 send Probe Ping\n1 pause\n1.5 send Probe Ping\n2.5 resume\n"
+                                  "3 send Probe Ping\n");
+    const auto result = Run({"--seconds", "3.5", "--input", input.string(), "--trace", "-"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+
+    const TraceLog traced(result.out);
+    const auto messages = traced.Of("msg");
+    ASSERT_EQ(messages.size(), 3u) << result.out;
+    const auto flushes = traced.Of("flush");
+    ASSERT_EQ(flushes.size(), 1u) << "going to the background commits the saved progress";
+    const double away = flushes[0]["time"].get<double>();
+    EXPECT_NEAR(away, 1.0, FRAME_SLACK);
+    EXPECT_EQ(messages[1]["time"].get<double>(), away) << "no game time passes in the background";
+    // Back at 2.5 s: the next half second runs again, less the frame that brought the resume.
+    EXPECT_NEAR(messages[2]["time"].get<double>() - away, 0.5, FRAME_SLACK);
+}
+
 INSTANTIATE_TEST_SUITE_P(Counts, KolibriFrames,
                          ::testing::Values(FramesCase{"None", 0, 0}, FramesCase{"Ten", 10, 2},
                                            FramesCase{"JustBeforeTheLastMessage", 60, 2},
                                            FramesCase{"JustAfterTheLastMessage", 61, 3}),
                          CaseName());
+
+TEST(KolibriVersion, PrintsTheProjectVersionAndTheRevisionItWasBuiltFrom) {
+    const auto result = RunProcess(KOLIBRI_EXE, {"--version"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(
+        std::regex_match(result.out, std::regex(R"(kolibri [0-9]+\.[0-9]+\.[0-9]+( \([^ ()]+\))?\n)")))
+        << result.out;
+    EXPECT_EQ(result.out.rfind("kolibri " + std::string(build::VERSION), 0), 0u) << result.out;
+    EXPECT_EQ(result.out.find('(') != std::string::npos, !build::REVISION.empty()) << result.out;
+}
+
+// The program copied into a tree of its own finds the assets there, and only there.
+class KolibriMoved : public ::testing::Test {
+  protected:
+    KolibriMoved() {
+        std::filesystem::create_directories(tree / "bin");
+        std::filesystem::copy_file(KOLIBRI_EXE, program);
+    }
+    ProcessResult Run() {
+        return RunProcess(program.string(), {"--headless", "--scene", "Match", "--frames", "2", "--data",
+                                             (tree / "data").string()});
+    }
+
+    TempDir tree;
+    std::filesystem::path program = tree / "bin/kolibri";
+};
+
+TEST_F(KolibriMoved, WithoutItsShareFolderSaysWhereItLookedAndHowToNameAnother) {
+    const auto result = Run();
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find((tree / "share/kolibri/assets").string()), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("--assets DIR"), std::string::npos) << result.err;
+}
+
+TEST_F(KolibriMoved, PlaysFromTheShareFolderBesideItsOwnFolder) {
+    std::filesystem::create_directories(tree / "share/kolibri");
+    std::filesystem::create_directory_symlink(KOLIBRI_ASSETS_DIR, tree / "share/kolibri/assets");
+    const auto result = Run();
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+}
 
 }  // namespace kolibri::test

@@ -16,6 +16,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "support/CaseName.h"
 
 namespace kolibri::test {
@@ -105,6 +106,7 @@ class LoaderTest : public BackendSceneFixture {
         EXPECT_EQ(Shown(CHECK), screen == Screen::Maintenance);
         EXPECT_EQ(Shown(DOWNLOAD), screen == Screen::Update);
         EXPECT_EQ(Shown(QUIT), screen != Screen::Waiting);
+        EXPECT_EQ(Shown("Canvas/Waiting"), screen == Screen::Waiting) << "the spinner shows while it waits";
         EXPECT_EQ(InfoText(), label);
     }
     bool ShownAtSomePoint(const char* path) const {
@@ -195,6 +197,18 @@ TEST_F(LoaderTest, NothingIsShownWhileTheCheckIsUnderWay) {
     Start();
     ExpectScreen(Screen::Waiting, LOADING);
     EXPECT_EQ(Events("http").size(), 1u);
+}
+
+// A player left waiting learns within 15 s that the server is out of reach, and what to do about it.
+TEST_F(LoaderTest, TheScenesNoReplyWaitIsShortAndItsMessageSaysWhatToDo) {
+    Start();
+    EXPECT_FLOAT_EQ(TheLoader().waitTimeout, 15.0f);
+    EXPECT_THAT(TheLoader().noReplyText, ::testing::HasSubstr("internet connection"));
+    EXPECT_THAT(TheLoader().noReplyText, ::testing::HasSubstr("Check again"));
+    EXPECT_TRUE(Shown("Canvas/Waiting"));
+    const float before = Get<RectTransform>("Canvas/Waiting").rotation;
+    Step(5);
+    EXPECT_NE(Get<RectTransform>("Canvas/Waiting").rotation, before) << "and it moves";
 }
 
 TEST_F(LoaderTest, DownloadOpensExactlyTheDownloadAddressAsOftenAsPressed) {

@@ -1,5 +1,5 @@
-// The diagnostic log in a running engine: console before the panel exists, the panel text's form and bound,
-// and the tap burst that toggles the panel only in test mode.
+// The diagnostic log in a running engine: console and trace before the panel exists, quiet mode, the panel
+// text's form and bound, and the tap burst that toggles the panel only in test mode.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -65,7 +65,8 @@ class LoggerTest : public EngineFixture {
     std::vector<std::string> ConsoleLines() const { return LogTexts(); }
 };
 
-TEST_F(LoggerTest, BeforeTheLoggerHasStartedALineGoesToTheConsoleOnly) {
+TEST_F(LoggerTest, BeforeTheLoggerHasStartedALineGoesToTheConsoleAndTheTraceButNotThePanel) {
+    engine->SetQuiet(false);
     engine->Scenes().LoadNow(SCENE);  // built, not yet started
     {
         const CapturedConsole console;
@@ -74,7 +75,26 @@ TEST_F(LoggerTest, BeforeTheLoggerHasStartedALineGoesToTheConsoleOnly) {
     }
     Step();
     EXPECT_EQ(PanelText(), "");
-    EXPECT_TRUE(ConsoleLines().empty());
+    EXPECT_EQ(ConsoleLines(), std::vector<std::string>{"early line"});
+    EXPECT_EQ(Traced().Of("log").size(), 1u);
+}
+
+TEST_F(LoggerTest, QuietModeKeepsEveryLineOffStderrWithOrWithoutALoggerButNotOffTheTrace) {
+    engine->SetQuiet(true);
+    engine->Scenes().LoadNow(SCENE);
+    const CapturedConsole console;
+    Vantor::Logger::Log("before the logger");
+    Step();
+    Vantor::Logger::Log("with the logger");
+    EXPECT_EQ(console.Text(), "");
+    EXPECT_EQ(ConsoleLines(), (std::vector<std::string>{"before the logger", "with the logger"}));
+    EXPECT_EQ(PanelText(), "\n>> with the logger");
+}
+
+TEST(LoggerWithoutAnEngine, WritesToStderr) {
+    const CapturedConsole console;
+    Vantor::Logger::Log("no engine at all");
+    EXPECT_EQ(console.Text(), "no engine at all\n");
 }
 
 TEST_F(LoggerTest, LinesAreAppendedEachAfterALineBreakAndArrow) {

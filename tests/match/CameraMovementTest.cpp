@@ -13,6 +13,7 @@
 #include "match/Opponent.h"
 #include "match/Player.h"
 #include "match/RotateReferee.h"
+#include "platform/core/ScreenInsets.h"
 #include "platform/render/Camera.h"
 #include "support/Near.h"
 
@@ -382,28 +383,75 @@ glm::vec2 Project(const Camera& camera, glm::vec2 screen, glm::vec3 point) {
             glm::dot(d, t.Rotation() * glm::vec3(0, 1, 0)) / depth / tanHalf};
 }
 
-TEST_F(MatchCamera, FollowViewShowsTheWholeCourtAndTheOpponentOnAPortraitScreen) {
-    Load();
-    Object& cameraObject = Find("Main Camera");
-    auto& rig = *cameraObject.GetComponent<CameraMovement>();
-    const Camera& camera = *cameraObject.GetComponent<Camera>();
-    ASSERT_FALSE(rig.Enabled()) << "the start screen keeps the scene's view";
-    rig.SetEnabled(true);
-    RunFor(3.0);
+// The match's framing on a portrait screen with a banner's band along its bottom: the far end of the court
+// and the opponent in view, the court reaching down to the bottom (little grass below the near baseline), the
+// player's whole figure on screen and above the band, in the rally, the serve and the score view.
+class MatchFraming : public MatchCamera {
+  protected:
+    void SetUp() override {
+        Load();
+        rig = Find("Main Camera").GetComponent<CameraMovement>();
+        camera = Find("Main Camera").GetComponent<Camera>();
+        screen = engine->GetInput().ScreenSize();
+        half = Find("Court").GetTransform().LocalScale() * 0.5f;
+    }
+    // Screen position as fractions, 0 at the top and 1 at the bottom.
+    float Down(glm::vec3 p) const { return 0.5f - Project(*camera, screen, p).y * 0.5f; }
+    bool Across(glm::vec3 p) const { return std::abs(Project(*camera, screen, p).x) < 1.0f; }
+    void ExpectPlayerWhollyAboveTheBand(const char* view) {
+        const glm::vec3 feet = ThePlayer().GetTransform().Position();
+        const float band = 1.0f - ScreenInsets{0.0f, BANNER_POINTS}.BottomPixels(screen.x) / screen.y;
+        for (const glm::vec3 p : {feet, feet + glm::vec3(0.0f, FIGURE_HEIGHT, 0.0f)}) {
+            EXPECT_TRUE(Across(p)) << view << " " << Text(p);
+            EXPECT_GT(Down(p), 0.0f) << view << " " << Text(p);
+            EXPECT_LT(Down(p), band) << view << " " << Text(p);
+        }
+    }
+    static constexpr float BANNER_POINTS = 50.0f;
+    static constexpr float FIGURE_HEIGHT = 1.9f;
+    static constexpr float MOST_GRASS = 0.12f;  // of the screen's height, below the near baseline
 
+    CameraMovement* rig = nullptr;
+    const Camera* camera = nullptr;
+    glm::vec2 screen{0.0f};
+    glm::vec3 half{0.0f};
+};
+
+TEST_F(MatchFraming, TheRallyShowsTheFarEndTheOpponentAndThePlayer) {
+    ASSERT_FALSE(rig->Enabled()) << "the start screen keeps the scene's view";
+    rig->SetEnabled(true);
+    RunFor(3.0);
     const glm::vec3 player = ThePlayer().GetTransform().Position();
-    EXPECT_GT(cameraObject.GetTransform().Position().z, player.z) << "behind the player";
-    EXPECT_GT(cameraObject.GetTransform().Position().y, player.y) << "above the player";
-    const glm::vec3 half = Find("Court").GetTransform().LocalScale() * 0.5f;
+    EXPECT_GT(rig->GetTransform().Position().z, player.z) << "behind the player";
     const glm::vec3 opponentHead = TheOpponent().GetTransform().Position() + glm::vec3(0.0f, 2.0f, 0.0f);
-    const glm::vec2 screen = engine->GetInput().ScreenSize();
-    ASSERT_LT(screen.x, screen.y);
-    for (const glm::vec3 p :
-         {glm::vec3(half.x, 0, half.z), glm::vec3(-half.x, 0, half.z), glm::vec3(half.x, 0, -half.z),
-          glm::vec3(-half.x, 0, -half.z), opponentHead, player}) {
-        const glm::vec2 at = Project(camera, screen, p);
-        EXPECT_LT(std::abs(at.x), 1.0f) << Text(p);
-        EXPECT_LT(std::abs(at.y), 1.0f) << Text(p);
+    for (const glm::vec3 p : {glm::vec3(half.x, 0, -half.z), glm::vec3(-half.x, 0, -half.z), opponentHead}) {
+        EXPECT_TRUE(Across(p)) << Text(p);
+        EXPECT_GT(Down(p), 0.0f) << Text(p);
+    }
+    EXPECT_GT(Down(glm::vec3(0.0f, 0.0f, half.z)), 1.0f - MOST_GRASS) << "the court fills the screen";
+    ExpectPlayerWhollyAboveTheBand("rally");
+}
+
+TEST_F(MatchFraming, AtTheServeTheCourtReachesTheBottomAndThePlayerIsWhollyOnScreen) {
+    const auto check = [&](const char* view) {
+        EXPECT_GT(Down(glm::vec3(0.0f, 0.0f, half.z)), 1.0f - MOST_GRASS) << view;
+        EXPECT_TRUE(Across(glm::vec3(0.0f, 0.0f, half.z))) << view;
+        ExpectPlayerWhollyAboveTheBand(view);
+    };
+    check("the first serve, from the scene's view");
+    // The serve has zoomed the rig in already; the follow view takes over from the scene's.
+    rig->SetEnabled(true);
+    RunFor(3.0);
+    check("a serve in the follow view");
+}
+
+TEST_F(MatchFraming, TheScoreViewKeepsThePlayerWhollyOnScreen) {
+    rig->SetEnabled(true);
+    RunFor(2.0);
+    rig->StartRoutine(rig->Switch(&Find("Score cam target"), 1.5f, 0.5f));
+    for (int frame = 0; frame < 90; ++frame) {
+        Step();
+        if (frame % 15 == 14) ExpectPlayerWhollyAboveTheBand("score view");
     }
 }
 

@@ -78,6 +78,7 @@ TEST_P(GroundRule, OnlyThePlayersOwnHalfBeyondTheLineIsOut) {
     EXPECT_EQ(Opponent(), c.out ? 1 : 0);
     EXPECT_EQ(ball->GetObject().IsDestroyed(), c.out);
     EXPECT_EQ(Events("create", {{"obj", c.out ? "Wrong side" : "Bounce mark"}}).size(), 1u);
+    EXPECT_EQ(Events("audio", {{"clip", "bounce"}}).size(), 1u) << "every touch of the ground is heard";
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, GroundRule,
@@ -93,6 +94,7 @@ TEST_F(CourtRules, ContactsWithAnythingButTheGroundAreIgnored) {
     ball->OnCollisionEnter(Find("Net"));
     EXPECT_EQ(Opponent(), 0);
     EXPECT_TRUE(Events("create", {{"obj", "Bounce mark"}}).empty());
+    EXPECT_TRUE(Events("audio", {{"clip", "bounce"}}).empty());
 }
 
 TEST_F(CourtRules, FireballLandingShortOnThePlayersSideStillWinsThePoint) {
@@ -120,6 +122,7 @@ TEST_F(CourtRules, InactiveBallBouncesWithoutEffect) {
     Land(8.0f);
     EXPECT_EQ(Opponent(), 0);
     EXPECT_TRUE(Events("create", {{"obj", "Bounce mark"}}).empty());
+    EXPECT_EQ(Events("audio", {{"clip", "bounce"}}).size(), 1u) << "it still bounces, and is heard";
 }
 
 TEST_F(CourtRules, FirstPointEventMarksTheBallInactive) {

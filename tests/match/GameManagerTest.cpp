@@ -91,7 +91,8 @@ TEST_F(MatchFixture, WinningPointEndsTheMatchAndHandsTheScoreToTheResultScene) {
     EXPECT_EQ(engine->Scenes().CurrentName(), "Dance scene");
     const auto loaded = FirstTime("scene", {{"name", "Dance scene"}});
     ASSERT_TRUE(loaded.has_value());
-    // Step 8 comes after 0.75 + 0.5 + 4 x 0.15 + 0.1667 + 0.25; the scene changes 0.25 s later.
+    // The match ends after the settle, the score view, four confetti bursts, the score effect and the
+    // label waits (0.75 + 0.5 + 4 x 0.15 + 0.1667 + 0.25); the scene changes after the 0.25 s transition.
     EXPECT_NEAR(*loaded, t0 + 0.75 + 0.5 + 0.6 + 0.1666667 + 0.25 + 0.25, FRAME_SLACK);
     EXPECT_EQ(CountCalls("OpponentServe", t0), 0u) << "no serve after the deciding point";
     EXPECT_EQ(Events("text", {{"obj", "Canvas/Main panel/Score"}, {"value", "3 - 1"}}).size(), 1u);
@@ -111,11 +112,32 @@ TEST_F(MatchFixture, TheStandsCheerAfterAWonPointAndDespairAfterALostOne) {
     RunFor(6.0);  // the whole wind-up, up to the next serve
     EXPECT_EQ(Events("trigger", {{"name", "Cheer"}}, won).size(), spectators);
     EXPECT_TRUE(Events("trigger", {{"name", "Sad"}}, won).empty());
+    // The stands are heard as they are seen, once per reaction.
+    const auto heard = [&](const char* clip, double from) {
+        return Events("audio", {{"clip", clip}}, from).size();
+    };
+    EXPECT_EQ(heard("crowd cheer", won), 1u);
+    EXPECT_EQ(heard("crowd sad", won), 0u);
     const double lost = Now();
     gm.LosePoint();
     RunFor(3.5);
     EXPECT_EQ(Events("trigger", {{"name", "Sad"}}, lost).size(), spectators);
     EXPECT_TRUE(Events("trigger", {{"name", "Cheer"}}, lost).empty());
+    EXPECT_EQ(heard("crowd sad", lost), 1u);
+    EXPECT_EQ(heard("crowd cheer", lost), 0u);
+}
+
+TEST_F(MatchFixture, AServeOrAPauseWithoutItsSceneObjectSaysSoInsteadOfDoingNothingSilently) {
+    Load();
+    GameManager& gm = Manager();
+    (void)TakeLog();
+    gm.spawnPos = nullptr;
+    gm.pausePanel = nullptr;
+    gm.Serve();
+    gm.Pause();
+    EXPECT_EQ(TakeLog(),
+              (std::vector<std::string>{"GameManager has no spawnPos: no ball is served",
+                                        "GameManager has no pausePanel: the game does not pause"}));
 }
 
 TEST_F(MatchFixture, LosingTheMatchRecordsALoss) {

@@ -3,6 +3,9 @@
 // stay on screen and apart at any phone or tablet aspect.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "match/GameManager.h"
 #include "match/MatchFixture.h"
 #include "platform/anim/Animator.h"
@@ -66,7 +69,8 @@ TEST_F(MatchUi, EveryAnimatedElementHasItsAnimationData) {
         EXPECT_NE(UiAnimationSet::Load(engine->GetResources(), animator->controller), nullptr) << o->Path();
     }
     EXPECT_GT(animated, 10);
-    EXPECT_TRUE(Events("log", {}).empty()) << Events("log", {}).front().dump();
+    // The one line is the ad layer's: a match started on its own has no backend client.
+    EXPECT_EQ(LogTexts(), std::vector<std::string>{"No backend client; no ads this run"});
 }
 
 TEST_F(MatchUi, ThePausePanelStartsHiddenAndCatchesNoTaps) {

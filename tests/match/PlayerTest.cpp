@@ -293,6 +293,29 @@ TEST_F(SwipeHint, NeverPlaysWhileThePlayerServes) {
     EXPECT_EQ(HintsPlayed(), 0u);
 }
 
+TEST_F(SwipeHint, LeavesWithTheStrokeItAskedForAndOnlyThen) {
+    const auto hides = [&] {
+        return Events("trigger", {{"obj", "Canvas/Swipe hint"}, {"name", "Hide"}}).size();
+    };
+    const auto strike = [&] {
+        Rigidbody& rb = *Manager().ballScript->GetObject().GetComponent<Rigidbody>();
+        rb.GetObject().GetTransform().SetPosition(P().GetTransform().Position() +
+                                                  glm::vec3(0.3f, 1.0f, -0.6f));
+        rb.SetVelocity(glm::vec3(0.0f, 0.0f, 4.0f));
+        Step(2);
+        Swipe({0.0f, -80.0f});
+    };
+    BallComesIntoReach(1);
+    ASSERT_EQ(HintsPlayed(), 1u);
+    strike();
+    ASSERT_EQ(HintsPlayed(), 2u);
+    EXPECT_EQ(hides(), 1u) << "struck while the hint shows";
+    RunFor(3.0);
+    P().swipeLabelCount = 99;  // no more hints
+    strike();
+    EXPECT_EQ(hides(), 1u) << "nothing to hide";
+}
+
 TEST_F(SwipeHint, CountsAgainInANewScene) {
     BallComesIntoReach(4);
     Manager().Home();

@@ -21,6 +21,7 @@
 #include "platform/ui/PictureSlot.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Shadow.h"
+#include "platform/ui/UiAnimation.h"
 #include "platform/ui/UiLayout.h"
 #include "progression/DanceScene.h"
 #include "progression/ModifyOutfit.h"
@@ -112,7 +113,11 @@ TEST_P(LadderUpdate, AdvancesTheSavedLadderAndMovesOnTheWayItShould) {
         return;
     }
     DanceScene& r = Result();
-    EXPECT_TRUE(r.tournamentInfo->ActiveSelf());
+    // The result's title and score fade out before the bracket or the cup takes their place.
+    EXPECT_FALSE(r.tournamentInfo->ActiveSelf());
+    for (int frame = 0; frame < 60 && !r.tournamentInfo->ActiveSelf(); ++frame) Step();
+    ASSERT_TRUE(r.tournamentInfo->ActiveSelf());
+    EXPECT_LT(Get<UiAnimation>("Canvas/Main panel").Pose().alpha, 1e-3f);
     // After the final the cup and the button come at once; otherwise after the reveal.
     EXPECT_EQ(r.bonusButton->ActiveSelf(), c.reveal == nullptr);
     EXPECT_EQ(Events("trigger", {{"obj", "Canvas/Main panel"}, {"name", "Fade"}}).size(), 1u);
@@ -218,6 +223,8 @@ TEST_P(Reveal, ShowsTheBracketPicturesOneByOne) {
     for (std::size_t i = 0; i < 6; ++i) ASSERT_EQ(Shown(i), -1) << "nothing before moving on";
     Pointer(PointerEvent::Kind::Down, CENTRE);
     Step();
+    // The reveal begins as the bracket comes up, once the result's title has faded.
+    for (int frame = 0; frame < 60 && !Result().tournamentInfo->ActiveSelf(); ++frame) Step();
     const double d = Result().revealDelay;
     const double t0 = Now() - STEP_SECONDS;
     std::vector<double> firstSeen(6, -1.0);
@@ -249,9 +256,10 @@ TEST_F(ResultScene, PlayersMarkerGoesFromItsRoundTowardTheNext) {
     DanceScene& r = Result();
     auto place = [](const Ref<Object>& o) { return o->GetComponent<RectTransform>()->anchoredPosition; };
     Tap();
-    // It starts at the semi-final and has glided for the two frames of the tap since.
+    for (int frame = 0; frame < 60 && !r.tournamentInfo->ActiveSelf(); ++frame) Step();
+    // It starts at the semi-final, as the bracket comes up, and has glided for a frame since.
     EXPECT_LE(glm::distance(place(r.playerIndicator), place(r.targets[1])),
-              2.0f * r.indicatorSpeed * STEP_SECONDS + 1e-3f);
+              r.indicatorSpeed * STEP_SECONDS + 1e-3f);
     EXPECT_EQ(glm::vec2(r.indicatorTarget), place(r.targets[2]));
     RunFor(3.0);
     EXPECT_EQ(place(r.playerIndicator), place(r.targets[2])) << "and reaches the final";

@@ -10,6 +10,7 @@
 #include "match/GameManager.h"
 #include "match/MatchFixture.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/EngineDefaults.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/store/SavedKeys.h"
 #include "progression/Visitor.h"
@@ -252,6 +253,19 @@ TEST_F(Stand, ANameWithNoTemplateLogsOneWarningAndLeavesTheStandEmpty) {
     EXPECT_TRUE(TakeLog().empty());
 }
 
+TEST_F(Stand, ARowCountBeyondWhatTheSceneCanSeatIsCutDownWithOneLine) {
+    Build(2, 100'000'000);
+    Step();
+    const std::vector<std::string> log = TakeLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("The stands seat at most "), std::string::npos) << log[0];
+    EXPECT_NE(log[0].find(", not 100000000"), std::string::npos) << log[0];
+    EXPECT_FALSE(Spectators().empty());
+    EXPECT_LE(engine->GetScene().Objects().size(),
+              MAX_SCENE_OBJECTS / VisitorSpawner::CROWD_SHARE_OF_SCENE + 100)
+        << "the match keeps most of the scene";
+}
+
 TEST_F(Stand, TheMatchGoesOnWithoutItsCrowdTemplate) {
     engine->Scenes().LoadNow("Match");
     The<VisitorSpawner>().visitor = {"Character prefabs/Nobody"};
@@ -260,7 +274,8 @@ TEST_F(Stand, TheMatchGoesOnWithoutItsCrowdTemplate) {
     Manager().LosePoint();
     RunFor(4.0);
     EXPECT_EQ(CountCalls("Disbelief"), 1u);
-    EXPECT_TRUE(TakeLog().empty());
+    // The ad layer's line, as in every match started on its own; nothing more from the stands.
+    EXPECT_EQ(TakeLog(), std::vector<std::string>{"No backend client; no ads this run"});
 }
 
 TEST_F(Stand, TheFinalFillsTheMatchStandsWithMoreThanThreeHundredWhoCheerAWonPoint) {

@@ -85,7 +85,7 @@ TEST_F(AdScreenshots, TheControlPanelOpensOverTheGame) {
 TEST_F(AdScreenshots, TheAccountPanelOpensFromTheStartScreen) {
     const ScreenPicture p = Take({"account", "3.0 send Canvas/Account Show", 4.5, "fill all"});
     ASSERT_TRUE(p.pixels);
-    EXPECT_GT(p.Share(60, 240, 480, 260, BOX, 0.1f), 0.8f);
+    EXPECT_GT(p.Share(70, 420, 160, 520, BOX, 0.1f), 0.8f);  // the box beside its OK button
     EXPECT_GT(p.Share(200, 480, 340, 530, {0.3f, 0.82f, 0.35f}, 0.25f), 0.3f);  // the OK button
 }
 

@@ -82,7 +82,8 @@ class LoopScreens : public ::testing::Test {
 };
 
 TEST_F(LoopScreens, WonSemiFinalShowsTheDancersAndEveryBracketPicture) {
-    constexpr double AT = 4.2;  // the bar is full at 3 s; the finalists follow at 3.45 s and 3.9 s
+    // The bar is full at 3 s and the result's title fades by 3.4 s; the finalists follow at 3.8 s and 4.3 s.
+    constexpr double AT = 4.6;
     const ScreenPicture shot = Take("bracket", "--scene 'Dance scene'", AT, SemiFinalLadder);
     ASSERT_TRUE(shot.pixels);
     const SceneReplay replay(

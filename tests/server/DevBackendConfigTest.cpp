@@ -1,7 +1,9 @@
 // Reading the backend configuration: the shipped example, neutral defaults, and the mistakes it refuses.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <regex>
 
 #include "DevBackendConfig.h"
@@ -39,6 +41,24 @@ TEST(DevBackendConfigTest, ReadsTheShippedExample) {
     }
     EXPECT_EQ(names, (std::vector<std::string>{"admob", "adlov", "is", "vu", "adcol", "fb", "velox"}));
     EXPECT_EQ(config.verification.perDay, 10);
+}
+
+// The shipped configurations keep the test controls away from players; the documented test-mode copy turns
+// them on and differs in nothing else, so that it cannot drift from what ships.
+TEST(DevBackendConfigTest, OnlyTheDocumentedTestModeCopyTurnsTestModeOn) {
+    const std::filesystem::path root = EXAMPLE_CONFIG.parent_path().parent_path();
+    const auto read = [](const std::filesystem::path& file) {
+        std::ifstream in(file);
+        return nlohmann::json::parse(in);
+    };
+    const nlohmann::json shipped = read(EXAMPLE_CONFIG);
+    EXPECT_EQ(read(root / "assets" / "dev-backend.json"), shipped);
+    EXPECT_FALSE(LoadDevBackendConfig(EXAMPLE_CONFIG).ads.testMode);
+    const std::filesystem::path testMode = root / "docs" / "examples" / "dev-backend.json";
+    EXPECT_TRUE(LoadDevBackendConfig(testMode).ads.testMode);
+    nlohmann::json same = read(testMode);
+    same["game_ads"]["testMode"] = false;
+    EXPECT_EQ(same, shipped);
 }
 
 TEST(DevBackendConfigTest, KeepsNeutralDefaultsForAbsentSectionsAndKeys) {

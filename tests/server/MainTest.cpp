@@ -9,6 +9,7 @@
 #include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -145,7 +146,9 @@ TEST_F(BackendExecutableTest, PrintsItsVersion) {
     BackendProcess process({"--version"}, out, err);
     ASSERT_TRUE(process.Started());
     EXPECT_EQ(process.Wait(), 0);
-    EXPECT_TRUE(ReadFile(out).starts_with("kolibri-backend 0.")) << ReadFile(out);
+    EXPECT_TRUE(std::regex_match(ReadFile(out),
+                                 std::regex(R"(kolibri-backend [0-9]+\.[0-9]+\.[0-9]+( \([^ ()]+\))?\n)")))
+        << ReadFile(out);
 }
 
 // Waits for a backend started with --port-file to accept requests; its port, or 0.

@@ -3,6 +3,7 @@
 
 #include "frontend/GameSetup.h"
 #include "platform/PlatformComponents.h"
+#include "platform/store/FrameCommit.h"
 
 namespace kolibri::test {
 
@@ -51,6 +52,7 @@ void EngineFixture::Restart(EngineSetup setup) {
     tracer = std::make_unique<StoreTracer>(*engine);
     store->SetObserver(tracer.get());
     engine->SetStore(store.get());
+    CommitAtFrameEnd(*engine, *store);
     if (setup.game) {
         ConfigureGame(*engine);
     } else {

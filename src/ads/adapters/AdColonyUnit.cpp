@@ -57,6 +57,10 @@ void AdColonyUnit::Subscribe() {
         else
             FailInterstitial();
     });
+    e.OnOpened += Guarded([this](const adcolony::AdPtr& ad) {
+        if (ad->zoneId == rewardAdUnit) Opened(AdTypes::Reward);
+        if (ad->zoneId == instAdUnit) Opened(AdTypes::Interstitial);
+    });
     e.OnClosed += Guarded([this](const adcolony::AdPtr& ad) { OnClosed(ad); });
     e.OnRewardGranted += Guarded([this](const std::string& zone, bool success, const std::string& name,
                                         int amount) { OnRewardGranted(zone, success, name, amount); });
@@ -136,12 +140,18 @@ void AdColonyUnit::ShowBanner() {
     if (adView) adView->ShowAdView();
 }
 
+// The SDK tells a show that cannot happen only by its result: reported at once, or the player would wait
+// under the overlay for the watchdog.
 void AdColonyUnit::ShowInterstitial() {
-    if (instView) sdk->ShowAd(instView);
+    if (sdk && instView && sdk->ShowAd(instView)) return;
+    Logger::Log("AdColony Interstitial ad could not be shown");
+    FailInterstitial();
 }
 
 void AdColonyUnit::ShowReward() {
-    if (rewardView) sdk->ShowAd(rewardView);
+    if (sdk && rewardView && sdk->ShowAd(rewardView)) return;
+    Logger::Log("AdColony Rewarded ad could not be shown");
+    FailReward();
 }
 
 }  // namespace Vantor

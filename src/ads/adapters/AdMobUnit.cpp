@@ -68,7 +68,10 @@ void AdMobUnit::RequestInterstitial() {
         Logger::Log("Admob Error message: " + e.message);
         FailInterstitial();
     });
-    interstitial->OnAdOpening += Guarded([] { Logger::Log("AdMob Ad Opening event received"); });
+    interstitial->OnAdOpening += Guarded([this] {
+        Logger::Log("AdMob Ad Opening event received");
+        Opened(AdTypes::Interstitial);
+    });
     interstitial->OnAdClosed += Guarded([this] { HandleAdClosed(); });
     interstitial->LoadAd(admob::AdRequest{});
 }
@@ -85,7 +88,10 @@ void AdMobUnit::RequestReward() {
         Logger::Log("Admob Error message: " + e.message);
         FailReward();
     });
-    rewardedAd->OnAdOpening += Guarded([] { Logger::Log("Admob Rewarded Ad Opening event received"); });
+    rewardedAd->OnAdOpening += Guarded([this] {
+        Logger::Log("Admob Rewarded Ad Opening event received");
+        Opened(AdTypes::Reward);
+    });
     rewardedAd->OnAdFailedToShow += Guarded([this](const admob::AdError& e) {
         Logger::Log("Admob Error message: " + e.message);
         FailReward();

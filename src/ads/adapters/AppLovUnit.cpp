@@ -58,8 +58,10 @@ void AppLovUnit::SubscribeInterstitial() {
         Logger::Log("AppLoving interstitial failed to load-> " + id + ", " + e.message);
         if (id == instAdUnit) FailInterstitial();
     });
-    inst.OnAdDisplayedEvent += Guarded(
-        [](const std::string&, const max::AdInfo&) { Logger::Log("AppLoving interstitial display event"); });
+    inst.OnAdDisplayedEvent += Guarded([this](const std::string&, const max::AdInfo&) {
+        Logger::Log("AppLoving interstitial display event");
+        Opened(AdTypes::Interstitial);
+    });
     inst.OnAdDisplayFailedEvent +=
         Guarded([this](const std::string& id, const max::ErrorInfo& e, const max::AdInfo&) {
             Logger::Log("AppLoving interstitial failed to display event-> " + id + ", " + e.message);
@@ -84,8 +86,10 @@ void AppLovUnit::SubscribeRewarded() {
         Logger::Log("AppLoving reward ad failed to load-> " + id + ", " + e.message);
         if (id == rewardAdUnit) FailReward();
     });
-    rewarded.OnAdDisplayedEvent += Guarded(
-        [](const std::string&, const max::AdInfo&) { Logger::Log("AppLoving reward ad is displaying"); });
+    rewarded.OnAdDisplayedEvent += Guarded([this](const std::string&, const max::AdInfo&) {
+        Logger::Log("AppLoving reward ad is displaying");
+        Opened(AdTypes::Reward);
+    });
     rewarded.OnAdDisplayFailedEvent +=
         Guarded([this](const std::string& id, const max::ErrorInfo& e, const max::AdInfo&) {
             Logger::Log("AppLoving reward ad failed to display-> " + id + ", " + e.message);

@@ -41,6 +41,11 @@ void EngineAdUnit::OnAdFailed(const std::string& line, const std::string& id) {
     if (id == rewardAdUnit) FailReward();
 }
 
+void EngineAdUnit::OnShowStart(const std::string& id) {
+    if (id == instAdUnit) Opened(AdTypes::Interstitial);
+    if (id == rewardAdUnit) Opened(AdTypes::Reward);
+}
+
 void EngineAdUnit::OnShowComplete(const std::string& id, velox::ShowCompletionState state) {
     if (id == instAdUnit) SucceedInterstitial();
     if (id == rewardAdUnit) SucceedReward();
@@ -84,30 +89,39 @@ void EngineAdUnit::ShowReward() {
 
 // [SECTION] Listener
 
+// The SDK may call its listeners on any thread: each call is handed to the main thread first.
 void EngineAdUnit::Listener::OnInitializationComplete() {
-    unit.OnInitializationComplete();
+    unit.Guarded([&u = unit] { u.OnInitializationComplete(); })();
 }
 
 void EngineAdUnit::Listener::OnInitializationFailed(velox::InitializationError, const std::string& message) {
-    unit.OnInitializationFailed(message);  // the kind is not written
+    unit.Guarded([&u = unit](const std::string& m) { u.OnInitializationFailed(m); })(message);  // no kind
 }
 
 void EngineAdUnit::Listener::OnAdLoaded(const std::string& adUnitId) {
-    unit.OnAdLoaded(adUnitId);
+    unit.Guarded([&u = unit](const std::string& id) { u.OnAdLoaded(id); })(adUnitId);
 }
 
 void EngineAdUnit::Listener::OnAdFailedToLoad(const std::string& adUnitId, velox::LoadError error,
                                               const std::string& message) {
-    unit.OnAdFailed("VeloxAd Error: " + adUnitId + " - " + velox::Name(error) + " - " + message, adUnitId);
+    unit.Guarded([&u = unit](const std::string& line, const std::string& id) { u.OnAdFailed(line, id); })(
+        "VeloxAd Error: " + adUnitId + " - " + velox::Name(error) + " - " + message, adUnitId);
 }
 
 void EngineAdUnit::Listener::OnShowFailure(const std::string& adUnitId, velox::ShowError error,
                                            const std::string& message) {
-    unit.OnAdFailed("VeloxAd Error " + adUnitId + ": " + velox::Name(error) + " - " + message, adUnitId);
+    unit.Guarded([&u = unit](const std::string& line, const std::string& id) { u.OnAdFailed(line, id); })(
+        "VeloxAd Error " + adUnitId + ": " + velox::Name(error) + " - " + message, adUnitId);
+}
+
+void EngineAdUnit::Listener::OnShowStart(const std::string& adUnitId) {
+    unit.Guarded([&u = unit](const std::string& id) { u.OnShowStart(id); })(adUnitId);
 }
 
 void EngineAdUnit::Listener::OnShowComplete(const std::string& adUnitId, velox::ShowCompletionState state) {
-    unit.OnShowComplete(adUnitId, state);
+    unit.Guarded([&u = unit](const std::string& id, velox::ShowCompletionState s) {
+        u.OnShowComplete(id, s);
+    })(adUnitId, state);
 }
 
 }  // namespace Vantor

@@ -33,6 +33,7 @@ class EngineAdUnit : public AdUnit {
     void OnInitializationComplete();
     void OnInitializationFailed(const std::string& message);
     void OnAdLoaded(const std::string& id);
+    void OnShowStart(const std::string& id);
     void OnAdFailed(const std::string& line, const std::string& id);
     void OnShowComplete(const std::string& id, kolibri::adsdk::velox::ShowCompletionState state);
 
@@ -55,7 +56,7 @@ class EngineAdUnit::Listener : public kolibri::adsdk::velox::IInitializationList
                           const std::string& message) override;
     void OnShowFailure(const std::string& adUnitId, kolibri::adsdk::velox::ShowError error,
                        const std::string& message) override;
-    void OnShowStart(const std::string&) override {}
+    void OnShowStart(const std::string& adUnitId) override;
     void OnShowClick(const std::string&) override {}
     void OnShowComplete(const std::string& adUnitId,
                         kolibri::adsdk::velox::ShowCompletionState state) override;

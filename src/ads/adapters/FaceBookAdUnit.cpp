@@ -70,8 +70,10 @@ void FaceBookAdUnit::RequestInterstitial() {
         Logger::Log("FB Interstitial ad failed to load with error: " + error);
         FailInterstitial();
     });
-    ad->InterstitialAdWillLogImpression =
-        Guarded([] { Logger::Log("FB Interstitial ad logged impression."); });
+    ad->InterstitialAdWillLogImpression = Guarded([this] {
+        Logger::Log("FB Interstitial ad logged impression.");
+        Opened(AdTypes::Interstitial);
+    });
     ad->InterstitialAdDidClick = Guarded([] { Logger::Log("FB Interstitial ad clicked."); });
     ad->InterstitialAdDidClose = Guarded([this] {
         Logger::Log("FB Interstitial ad did close.");
@@ -97,8 +99,10 @@ void FaceBookAdUnit::RequestReward() {
         Logger::Log("FB RewardedVideo ad failed to load with error: " + error);
         FailReward();
     });
-    ad->RewardedVideoAdWillLogImpression =
-        Guarded([] { Logger::Log("FB RewardedVideo ad logged impression."); });
+    ad->RewardedVideoAdWillLogImpression = Guarded([this] {
+        Logger::Log("FB RewardedVideo ad logged impression.");
+        Opened(AdTypes::Reward);
+    });
     ad->RewardedVideoAdDidClick = Guarded([] { Logger::Log("FB RewardedVideo ad clicked."); });
     ad->RewardedVideoAdComplete = Guarded([this] {
         Logger::Log("FB RewardedVideo ad completed.");
@@ -125,12 +129,17 @@ void FaceBookAdUnit::ShowBanner() {
     bannerView->Show(audience::AdUtility::Convert(screen.y, screen.x) - BANNER_HEIGHT);
 }
 
+// A show the SDK refuses (no ad object, or one not loaded) is told only by its result: reported at once.
 void FaceBookAdUnit::ShowInterstitial() {
-    if (instView) instView->Show();
+    if (instView && instView->Show()) return;
+    Logger::Log("FB Interstitial ad could not be shown.");
+    FailInterstitial();
 }
 
 void FaceBookAdUnit::ShowReward() {
-    if (rewardView) rewardView->Show();
+    if (rewardView && rewardView->Show()) return;
+    Logger::Log("FB RewardedVideo ad could not be shown.");
+    FailReward();
 }
 
 }  // namespace Vantor

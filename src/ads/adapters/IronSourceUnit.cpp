@@ -28,7 +28,8 @@ void IronSourceUnit::Initialize(AdUnitData d) {
     SubscribeInterstitial();
     SubscribeRewarded();
     if (auto* pause = GetEngine().Service<kolibri::AppPause>())
-        pauseTicket = pause->Subscribe(Guarded([this](bool paused) { agent->onApplicationPause(paused); }));
+        pauseTicket =
+            pause->Subscribe(WhileAlive([this](bool paused) { agent->onApplicationPause(paused); }));
 }
 
 void IronSourceUnit::OnDestroy() {
@@ -71,7 +72,10 @@ void IronSourceUnit::SubscribeInterstitial() {
         FailInterstitial();
     });
     e.onInterstitialAdClickedEvent += Guarded([] { Logger::Log("IronSource interstitial click event"); });
-    e.onInterstitialAdOpenedEvent += Guarded([] { Logger::Log("IronSource interstitial open event"); });
+    e.onInterstitialAdOpenedEvent += Guarded([this] {
+        Logger::Log("IronSource interstitial open event");
+        Opened(AdTypes::Interstitial);
+    });
     e.onInterstitialAdClosedEvent += Guarded([this] {
         Logger::Log("IronSource interstitial ad close event");
         SucceedInterstitial();
@@ -80,7 +84,10 @@ void IronSourceUnit::SubscribeInterstitial() {
 
 void IronSourceUnit::SubscribeRewarded() {
     is::Events& e = agent->events;
-    e.onRewardedVideoAdOpenedEvent += Guarded([] { Logger::Log("IS reward ad open event"); });
+    e.onRewardedVideoAdOpenedEvent += Guarded([this] {
+        Logger::Log("IS reward ad open event");
+        Opened(AdTypes::Reward);
+    });
     // The close ends the view; the reward event pays it. Each counts once for the view on screen.
     e.onRewardedVideoAdClosedEvent += Guarded([this] {
         Logger::Log("IS reward ad closed event");
@@ -91,8 +98,8 @@ void IronSourceUnit::SubscribeRewarded() {
     e.onRewardedVideoAvailabilityChangedEvent += Guarded([this](bool available) {
         if (!available) return Logger::Log("IS reward ad unavailable event");
         Logger::Log("IS reward ad available");
-        // A request that found no video marked this network failed; with a video it is back in the rotation.
-        ResetFail(AdTypes::Reward);
+        // Ready only: a request that found no video marked this network failed, and only the manager's
+        // resets put it back in the rotation.
         ReadyReward();
     });
     e.onRewardedVideoAdShowFailedEvent += Guarded([this](const is::IronSourceError& error) {

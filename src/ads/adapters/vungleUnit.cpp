@@ -45,8 +45,10 @@ void vungleUnit::AddHandlers() {
         removers.push_back([&event, ticket] { event.Remove(ticket); });
     };
     add(e.adPlayableEvent, [this](const std::string& p, bool playable) { OnPlayable(p, playable); });
-    add(e.onAdStartedEvent, [](const std::string& p) {
+    add(e.onAdStartedEvent, [this](const std::string& p) {
         Logger::Log("Vungle Ad " + p + " is starting!  Pause your game  animation or sound here.");
+        if (Is(p, instAdUnit)) Opened(AdTypes::Interstitial);
+        if (Is(p, rewardAdUnit)) Opened(AdTypes::Reward);
     });
     add(e.onErrorEvent, [this](const std::string& text) { OnError(text); });
     add(e.onAdClickEvent, [](const std::string& p) { Logger::Log("onClick - Log: " + p); });

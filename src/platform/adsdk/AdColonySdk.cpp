@@ -98,8 +98,8 @@ void Ads::RequestAdView(const std::string& zoneId, AdSize size, AdPosition posit
     view->ad.Load({settle(&Events::OnAdViewLoaded), settle(&Events::OnAdViewFailedToLoad), {}});
 }
 
-void Ads::ShowAd(const AdPtr& ad) {
-    if (!ad || !ad->ad) return;
+bool Ads::ShowAd(const AdPtr& ad) {
+    if (!ad || !ad->ad || ad->expired || !ad->ad.IsLoaded()) return false;
     const std::weak_ptr<State> weak = state;
     const std::weak_ptr<InterstitialAd> weakAd = ad;
     const std::string zoneId = ad->zoneId;
@@ -112,12 +112,7 @@ void Ads::ShowAd(const AdPtr& ad) {
     ad->ad.Show({[weak, named] {
                      if (const auto s = weak.lock()) s->events.OnOpened.Invoke(named());
                  },
-                 // The plugin has no show-failure event of its own; a show that fails is told as a failed
-                 // request of its zone, so that whoever waits for the ad hears of it.
-                 [weak, zoneId](const SdkError&) {
-                     if (const auto s = weak.lock())
-                         s->events.OnRequestInterstitialFailedWithZone.Invoke(zoneId);
-                 },
+                 {},  // the plugin has no show-failure event
                  [weak, zoneId](const RewardItem& r) {
                      if (const auto s = weak.lock())
                          s->events.OnRewardGranted.Invoke(zoneId, true, r.type, static_cast<int>(r.amount));
@@ -130,6 +125,7 @@ void Ads::ShowAd(const AdPtr& ad) {
                      if (s && rewarded && !completed)
                          s->events.OnRewardGranted.Invoke(zoneId, false, "Reward", 0);
                  }});
+    return true;
 }
 
 const std::string& Ads::AppId() const {

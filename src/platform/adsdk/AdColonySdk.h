@@ -108,7 +108,9 @@ class Ads {
                    const std::vector<std::string>& zoneIds);
     void RequestInterstitialAd(const std::string& zoneId, const AdOptions* options);
     void RequestAdView(const std::string& zoneId, AdSize size, AdPosition position, const AdOptions* options);
-    void ShowAd(const AdPtr& ad);
+    // False, and no event follows, when the ad cannot be shown now (gone, expired or not loaded). A show that
+    // fails later is not told: the plugin has no event for it.
+    bool ShowAd(const AdPtr& ad);
 
     // What the SDK was given, for checks.
     struct Request {

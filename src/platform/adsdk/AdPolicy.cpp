@@ -1,6 +1,7 @@
 #include "platform/adsdk/AdPolicy.h"
 
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -11,6 +12,9 @@
 
 namespace kolibri::adsdk {
 namespace {
+// Finite, and beyond any run (a run lasts a day at most): a policy says "never" with a million seconds.
+constexpr double MAX_POLICY_SECONDS = 1e6;
+constexpr std::string_view DEFAULT_PRESET = "fill all";
 
 using nlohmann::json;
 
@@ -73,20 +77,30 @@ double Number(std::string_view field, std::string_view text) {
     return value;
 }
 
+// Written so that NaN fails too.
 double Rate(std::string_view field, double value) {
-    if (value < 0.0 || value > 1.0) Fail(std::string(field) + ": a rate between 0 and 1");
+    if (!(value >= 0.0 && value <= 1.0)) Fail(std::string(field) + ": a rate between 0 and 1");
     return value;
 }
 
 SecondsRange Seconds(std::string_view field, double min, double max) {
-    if (min < 0.0 || max < min) Fail(std::string(field) + ": seconds from a minimum up to a maximum");
+    if (!(min >= 0.0 && max >= min && max <= MAX_POLICY_SECONDS))
+        Fail(std::string(field) + ": seconds from a minimum up to a maximum of at most " +
+             std::to_string(static_cast<long>(MAX_POLICY_SECONDS)));
     return {min, max};
+}
+
+bool Flag(std::string_view field, std::string_view text) {
+    if (text == "1" || text == "true") return true;
+    if (text == "0" || text == "false") return false;
+    Fail(std::string(field) + ": 1 or 0");
 }
 
 // Each field once, for both the override text and the JSON file.
 struct Field {
     double AdPolicy::*rate = nullptr;
     SecondsRange AdPolicy::*seconds = nullptr;
+    bool AdPolicy::*flag = nullptr;
 };
 
 const std::map<std::string, Field, std::less<>>& Fields() {
@@ -99,6 +113,7 @@ const std::map<std::string, Field, std::less<>>& Fields() {
         {"expireRate", {&AdPolicy::expireRate, nullptr}},
         {"expireSeconds", {nullptr, &AdPolicy::expireSeconds}},
         {"showFailRate", {&AdPolicy::showFailRate, nullptr}},
+        {"silentShowRate", {&AdPolicy::silentShowRate, nullptr}},
         {"viewSeconds", {nullptr, &AdPolicy::viewSeconds}},
         {"closeSeconds", {nullptr, &AdPolicy::closeSeconds}},
         {"earlyCloseRate", {&AdPolicy::earlyCloseRate, nullptr}},
@@ -106,6 +121,7 @@ const std::map<std::string, Field, std::less<>>& Fields() {
         {"duplicateRate", {&AdPolicy::duplicateRate, nullptr}},
         {"reorderRate", {&AdPolicy::reorderRate, nullptr}},
         {"bannerClickRate", {&AdPolicy::bannerClickRate, nullptr}},
+        {"threaded", {nullptr, nullptr, &AdPolicy::threaded}},
     };
     return fields;
 }
@@ -119,6 +135,10 @@ const Field& FieldNamed(std::string_view name) {
 // "0.3", or for seconds "2" (fixed) or "2..5".
 void Override(AdPolicy& policy, std::string_view name, std::string_view value) {
     const Field& field = FieldNamed(name);
+    if (field.flag) {
+        policy.*field.flag = Flag(name, value);
+        return;
+    }
     if (field.rate) {
         policy.*field.rate = Rate(name, Number(name, value));
         return;
@@ -138,7 +158,10 @@ void FromJson(AdPolicy& policy, const json& object, const std::string& file) {
             continue;
         }
         const Field& field = FieldNamed(name);
-        if (field.rate) {
+        if (field.flag) {
+            if (!value.is_boolean()) Fail(file + ": " + name + " must be true or false");
+            policy.*field.flag = value.get<bool>();
+        } else if (field.rate) {
             if (!value.is_number()) Fail(file + ": " + name + " must be a number");
             policy.*field.rate = Rate(name, value.get<double>());
         } else if (value.is_number()) {
@@ -170,8 +193,13 @@ AdPolicy Base(std::string_view head) {
 
 AdPolicy ParseAdPolicy(std::string_view text) {
     const auto comma = text.find(',');
-    AdPolicy policy = Base(text.substr(0, comma));
-    std::string_view rest = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    const std::string_view head = text.substr(0, comma);
+    // Overrides alone ("fillRate=0.3") change the default preset.
+    const bool overridesOnly = head.find('=') != std::string_view::npos;
+    AdPolicy policy = Base(overridesOnly ? DEFAULT_PRESET : head);
+    std::string_view rest = overridesOnly                     ? text
+                            : comma == std::string_view::npos ? std::string_view()
+                                                              : text.substr(comma + 1);
     while (!rest.empty()) {
         const auto next = rest.find(',');
         const std::string_view item = rest.substr(0, next);
@@ -186,13 +214,17 @@ AdPolicy ParseAdPolicy(std::string_view text) {
 const char* AdPolicyHelp() {
     return "  An ad POLICY is a preset, \"fill all\" (default), \"no fill\", \"slow\" or \"chaos\", or a "
            "JSON file\n"
-           "  of the fields below, optionally followed by ,field=value overrides (\"chaos,fillRate=0.3\").\n"
+           "  of the fields below, optionally followed by ,field=value overrides (\"chaos,fillRate=0.3\"; "
+           "alone,\n"
+           "  they change \"fill all\").\n"
            "  It holds: initSeconds and initFailRate (SDK start-up), fillRate, loadFailRate, loadSeconds,\n"
-           "  expireRate and expireSeconds (loads), showFailRate, viewSeconds (the countdown a rewarded ad\n"
+           "  expireRate and expireSeconds (loads), showFailRate, silentShowRate, viewSeconds (the countdown "
+           "a rewarded ad\n"
            "  pays at), closeSeconds and earlyCloseRate (when the simulated user closes), "
            "rewardAfterCloseRate,\n"
-           "  duplicateRate and reorderRate (event order), bannerClickRate. Rates are 0..1; seconds are S "
-           "or\n"
+           "  duplicateRate and reorderRate (event order), bannerClickRate, and threaded=1 (each network "
+           "calls\n"
+           "  back from a thread of its own). Rates are 0..1; seconds are S or\n"
            "  MIN..MAX. \"chaos\" mixes no-fill, load and show failures, duplicate and reordered events, "
            "rewards\n"
            "  before or after the close and ads closed before their reward. The sandbox draws from its own\n"

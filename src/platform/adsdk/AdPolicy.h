@@ -27,6 +27,7 @@ struct AdPolicy {
     SecondsRange expireSeconds{60, 120};  // ... this long after it loaded
 
     double showFailRate = 0.0;            // a show of a loaded full-screen ad fails
+    double silentShowRate = 0.0;          // ... or the network never says a word about it, nor shows it
     SecondsRange viewSeconds{5.0, 5.0};   // countdown of a full-screen ad; a rewarded one pays at its end
     SecondsRange closeSeconds{0.5, 1.5};  // the simulated user closes this long after the countdown
     double earlyCloseRate = 0.0;          // the simulated user closes during the countdown: no reward
@@ -35,6 +36,11 @@ struct AdPolicy {
     double duplicateRate = 0.0;         // an event arrives a second time
     double reorderRate = 0.0;           // an event is held back a little, so it may pass a later one
     double bannerClickRate = 0.0;       // a shown banner is tapped: its landing page opens, then closes
+
+    // Each network delivers its events from a thread of its own, as real SDKs do, rather than on the main
+    // thread ("threaded=1"). The adapters must hand them to the main thread; the order of two networks'
+    // events within one frame is then no longer fixed.
+    bool threaded = false;
 };
 
 // "fill all", "no fill", "slow", "chaos"; a path to a JSON file of the fields above (any subset, names as in

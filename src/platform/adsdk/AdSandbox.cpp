@@ -1,6 +1,12 @@
 #include "platform/adsdk/AdSandbox.h"
 
+#include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <thread>
 #include <utility>
 
 #include "platform/core/Engine.h"
@@ -48,13 +54,72 @@ struct AdState {
     std::uint64_t loadSerial = 0;  // a newer load makes the events of an older one stale
 };
 
+// What an event hands its listener, run on the main thread or on its network's own thread.
+using Delivery = std::function<void()>;
+
+template <class F, class... A>
+Delivery Call(const F& listener, A... args) {
+    if (!listener) return {};
+    return [listener, args...] { listener(args...); };
+}
+
 struct Event {
     std::shared_ptr<AdState> ad;  // empty for an SDK start
     Phase phase;
     std::string network;
     std::string_view type;
     std::string_view op;
-    std::function<void()> fire;
+    // Changes the sandbox's state (main thread, under its lock) and gives what the listener hears.
+    std::function<Delivery()> fire;
+};
+
+// A network's own callback thread: it runs the deliveries it is handed, in order.
+class NetworkThread {
+  public:
+    explicit NetworkThread(std::function<void()> batchDone)
+        : done(std::move(batchDone)), thread([this] { Run(); }) {}
+    ~NetworkThread() {
+        {
+            const std::lock_guard guard(lock);
+            stop = true;
+        }
+        wake.notify_one();
+        thread.join();
+    }
+    NetworkThread(const NetworkThread&) = delete;
+    NetworkThread& operator=(const NetworkThread&) = delete;
+
+    void Hand(std::vector<Delivery> batch) {
+        {
+            const std::lock_guard guard(lock);
+            batches.push_back(std::move(batch));
+        }
+        wake.notify_one();
+    }
+
+  private:
+    void Run() {
+        while (true) {
+            std::vector<Delivery> batch;
+            {
+                std::unique_lock guard(lock);
+                wake.wait(guard, [&] { return stop || !batches.empty(); });
+                if (batches.empty()) return;
+                batch = std::move(batches.front());
+                batches.pop_front();
+            }
+            for (const Delivery& d : batch) d();
+            batch.clear();  // the listeners it holds go on this thread, before the batch counts as done
+            done();
+        }
+    }
+
+    std::function<void()> done;
+    std::mutex lock;
+    std::condition_variable wake;
+    std::deque<std::vector<Delivery>> batches;
+    bool stop = false;
+    std::thread thread;  // last: it starts once the rest is in place
 };
 
 struct Screen {
@@ -80,7 +145,20 @@ struct Core : std::enable_shared_from_this<Core> {
     std::uint64_t nextSeq = 0;
     std::optional<Screen> screen;
     std::vector<std::weak_ptr<AdState>> banners;  // shown banners, latest last
-    std::size_t liveAds = 0;
+    std::atomic<std::size_t> liveAds{0};
+    std::map<std::string, std::size_t, std::less<>> endedViews;  // full-screen views that ran to their end
+
+    // Everything above is the SDKs' shared state: each call into the sandbox holds this lock, since the
+    // listeners of several networks' threads may call back into it at once (Pump fires only while no network
+    // thread runs, and takes none).
+    std::recursive_mutex lock;
+
+    // With a threaded policy: one thread per network, and the count of batches handed out and not yet run.
+    // The frame waits for them, as the stand-ins keep no locks of their own.
+    std::map<std::string, std::unique_ptr<NetworkThread>> threads;
+    std::mutex batchLock;
+    std::condition_variable batchDone;
+    std::size_t batchesOut = 0;
 
     double Now() const { return engine.GetTime().Realtime(); }
     bool Chance(double rate) {
@@ -103,21 +181,83 @@ struct Core : std::enable_shared_from_this<Core> {
         queue.emplace(std::pair{at, nextSeq++}, std::move(event));
     }
     void ScheduleAd(double at, const std::shared_ptr<AdState>& ad, Phase phase, std::string_view op,
-                    std::function<void()> fire) {
+                    std::function<Delivery()> fire) {
         Schedule(at, Event{ad, phase, ad->network, FormatName(ad->format), op, std::move(fire)});
     }
 
     void Pump() {
-        const double now = Now();
-        Tick(now);
-        // Only what was due before this frame began: events that handlers schedule now wait a frame.
-        const std::uint64_t limit = nextSeq;
-        for (auto it = NextDue(now, limit); it != queue.end(); it = NextDue(now, limit)) {
-            Event event = std::move(it->second);
-            queue.erase(it);
-            Trace(event.network, event.type, event.op);
-            if (event.fire) event.fire();  // may add or drop events, so the search starts over
+        // Network threads run only inside HandOut, after the firing below and while this frame waits for
+        // them: nothing else touches the sandbox now, so firing takes no lock.
+        if (!screen && (queue.empty() || queue.begin()->first.first > Now() + Time::EPSILON)) {
+            ReserveBannerBand();
+            return;
         }
+        std::map<std::string, std::vector<Delivery>> handed;
+        {
+            const double now = Now();
+            Tick(now);
+            // Only what was due before this frame began: events that handlers schedule now wait a frame.
+            const std::uint64_t limit = nextSeq;
+            for (auto it = NextDue(now, limit); it != queue.end(); it = NextDue(now, limit)) {
+                Event event = std::move(it->second);
+                queue.erase(it);
+                Trace(event.network, event.type, event.op);
+                // Firing may add or drop events, so the search starts over.
+                Delivery delivery = event.fire ? event.fire() : Delivery{};
+                if (!delivery) continue;
+                if (policy.threaded)
+                    handed[event.network].push_back(std::move(delivery));
+                else
+                    delivery();
+            }
+        }
+        if (!handed.empty()) HandOut(std::move(handed));
+        ReserveBannerBand();
+    }
+
+    // Each network's deliveries of this frame on its own thread, all networks at once; the frame goes on
+    // once every one has run.
+    void HandOut(std::map<std::string, std::vector<Delivery>> handed) {
+        {
+            const std::lock_guard guard(batchLock);
+            batchesOut += handed.size();
+        }
+        for (auto& [network, batch] : handed) {
+            std::unique_ptr<NetworkThread>& thread = threads[network];
+            if (!thread)
+                thread = std::make_unique<NetworkThread>([this] {
+                    {
+                        const std::lock_guard guard(batchLock);
+                        --batchesOut;
+                    }
+                    batchDone.notify_all();
+                });
+            thread->Hand(std::move(batch));
+        }
+        std::unique_lock guard(batchLock);
+        batchDone.wait(guard, [&] { return batchesOut == 0; });
+    }
+
+    std::optional<BannerView> ShownBanner() {
+        const std::lock_guard guard(lock);
+        std::erase_if(banners, [](const std::weak_ptr<AdState>& w) {
+            const auto ad = w.lock();
+            return !ad || !ad->bannerShown;
+        });
+        for (auto it = banners.rbegin(); it != banners.rend(); ++it) {
+            const auto ad = it->lock();
+            if (ad->status == Status::Loaded) return BannerView{ad->network, ad->unitId, ad->placement};
+        }
+        return std::nullopt;
+    }
+
+    // The game lays its UI out above (or below) the banner, as a phone's banner view takes its band.
+    void ReserveBannerBand() {
+        ScreenInsets insets;
+        if (const auto banner = ShownBanner())
+            (banner->placement.top ? insets.top : insets.bottom) =
+                static_cast<float>(banner->placement.height);
+        engine.SetScreenInsets(insets);
     }
 
     std::map<std::pair<double, std::uint64_t>, Event>::iterator NextDue(double now, std::uint64_t limit) {
@@ -137,16 +277,17 @@ struct Core : std::enable_shared_from_this<Core> {
     }
 
     void ScheduleReward(double at, const std::shared_ptr<AdState>& ad) {
-        ScheduleAd(at, ad, Phase::Show, "reward", [ad] {
-            if (ad->show.rewarded) ad->show.rewarded(RewardItem{});
-        });
+        ScheduleAd(at, ad, Phase::Show, "reward", [ad] { return Call(ad->show.rewarded, RewardItem{}); });
     }
 
     void OpenScreen(Screen s) {
         screen = std::move(s);
         engine.SetAudioMuted(true);
         engine.GetInput().SetCapture([self = weak_from_this()](const PointerEvent& e) {
-            if (auto core = self.lock()) core->Pointer(e);
+            if (auto core = self.lock()) {
+                const std::lock_guard guard(core->lock);
+                core->Pointer(e);
+            }
         });
     }
 
@@ -159,15 +300,16 @@ struct Core : std::enable_shared_from_this<Core> {
         const double now = Now();
         const std::shared_ptr<AdState>& ad = s.ad;
         if (s.landingPage) {
-            ScheduleAd(now, ad, Phase::Show, "closed", [ad] {
-                if (ad->banner.closed) ad->banner.closed();
-            });
+            ScheduleAd(now, ad, Phase::Show, "closed", [ad] { return Call(ad->banner.closed); });
             return;
         }
         ad->status = Status::Used;
-        ScheduleAd(now, ad, Phase::Show, "closed", [ad, completed = s.earned] {
-            if (ad->show.finished) ad->show.finished(completed);
-            if (ad->show.closed) ad->show.closed();
+        if (s.earned) ++endedViews[ad->network];
+        ScheduleAd(now, ad, Phase::Show, "closed", [ad, completed = s.earned]() -> Delivery {
+            return [finished = ad->show.finished, closed = ad->show.closed, completed] {
+                if (finished) finished(completed);
+                if (closed) closed();
+            };
         });
         if (s.earned && s.rewardAfterClose && ad->format == AdFormat::Rewarded)
             ScheduleReward(now + random.Range(0.05f, 0.5f), ad);
@@ -205,17 +347,19 @@ struct Core : std::enable_shared_from_this<Core> {
 
 AdState::AdState(const std::shared_ptr<Core>& c, std::string n, AdFormat f, std::string u)
     : core(c), network(std::move(n)), format(f), unitId(std::move(u)) {
-    ++c->liveAds;
+    c->liveAds.fetch_add(1, std::memory_order_relaxed);
 }
 
 AdState::~AdState() {
-    if (const auto c = core.lock()) --c->liveAds;
+    if (const auto c = core.lock()) c->liveAds.fetch_sub(1, std::memory_order_relaxed);
 }
 
 }  // namespace detail
 
 using detail::AdState;
+using detail::Call;
 using detail::Core;
+using detail::Delivery;
 using detail::Phase;
 using detail::Status;
 
@@ -241,12 +385,17 @@ SandboxAd& SandboxAd::operator=(SandboxAd&& other) noexcept {
 
 void SandboxAd::Release() {
     if (!state) return;
+    const auto core = state->core.lock();
+    if (!core) {
+        state.reset();
+        return;
+    }
+    const std::lock_guard guard(core->lock);
     state->released = true;
     state->bannerShown = false;
-    if (const auto core = state->core.lock())
-        std::erase_if(core->queue, [&](const auto& entry) {
-            return entry.second.ad == state && entry.second.phase == Phase::Load;
-        });
+    std::erase_if(core->queue, [&](const auto& entry) {
+        return entry.second.ad == state && entry.second.phase == Phase::Load;
+    });
     state.reset();
 }
 
@@ -263,13 +412,17 @@ AdFormat SandboxAd::Format() const {
 }
 
 bool SandboxAd::IsLoaded() const {
-    return state && state->status == Status::Loaded;
+    const auto core = state ? state->core.lock() : nullptr;
+    if (!core) return state && state->status == Status::Loaded;
+    const std::lock_guard guard(core->lock);
+    return state->status == Status::Loaded;
 }
 
 void SandboxAd::Load(LoadListener listener) {
     const auto locked = state ? state->core.lock() : nullptr;
     if (!locked) return;
     Core& core = *locked;
+    const std::lock_guard guard(core.lock);
     core.Trace(state->network, FormatName(state->format), "request");
     state->load = std::move(listener);
     if (state->status == Status::Showing) return;  // the ad on screen reports its show first
@@ -279,10 +432,10 @@ void SandboxAd::Load(LoadListener listener) {
     const std::shared_ptr<AdState> ad = state;
     auto failWith = [&](int code, std::string message) {
         core.ScheduleAd(at, ad, Phase::Load, "failed",
-                        [ad, serial, error = SdkError{code, std::move(message)}] {
-                            if (ad->loadSerial != serial) return;
+                        [ad, serial, error = SdkError{code, std::move(message)}]() -> Delivery {
+                            if (ad->loadSerial != serial) return {};
                             if (ad->status == Status::Loading) ad->status = Status::Idle;
-                            if (ad->load.failed) ad->load.failed(error);
+                            return Call(ad->load.failed, error);
                         });
     };
     if (state->unitId.empty()) return failWith(ERROR_INVALID_REQUEST, "Invalid ad unit id.");
@@ -290,19 +443,19 @@ void SandboxAd::Load(LoadListener listener) {
     if (!core.Chance(core.policy.fillRate)) return failWith(ERROR_NO_FILL, "No fill.");
     const bool expires = core.Chance(core.policy.expireRate);
     const double expireAfter = core.Draw(core.policy.expireSeconds);
-    core.ScheduleAd(at, ad, Phase::Load, "loaded", [ad, serial, expires, expireAfter] {
-        if (ad->loadSerial != serial) return;
+    core.ScheduleAd(at, ad, Phase::Load, "loaded", [ad, serial, expires, expireAfter]() -> Delivery {
+        if (ad->loadSerial != serial) return {};
         if (ad->status == Status::Loading) {
             ad->status = Status::Loaded;
             if (const auto c = ad->core.lock(); c && expires) {
-                c->ScheduleAd(c->Now() + expireAfter, ad, Phase::Load, "expired", [ad, serial] {
-                    if (ad->loadSerial != serial || ad->status != Status::Loaded) return;
+                c->ScheduleAd(c->Now() + expireAfter, ad, Phase::Load, "expired", [ad, serial]() -> Delivery {
+                    if (ad->loadSerial != serial || ad->status != Status::Loaded) return {};
                     ad->status = Status::Expired;
-                    if (ad->load.expired) ad->load.expired();
+                    return Call(ad->load.expired);
                 });
             }
         }
-        if (ad->load.loaded) ad->load.loaded();
+        return Call(ad->load.loaded);
     });
 }
 
@@ -310,15 +463,15 @@ void SandboxAd::Show(ShowListener listener) {
     const auto locked = state ? state->core.lock() : nullptr;
     if (!locked) return;
     Core& core = *locked;
+    const std::lock_guard guard(core.lock);
     core.Trace(state->network, FormatName(state->format), "show");
     state->show = std::move(listener);
     const std::shared_ptr<AdState> ad = state;
     const double now = core.Now();
     auto failWith = [&](int code, std::string message) {
-        core.ScheduleAd(now, ad, Phase::Show, "show_failed",
-                        [ad, error = SdkError{code, std::move(message)}] {
-                            if (ad->show.failed) ad->show.failed(error);
-                        });
+        core.ScheduleAd(
+            now, ad, Phase::Show, "show_failed",
+            [ad, error = SdkError{code, std::move(message)}] { return Call(ad->show.failed, error); });
     };
     if (state->format == AdFormat::Banner)
         return failWith(ERROR_INVALID_REQUEST, "A banner is not full-screen.");
@@ -328,6 +481,10 @@ void SandboxAd::Show(ShowListener listener) {
     if (core.Chance(core.policy.showFailRate)) {
         state->status = Status::Used;
         return failWith(ERROR_INTERNAL, "The ad failed to show.");
+    }
+    if (core.Chance(core.policy.silentShowRate)) {
+        state->status = Status::Used;  // spent, and never heard of again
+        return;
     }
     state->status = Status::Showing;
     detail::Screen screen;
@@ -340,15 +497,14 @@ void SandboxAd::Show(ShowListener listener) {
                                  : now + screen.viewSeconds + core.Draw(core.policy.closeSeconds);
     if (!core.interactive) screen.autoCloseAt = closeAt;
     core.OpenScreen(std::move(screen));
-    core.ScheduleAd(now, ad, Phase::Show, "shown", [ad] {
-        if (ad->show.opened) ad->show.opened();
-    });
+    core.ScheduleAd(now, ad, Phase::Show, "shown", [ad] { return Call(ad->show.opened); });
 }
 
 void SandboxAd::ShowBanner(BannerPlacement placement, BannerListener listener) {
     const auto locked = state && state->format == AdFormat::Banner ? state->core.lock() : nullptr;
     if (!locked) return;
     Core& core = *locked;
+    const std::lock_guard guard(core.lock);
     core.Trace(state->network, "Banner", "show");
     state->placement = placement;
     state->banner = std::move(listener);
@@ -359,27 +515,32 @@ void SandboxAd::ShowBanner(BannerPlacement placement, BannerListener listener) {
     const double now = core.Now();
     if (!state->impressed) {
         state->impressed = true;
-        core.ScheduleAd(now, ad, Phase::Show, "impression", [ad] {
-            if (ad->banner.impression) ad->banner.impression();
-        });
+        core.ScheduleAd(now, ad, Phase::Show, "impression", [ad] { return Call(ad->banner.impression); });
     }
     if (!core.Chance(core.policy.bannerClickRate)) return;
-    core.ScheduleAd(now + core.random.Range(2.0f, 10.0f), ad, Phase::Load, "clicked", [ad] {
+    core.ScheduleAd(now + core.random.Range(2.0f, 10.0f), ad, Phase::Load, "clicked", [ad]() -> Delivery {
         const auto c = ad->core.lock();
-        if (!c || !ad->bannerShown || c->screen) return;
-        if (ad->banner.clicked) ad->banner.clicked();
+        if (!c || !ad->bannerShown || c->screen) return {};
+        Delivery clicked = Call(ad->banner.clicked);
         detail::Screen page;
         page.ad = ad;
         page.landingPage = true;
         page.startedAt = c->Now();
         if (!c->interactive) page.autoCloseAt = c->Now() + LANDING_SECONDS + c->Draw(c->policy.closeSeconds);
         c->OpenScreen(std::move(page));
+        return clicked;
     });
 }
 
 void SandboxAd::HideBanner() {
     if (!state) return;
-    if (const auto core = state->core.lock()) core->Trace(state->network, "Banner", "hide");
+    const auto core = state->core.lock();
+    if (!core) {
+        state->bannerShown = false;
+        return;
+    }
+    const std::lock_guard guard(core->lock);
+    core->Trace(state->network, "Banner", "hide");
     state->bannerShown = false;
 }
 
@@ -393,10 +554,13 @@ AdSandbox::AdSandbox(Engine& engine, AdPolicy policy, std::uint64_t seed)
 }
 
 AdSandbox::~AdSandbox() {
+    core->threads.clear();  // each ends once it has run what it was handed
+    const std::lock_guard guard(core->lock);
     if (core->screen) {
         core->engine.GetInput().SetCapture({});
         core->engine.SetAudioMuted(false);
     }
+    core->engine.SetScreenInsets({});
     // Ad objects may outlive the sandbox in their adapters; what they still hold must not reach back.
     core->queue.clear();
     core->screen.reset();
@@ -407,52 +571,55 @@ const AdPolicy& AdSandbox::Policy() const {
 }
 
 void AdSandbox::SetInteractive(bool interactive) {
+    const std::lock_guard guard(core->lock);
     core->interactive = interactive;
 }
 
 void AdSandbox::StartSdk(const std::string& network, std::function<void(bool, const std::string&)> done) {
+    const std::lock_guard guard(core->lock);
     core->Trace(network, "", "init");
     const double at = core->Now() + core->Draw(core->policy.initSeconds);
     const bool ok = !core->Chance(core->policy.initFailRate);
     core->Schedule(
         at, detail::Event{
                 {}, Phase::Sdk, network, "", ok ? "started" : "init_failed", [done = std::move(done), ok] {
-                    if (done) done(ok, ok ? "" : "The SDK failed to start.");
+                    return Call(done, ok, std::string(ok ? "" : "The SDK failed to start."));
                 }});
 }
 
 SandboxAd AdSandbox::CreateAd(const std::string& network, AdFormat format, const std::string& unitId) {
+    const std::lock_guard guard(core->lock);
     return SandboxAd(std::make_shared<AdState>(core, network, format, unitId));
 }
 
 std::optional<ScreenView> AdSandbox::Screen() const {
+    const std::lock_guard guard(core->lock);
     if (!core->screen) return std::nullopt;
     return core->View();
 }
 
 std::optional<BannerView> AdSandbox::Banner() const {
-    auto& banners = core->banners;
-    std::erase_if(banners, [](const std::weak_ptr<AdState>& w) {
-        const auto ad = w.lock();
-        return !ad || !ad->bannerShown;
-    });
-    for (auto it = banners.rbegin(); it != banners.rend(); ++it) {
-        const auto ad = it->lock();
-        if (ad->status == Status::Loaded) return BannerView{ad->network, ad->unitId, ad->placement};
-    }
-    return std::nullopt;
+    return core->ShownBanner();
 }
 
 void AdSandbox::PressClose() {
+    const std::lock_guard guard(core->lock);
     core->Close();
 }
 
 std::size_t AdSandbox::PendingEvents() const {
+    const std::lock_guard guard(core->lock);
     return core->queue.size();
 }
 
+std::size_t AdSandbox::ViewsRunToTheEnd(std::string_view network) const {
+    const std::lock_guard guard(core->lock);
+    const auto it = core->endedViews.find(network);
+    return it == core->endedViews.end() ? 0 : it->second;
+}
+
 std::size_t AdSandbox::LiveAds() const {
-    return core->liveAds;
+    return core->liveAds.load(std::memory_order_relaxed);
 }
 
 }  // namespace kolibri::adsdk

@@ -2,9 +2,11 @@
 // It decides from its policy and its own seeded generator when an SDK has started, whether a load fills and
 // how long it takes, which shows fail, how long a full-screen ad counts down, when the simulated user closes
 // it, and in which order (and how often) the events arrive. Events are delivered at the start of a frame, on
-// the main thread, like input. A full-screen ad owns the screen while it is up: it takes every pointer event,
-// mutes the game's sound, and is drawn by the host from Screen(); Banner() is the banner at the bottom.
-// Times are unscaled seconds, so ads go on while the game is paused.
+// the main thread, like input, or with a threaded policy from one thread per network while the frame waits
+// for them (real SDKs call back on threads of their own; the adapters must hand the events over to the main
+// thread). Every call into the sandbox may come from any thread. A full-screen ad owns the screen while it is
+// up: it takes every pointer event, mutes the game's sound, and is drawn by the host from Screen(); Banner()
+// is the banner at the bottom. Times are unscaled seconds, so ads go on while the game is paused.
 #pragma once
 
 #include <cstddef>
@@ -150,9 +152,11 @@ class AdSandbox {
     // Closes the full-screen ad as its close button would (the host's back key, tests).
     void PressClose();
 
-    // For soak figures: events waiting for delivery and ad objects alive.
+    // For soak figures: events waiting for delivery, ad objects alive, and the full-screen views of a
+    // network (by its display name) that ran to their end, which alone may earn a reward.
     std::size_t PendingEvents() const;
     std::size_t LiveAds() const;
+    std::size_t ViewsRunToTheEnd(std::string_view network) const;
 
   private:
     std::shared_ptr<detail::Core> core;

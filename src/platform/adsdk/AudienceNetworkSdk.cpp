@@ -113,34 +113,32 @@ bool AdView::Show(double y) {
 InterstitialAd::InterstitialAd(AdSandbox& sandbox, const std::string& placement)
     : AdObject(sandbox, AdFormat::Interstitial, placement) {}
 
+// A show that cannot happen is told by the result alone; one that fails later is not told at all.
 bool InterstitialAd::Show() {
-    if (!ad) return false;
+    if (!ad || !ad.IsLoaded()) return false;
     const auto h = handlers;
-    const bool loaded = ad.IsLoaded();
     ad.Show({Call(h, &InterstitialAd::InterstitialAdWillLogImpression),
-             [h](const SdkError& e) { Call(h, &InterstitialAd::InterstitialAdDidFailWithError)(e.message); },
+             {},
              {},
              Call(h, &InterstitialAd::InterstitialAdDidClose),
              {}});
-    return loaded;
+    return true;
 }
 
 RewardedVideoAd::RewardedVideoAd(AdSandbox& sandbox, const std::string& placement)
     : AdObject(sandbox, AdFormat::Rewarded, placement) {}
 
 bool RewardedVideoAd::Show() {
-    if (!ad) return false;
+    if (!ad || !ad.IsLoaded()) return false;
     const auto h = handlers;
-    const bool loaded = ad.IsLoaded();
-    ad.Show(
-        {Call(h, &RewardedVideoAd::RewardedVideoAdWillLogImpression),
-         [h](const SdkError& e) { Call(h, &RewardedVideoAd::RewardedVideoAdDidFailWithError)(e.message); },
-         {},  // the completion comes with the close, in its place
-         Call(h, &RewardedVideoAd::RewardedVideoAdDidClose),
-         [h](bool completed) {
-             if (completed) Call(h, &RewardedVideoAd::RewardedVideoAdComplete)();
-         }});
-    return loaded;
+    ad.Show({Call(h, &RewardedVideoAd::RewardedVideoAdWillLogImpression),
+             {},
+             {},  // the completion comes with the close, in its place
+             Call(h, &RewardedVideoAd::RewardedVideoAdDidClose),
+             [h](bool completed) {
+                 if (completed) Call(h, &RewardedVideoAd::RewardedVideoAdComplete)();
+             }});
+    return true;
 }
 
 }  // namespace kolibri::adsdk::audience

@@ -96,7 +96,7 @@ class InterstitialAd : public AdObject {
     std::function<void()> InterstitialAdDidClick;
     std::function<void()> InterstitialAdDidClose;
 
-    // A show that fails is told through InterstitialAdDidFailWithError.
+    // False when the ad cannot be shown now; a show that fails later has no event.
     bool Show();
 };
 
@@ -111,7 +111,7 @@ class RewardedVideoAd : public AdObject {
     std::function<void()> RewardedVideoAdComplete;  // watched to the end; comes before the close
     std::function<void()> RewardedVideoAdDidClose;
 
-    // A show that fails is told through RewardedVideoAdDidFailWithError.
+    // False when the ad cannot be shown now; a show that fails later has no event.
     bool Show();
 };
 

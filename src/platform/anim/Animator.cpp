@@ -1,5 +1,7 @@
 #include "platform/anim/Animator.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 

@@ -8,6 +8,12 @@
 
 namespace kolibri {
 
+class Object;
+
+// A one-shot sound heard from an object that carries no source of its own (a button's click), traced like
+// a source's play.
+void PlayOneShot(const Object& from, const std::string& clip, float volume = 1.0f);
+
 class AudioSource : public Component {
   public:
     std::string clip;

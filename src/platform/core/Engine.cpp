@@ -20,19 +20,34 @@ SettingsStore& Engine::Store() {
 
 void Engine::SetListenerVolume(float volume) {
     listenerVolume = volume;
-    if (audio) audio->SetListenerVolume(audioMuted ? 0.0f : volume);
+    ApplyVolume();
 }
 
 void Engine::SetAudioMuted(bool muted) {
     if (muted == audioMuted) return;
     audioMuted = muted;
-    if (audio) audio->SetListenerVolume(muted ? 0.0f : listenerVolume);
+    ApplyVolume();
+}
+
+void Engine::ApplyVolume() {
+    if (audio) audio->SetListenerVolume(audioMuted || background ? 0.0f : listenerVolume);
+}
+
+void Engine::SetBackground(bool inBackground) {
+    background = inBackground;
+    ApplyVolume();
+    const auto listeners = backgroundListeners;
+    for (const auto& listener : listeners) listener(inBackground);
 }
 
 void Engine::SetTimeScale(float scale) {
     if (scale == time.TimeScale()) return;
     time.SetTimeScaleRaw(scale);
     trace.Write("timescale", {{"value", scale}});
+}
+
+void ConsoleLog::Log(const std::string& text) {
+    engine.Log(text);
 }
 
 void Engine::Log(const std::string& text) {
@@ -43,9 +58,17 @@ void Engine::Log(const std::string& text) {
 }
 
 void Engine::Step(double unscaledDt, const std::function<void()>& render) {
-    time.BeginFrame(unscaledDt);
+    // Time spent in the background is no time for the game, nor for its real-time waits.
+    const bool wasInBackground = background;
+    time.BeginFrame(wasInBackground ? 0.0 : unscaledDt);
     input.BeginFrame();
+    if (input.InBackground() != background) SetBackground(input.InBackground());
+    // The frame that brings the pause still runs (what came before it happened in the foreground), and so
+    // does the one that brings the resume; frames wholly in the background leave the game standing, as a
+    // phone suspends it.
+    if (wasInBackground && background) return;
     for (auto& source : eventSources) source();
+    mainThread->Drain();
     scene->RunStarts();
     scene->RunFixedSteps(time.DeltaTime());
     scene->RunUpdate();
@@ -56,6 +79,7 @@ void Engine::Step(double unscaledDt, const std::function<void()>& render) {
     scene->RunRoutines(true);
     scene->FlushDestroys();
     scenes.ApplyPending();
+    for (auto& step : frameEndSteps) step();
 }
 
 }  // namespace kolibri

@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/ConsoleLog.h"
 #include "platform/core/EngineDefaults.h"
+#include "platform/core/MainThreadQueue.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/ScreenInsets.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
 #include "platform/core/TypeId.h"
@@ -57,7 +60,20 @@ class Engine {
     void SetAudioMuted(bool muted);
     bool AudioMuted() const { return audioMuted; }
 
+    // The app is in the background (a pause event reached the input): frames leave the game alone, its
+    // clocks stand still and the sound is silent until a resume event. Listeners hear each change, during
+    // the frame that brings it (the host commits saved progress there).
+    bool InBackground() const { return background; }
+    using BackgroundListener = std::function<void(bool inBackground)>;
+    void AddBackgroundListener(BackgroundListener listener) {
+        backgroundListeners.push_back(std::move(listener));
+    }
+
     void SetTimeScale(float scale);
+
+    // What a banner (or a notch) takes of the screen; the UI lays out around it.
+    void SetScreenInsets(ScreenInsets insets) { screenInsets = insets; }
+    ScreenInsets GetScreenInsets() const { return screenInsets; }
 
     // Services the host provides for this run (deployment settings, app services, ...), found by type.
     template <class T>
@@ -78,6 +94,7 @@ class Engine {
     // through the trace's text filter.
     void Log(const std::string& text);
     void SetQuiet(bool q) { quiet = q; }
+    bool Quiet() const { return quiet; }
     using LogListener = std::function<void(const std::string&)>;
     void AddLogListener(LogListener listener) { logListeners.push_back(std::move(listener)); }
 
@@ -89,15 +106,26 @@ class Engine {
     // Sources of platform events (ad SDK callbacks) delivered at the start of each frame, after input.
     using EventSource = std::function<void()>;
     void AddEventSource(EventSource source) { eventSources.push_back(std::move(source)); }
+    // Reports from other threads, drained after the event sources (which may post to it too). Shared, so
+    // that a callback an SDK still holds can post safely after the engine has gone.
+    const std::shared_ptr<MainThreadQueue>& MainThread() const { return mainThread; }
 
     // Systems that run after LateUpdate each frame (animation, particles, tweens).
     using FrameSystem = std::function<void(double dt)>;
     void AddFrameSystem(FrameSystem system) { frameSystems.push_back(std::move(system)); }
 
+    // Steps that run once the frame is over, after its destroys and its scene load: the settings store
+    // commits the frame's writes here. What a step uses must outlive the engine's last Step.
+    using FrameEndStep = std::function<void()>;
+    void AddFrameEndStep(FrameEndStep step) { frameEndSteps.push_back(std::move(step)); }
+
     // One frame in frame order; `render` runs between the late update and the end-of-frame waits.
     void Step(double unscaledDt, const std::function<void()>& render = {});
 
   private:
+    void SetBackground(bool inBackground);
+    void ApplyVolume();
+
     Time time;
     Random random;
     Input input{DESIGN_SIZE};
@@ -110,13 +138,19 @@ class Engine {
     AudioOutput* audio = nullptr;
     float listenerVolume = 1.0f;
     bool audioMuted = false;
+    bool background = false;
+    std::vector<BackgroundListener> backgroundListeners;
+    ScreenInsets screenInsets;
     bool quiet = false;
     bool drawn = false;
     std::vector<LogListener> logListeners;
     std::vector<EventSource> eventSources;
+    std::shared_ptr<MainThreadQueue> mainThread = std::make_shared<MainThreadQueue>();
     std::vector<FrameSystem> frameSystems;
+    std::vector<FrameEndStep> frameEndSteps;
     std::unordered_map<TypeId, void*> services;
     bool quitRequested = false;
+    ConsoleLog console{*this};  // last: registered once the engine is whole, withdrawn first
 };
 
 }  // namespace kolibri

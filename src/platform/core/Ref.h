@@ -3,6 +3,7 @@
 // expires with its object.
 #pragma once
 
+#include <cassert>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -19,7 +20,10 @@ class Ref {
 
     T* Get() const { return life.expired() ? nullptr : target; }
     T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    T& operator*() const {
+        assert(Get() && "dereferenced an empty or expired reference; test it first");
+        return *Get();
+    }
     explicit operator bool() const { return Get() != nullptr; }
 
     void Set(T* t) {

@@ -1,6 +1,7 @@
 #include "platform/core/Scene.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
 
@@ -94,9 +95,9 @@ Object* Scene::Find(std::string_view path) const {
     return nullptr;
 }
 
-Object* Scene::FindBySpec(std::string_view spec) const {
-    if (spec.empty() || spec[0] != '@') return Find(spec);
-    const std::string type(spec.substr(1));
+Object* Scene::FindTarget(std::string_view target) const {
+    if (target.empty() || target[0] != '@') return Find(target);
+    const std::string type(target.substr(1));
     for (auto& o : objects)
         if (!o->destroyed && o->GetComponent(type)) return o.get();
     return nullptr;

@@ -48,7 +48,7 @@ class Scene {
 
     Object* Find(std::string_view path) const;
     // A path, or "@Type" for the first object that carries a component of that type.
-    Object* FindBySpec(std::string_view spec) const;
+    Object* FindTarget(std::string_view target) const;
     template <class T>
     T* FindComponent() const {
         for (auto& o : objects)

@@ -6,6 +6,7 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineDefaults.h"
 #include "platform/core/Scene.h"
 #include "platform/data/Resources.h"
 
@@ -73,6 +74,9 @@ Object* SceneLoader::BuildObject(JsonReader node, Object* parent, Object* base) 
         {"name", "tag", "active", "position", "rotation", "scale", "template", "components", "children"});
 
     Object* o = nullptr;
+    // Counted as they are made, so that templates that multiply each other stop long before memory does.
+    if (!r.Has("template") && ++built > MAX_SCENE_OBJECTS)
+        r.Fail("more than " + std::to_string(MAX_SCENE_OBJECTS) + " objects in one load, templates included");
     if (const std::optional<JsonReader> t = r.Find("template")) {
         if (!t->IsText()) t->Fail("expected a template path (text)");
         o = BuildTemplate(t->AsText(), parent, file);

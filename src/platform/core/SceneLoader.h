@@ -50,7 +50,8 @@ class SceneLoader {
 
     Engine& engine;
     Scene& scene;
-    int nesting = 0;  // objects being built, one inside the other
+    int nesting = 0;        // objects being built, one inside the other
+    std::size_t built = 0;  // objects this load has made, templates included
     std::vector<Pending> pending;
     std::vector<std::string> templateStack;  // guards against a template that contains itself
 };

@@ -37,9 +37,13 @@ class SceneManager {
     void AddLoadListener(std::function<void()> listener) { loadListeners.push_back(std::move(listener)); }
     int CurrentIndex() const { return IndexOf(current); }
 
-    // Copies a template into the scene; logs a warning and returns nullptr when it is missing.
+    // Copies a template into the scene; logs a warning and returns nullptr when it is missing, the position
+    // is not finite or the scene holds MAX_SCENE_OBJECTS (said once per scene).
     Object* Instantiate(const Prefab& prefab, glm::vec3 position,
                         std::optional<glm::quat> rotation = std::nullopt, Object* parent = nullptr);
+
+    // The objects one copy of the template makes; 0 when it does not exist.
+    std::size_t TemplateSize(const Prefab& prefab) { return templates.ObjectCount(prefab.path); }
 
   private:
     Engine& engine;
@@ -47,6 +51,7 @@ class SceneManager {
     std::vector<std::string> buildList;
     std::optional<std::string> pending;
     std::string current;
+    bool full = false;  // the scene has refused a copy for want of room
     std::vector<std::function<void()>> loadListeners;
 };
 

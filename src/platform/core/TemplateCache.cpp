@@ -33,6 +33,11 @@ Object* TemplateCache::Copy(const std::string& templatePath, Object* parent, glm
     return &root;
 }
 
+std::size_t TemplateCache::ObjectCount(const std::string& templatePath) {
+    const Original* original = Find(templatePath);
+    return original ? original->objects.size() : 0;
+}
+
 const TemplateCache::Original* TemplateCache::Find(const std::string& templatePath) {
     if (const auto it = originals.find(templatePath); it != originals.end()) return &it->second;
     Original original{std::make_unique<Scene>(engine), {}};

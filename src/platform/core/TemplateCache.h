@@ -28,6 +28,8 @@ class TemplateCache {
     // nullptr when the template does not exist. Bad template data throws DataError, every time it is asked.
     Object* Copy(const std::string& templatePath, Object* parent, glm::vec3 position,
                  std::optional<glm::quat> rotation);
+    // The objects one copy of the template makes; 0 when the template does not exist.
+    std::size_t ObjectCount(const std::string& templatePath);
 
   private:
     struct Original {

@@ -1,6 +1,7 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -96,7 +97,10 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     if (newParent == parent) return;
     // Never under itself or its own descendant: the tree would become a cycle.
     for (const Transform* t = newParent; t; t = t->parent)
-        if (t == this) return;
+        if (t == this) {
+            assert(!"an object cannot go under itself or its own descendant");
+            return;
+        }
     const glm::vec3 worldPos = Position();
     const glm::quat worldRot = Rotation();
     const glm::vec3 worldScale = LossyScale();

@@ -1,11 +1,12 @@
 #include "platform/data/JsonReader.h"
 
+#include <simdjson.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "platform/data/JsonParser.h"
 #include "platform/data/ReadFile.h"
 
 namespace kolibri {
@@ -54,6 +55,56 @@ std::string NotUtf8(std::string_view text) {
     return {};
 }
 
+// simdjson's document as nlohmann's value, with nlohmann's number types: an integer that is not negative is
+// unsigned, a negative one signed, and a number with a fraction or an exponent a double. simdjson nests at
+// most 1024 levels, so the recursion stays shallow.
+json ToJson(simdjson::dom::element element) {
+    using Type = simdjson::dom::element_type;
+    switch (element.type()) {
+        case Type::OBJECT: {
+            const simdjson::dom::object object = element.get_object().value_unsafe();
+            json out = json::object();
+            auto& members = out.get_ref<json::object_t&>();
+            for (const simdjson::dom::key_value_pair member : object) {
+                json value = ToJson(member.value);
+                // One descent per member, the key built in its node; of two equal keys the last wins, as
+                // nlohmann's own parser has it.
+                const auto at = members.lower_bound(member.key);
+                if (at != members.end() && at->first == member.key) {
+                    at->second = std::move(value);
+                } else {
+                    members.emplace_hint(at, std::piecewise_construct, std::forward_as_tuple(member.key),
+                                         std::forward_as_tuple(std::move(value)));
+                }
+            }
+            return out;
+        }
+        case Type::ARRAY: {
+            const simdjson::dom::array items = element.get_array().value_unsafe();
+            json out = json::array();
+            auto& values = out.get_ref<json::array_t&>();
+            values.reserve(items.size());
+            for (const simdjson::dom::element item : items) values.push_back(ToJson(item));
+            return out;
+        }
+        case Type::STRING:
+            return json(element.get_string().value_unsafe());
+        case Type::INT64: {
+            const std::int64_t v = element.get_int64().value_unsafe();
+            return v < 0 ? json(v) : json(static_cast<std::uint64_t>(v));
+        }
+        case Type::UINT64:
+            return json(element.get_uint64().value_unsafe());
+        case Type::DOUBLE:
+            return json(element.get_double().value_unsafe());
+        case Type::BOOL:
+            return json(element.get_bool().value_unsafe());
+        case Type::NULL_VALUE:
+            break;
+    }
+    return json(nullptr);
+}
+
 }  // namespace
 
 json ParseJsonFile(const std::filesystem::path& file) {
@@ -71,9 +122,12 @@ json ParseJsonFile(const std::filesystem::path& file) {
 }
 
 json ParseJsonText(std::string_view text, const std::string& file) {
-    // Our own parser reads our files several times faster; whatever it declines goes to nlohmann, which
-    // then gives its own value or its own error message.
-    if (std::optional<json> value = JsonParser::Parse(text)) return std::move(*value);
+    // simdjson reads our files in under half of nlohmann's instructions. What it refuses goes to nlohmann,
+    // which gives the error message with its line and column, or its own value for the few texts it accepts
+    // and simdjson does not: a byte-order mark, integers beyond 64 bits (read as doubles), deeper nesting.
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    if (parser.parse(text.data(), text.size()).get(root) == simdjson::SUCCESS) return ToJson(root);
     try {
         return json::parse(text.begin(), text.end());
     } catch (const json::exception& e) {  // a parse error, or a number beyond a double's range
@@ -184,7 +238,9 @@ void ReadNumbers(const JsonReader& r, float* out) {
     if (!j.is_array() || j.size() != N) fail();
     for (std::size_t i = 0; i < N; ++i) {
         if (!j[i].is_number()) fail();
-        out[i] = j[i].get<float>();
+        const double v = j[i].get<double>();
+        // In range as a single number is; the element's own reader names it when it is not.
+        out[i] = std::abs(v) <= JsonReader::HIGHEST ? static_cast<float>(v) : r[i].AsFloat();
     }
 }
 }  // namespace

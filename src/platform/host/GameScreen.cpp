@@ -7,9 +7,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <iostream>
 
-#include "platform/app/AppPause.h"
 #include "platform/core/Engine.h"
 #include "platform/host/render/Renderer.h"
 #include "platform/host/render/SceneRenderer.h"
@@ -36,10 +37,10 @@ class ImGuiLayer {
         ImGui::GetIO().IniFilename = nullptr;
         ImGui::StyleColorsDark();
         // The game's font goes into the atlas before the renderer uploads it.
-        if (!fonts.Load(*ImGui::GetIO().Fonts))
-            std::cerr << "kolibri: the UI font is missing; using a plain one\n";
+        if (const std::string file = UiFonts::DefaultFile(); !fonts.Load(*ImGui::GetIO().Fonts, file))
+            std::cerr << "kolibri: the UI font " << file << " is missing; using a plain one\n";
         ImGui_ImplSDL2_InitForOpenGL(window.GetNative().window.get(), window.GetNative().context.get());
-        ImGui_ImplOpenGL3_Init("#version 330 core");
+        ImGui_ImplOpenGL3_Init(window.GlslVersion());
     }
     ~ImGuiLayer() {
         ImGui_ImplOpenGL3_Shutdown();
@@ -61,11 +62,14 @@ struct GameScreen::Parts {
           painter(fonts),
           adPainter(fonts) {}
 
-    // Window coordinates to the game's portrait pixels, through the letterboxed viewport.
-    glm::vec2 ToGame(glm::vec2 at) const {
-        return render::FitLetterbox(window.Size(), window.DrawableSize(), gameSize).ToGame(at);
+    // Window coordinates to the game's portrait pixels, through the letterboxed viewport, and back.
+    render::Letterbox Box() const {
+        return render::FitLetterbox(window.Size(), window.DrawableSize(), gameSize);
     }
-    void Translate(const SDL_Event& e, Engine& engine, bool& closed);
+    glm::vec2 ToGame(glm::vec2 at) const { return Box().ToGame(at); }
+    void Translate(const SDL_Event& e, std::vector<InputEvent>& out, bool& closed);
+    void Key(const SDL_KeyboardEvent& key, std::vector<InputEvent>& out);
+    void SetPaused(bool paused, std::vector<InputEvent>& out);
     // The UI is laid out in game pixels; its vertices are then moved into the letterboxed viewport, in the
     // window points ImGui draws in. The ad sandbox's screen goes over the game's UI, as another app's
     // screen would.
@@ -82,55 +86,82 @@ struct GameScreen::Parts {
     UiLayout layout;
     DevOverlay overlay;
     double frameMs = 0.0;
+    bool paused = false;  // a pause went out and no resume yet: minimising and the phone's events overlap
 };
 
-void GameScreen::Parts::Translate(const SDL_Event& e, Engine& engine, bool& closed) {
-    Input& input = engine.GetInput();
-    UiEventSystem* ui = engine.GetScene().FindComponent<UiEventSystem>();
+void GameScreen::Parts::Translate(const SDL_Event& e, std::vector<InputEvent>& out, bool& closed) {
+    using Kind = InputEvent::Kind;
     switch (e.type) {
-        case SDL_FINGERDOWN:
-        case SDL_FINGERUP:
-            input.SetFingers(SDL_GetNumTouchFingers(e.tfinger.touchId));
-            break;
-        case SDL_TEXTINPUT:
-            if (ui) ui->TypeText(e.text.text);
-            break;
         case SDL_QUIT:
             closed = true;
             break;
-        case SDL_WINDOWEVENT:
-            if (AppPause* pause = engine.Service<AppPause>()) {
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) pause->Set(true);
-                if (e.window.event == SDL_WINDOWEVENT_RESTORED) pause->Set(false);
-            }
-            break;
-        case SDL_APP_WILLENTERBACKGROUND:
-        case SDL_APP_DIDENTERFOREGROUND:
-            if (AppPause* pause = engine.Service<AppPause>())
-                pause->Set(e.type == SDL_APP_WILLENTERBACKGROUND);
-            break;
+        // The mouse SDL makes up from a touch is left out: the fingers themselves drive the pointer.
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT)
-                input.Queue({PointerEvent::Kind::Down, ToGame({e.button.x, e.button.y})});
-            break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT)
-                input.Queue({PointerEvent::Kind::Up, ToGame({e.button.x, e.button.y})});
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                out.push_back({e.type == SDL_MOUSEBUTTONDOWN ? Kind::Down : Kind::Up,
+                               ToGame({e.button.x, e.button.y})});
             break;
         case SDL_MOUSEMOTION:
-            input.Queue({PointerEvent::Kind::Move, ToGame({e.motion.x, e.motion.y})});
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                out.push_back({Kind::Move, ToGame({e.motion.x, e.motion.y})});
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // the mouse as a made-up touch
+            const Kind kind = e.type == SDL_FINGERDOWN ? Kind::FingerDown
+                              : e.type == SDL_FINGERUP ? Kind::FingerUp
+                                                       : Kind::FingerMove;
+            // Finger positions are fractions of the window.
+            const glm::vec2 at = glm::vec2(e.tfinger.x, e.tfinger.y) * glm::vec2(window.Size());
+            out.push_back({kind, ToGame(at), static_cast<std::int64_t>(e.tfinger.fingerId)});
+            break;
+        }
+        case SDL_TEXTINPUT:
+            out.push_back({Kind::Text, {}, 0, e.text.text});
             break;
         case SDL_KEYDOWN:
-            if (e.key.repeat) break;
-            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
-                input.Queue({PointerEvent::Kind::Back, {}});
-            if (e.key.keysym.sym == SDLK_F1) overlay.Toggle();
-            if (ui && ui->WantsText() && e.key.keysym.sym == SDLK_BACKSPACE) ui->Backspace();
-            if (ui && ui->WantsText() && e.key.keysym.sym == SDLK_RETURN) ui->Submit();
+            Key(e.key, out);
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) SetPaused(true, out);
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED) SetPaused(false, out);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) out.push_back({Kind::FocusGained});
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) out.push_back({Kind::FocusLost});
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            SetPaused(true, out);
+            break;
+        case SDL_APP_WILLENTERFOREGROUND:
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetPaused(false, out);
             break;
         default:
             break;
     }
+}
+
+void GameScreen::Parts::Key(const SDL_KeyboardEvent& key, std::vector<InputEvent>& out) {
+    using Kind = InputEvent::Kind;
+    const SDL_Keycode sym = key.keysym.sym;
+    const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
+    if (sym == SDLK_BACKSPACE) out.push_back({Kind::Backspace});  // held, it goes on deleting
+    if (key.repeat) return;
+    if (sym == SDLK_F11 || (enter && (key.keysym.mod & KMOD_ALT))) {
+        window.ToggleFullscreen();
+        return;
+    }
+    if (sym == SDLK_ESCAPE || sym == SDLK_AC_BACK) out.push_back({Kind::Back});
+    if (enter) out.push_back({Kind::Submit});
+    if (sym == SDLK_F1) overlay.Toggle();
+}
+
+void GameScreen::Parts::SetPaused(bool now, std::vector<InputEvent>& out) {
+    if (now == paused) return;
+    paused = now;
+    out.push_back({now ? InputEvent::Kind::Pause : InputEvent::Kind::Resume});
 }
 
 void GameScreen::Parts::PaintUi(const Scene& scene, const adsdk::AdSandbox& sandbox) {
@@ -159,12 +190,16 @@ GameScreen::GameScreen(const app::WindowDesc& desc, glm::vec2 gameSize)
 
 GameScreen::~GameScreen() = default;
 
-bool GameScreen::PumpEvents(Engine& engine) {
+bool GameScreen::PumpEvents(Engine& engine, std::vector<InputEvent>& events) {
     bool closed = false;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    // Pumped once and then taken one by one: what a pause leaves in the queue comes first next time (the
+    // polling call would stop at its own end marker, left behind when a batch ends early).
+    SDL_PumpEvents();
+    while ((events.empty() || events.back().kind != InputEvent::Kind::Pause) &&
+           SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         ImGui_ImplSDL2_ProcessEvent(&e);
-        parts->Translate(e, engine, closed);
+        parts->Translate(e, events, closed);
     }
     // The on-screen keyboard (and SDL's text events) only while a text field has the focus.
     const UiEventSystem* ui = engine.GetScene().FindComponent<UiEventSystem>();
@@ -172,6 +207,106 @@ bool GameScreen::PumpEvents(Engine& engine) {
     if (wantsText != static_cast<bool>(SDL_IsTextInputActive()))
         wantsText ? SDL_StartTextInput() : SDL_StopTextInput();
     return !closed;
+}
+
+void GameScreen::Push(const InputEvent& event) {
+    using Kind = InputEvent::Kind;
+    SDL_Window* window = parts->window.GetNative().window.get();
+    const Uint32 id = SDL_GetWindowID(window);
+    const glm::vec2 at = parts->Box().ToWindow(event.position);
+    const glm::vec2 size(parts->window.Size());
+    SDL_Event e{};
+    auto key = [&](SDL_Keycode sym, SDL_Scancode code) {
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = id;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = sym;
+        e.key.keysym.scancode = code;
+    };
+    switch (event.kind) {
+        case Kind::Down:
+        case Kind::Up:
+            e.type = event.kind == Kind::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            e.button = {e.type,
+                        0,
+                        id,
+                        0,
+                        SDL_BUTTON_LEFT,
+                        static_cast<Uint8>(event.kind == Kind::Down ? SDL_PRESSED : SDL_RELEASED),
+                        1,
+                        0,
+                        static_cast<Sint32>(std::lround(at.x)),
+                        static_cast<Sint32>(std::lround(at.y))};
+            break;
+        case Kind::Move:
+            e.type = SDL_MOUSEMOTION;
+            e.motion.windowID = id;
+            e.motion.x = static_cast<Sint32>(std::lround(at.x));
+            e.motion.y = static_cast<Sint32>(std::lround(at.y));
+            break;
+        case Kind::FingerDown:
+        case Kind::FingerMove:
+        case Kind::FingerUp:
+            e.type = event.kind == Kind::FingerDown ? SDL_FINGERDOWN
+                     : event.kind == Kind::FingerUp ? SDL_FINGERUP
+                                                    : SDL_FINGERMOTION;
+            e.tfinger.touchId = 1;
+            e.tfinger.fingerId = event.finger;
+            e.tfinger.x = at.x / size.x;
+            e.tfinger.y = at.y / size.y;
+            e.tfinger.pressure = 1.0f;
+            e.tfinger.windowID = id;
+            break;
+        case Kind::Text: {
+            // SDL carries typed text in short pieces; each piece ends on a whole UTF-8 character.
+            constexpr std::size_t PIECE = SDL_TEXTINPUTEVENT_TEXT_SIZE - 1;
+            std::size_t begin = 0;
+            while (begin < event.text.size()) {
+                std::size_t end = std::min(event.text.size(), begin + PIECE);
+                while (end < event.text.size() && end > begin + 1 &&
+                       (static_cast<unsigned char>(event.text[end]) & 0xc0) == 0x80)
+                    --end;
+                SDL_Event piece{};
+                piece.type = SDL_TEXTINPUT;
+                piece.text.windowID = id;
+                event.text.copy(piece.text.text, end - begin, begin);
+                SDL_PushEvent(&piece);
+                begin = end;
+            }
+            return;
+        }
+        case Kind::Back:
+            key(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+            break;
+        case Kind::Backspace:
+            key(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
+            break;
+        case Kind::Submit:
+            key(SDLK_RETURN, SDL_SCANCODE_RETURN);
+            break;
+        case Kind::Pause:
+            e.type = SDL_APP_WILLENTERBACKGROUND;
+            break;
+        case Kind::Resume:
+            e.type = SDL_APP_DIDENTERFOREGROUND;
+            break;
+        case Kind::FocusGained:
+        case Kind::FocusLost:
+            e.type = SDL_WINDOWEVENT;
+            e.window.windowID = id;
+            e.window.event =
+                event.kind == Kind::FocusGained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+            break;
+    }
+    SDL_PushEvent(&e);
+}
+
+void GameScreen::WaitForEvents(int milliseconds) {
+    SDL_WaitEventTimeout(nullptr, milliseconds);
+}
+
+app::Window& GameScreen::GetWindow() {
+    return parts->window;
 }
 
 void GameScreen::Draw(Engine& engine, const adsdk::AdSandbox& ads) {

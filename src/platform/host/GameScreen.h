@@ -1,13 +1,16 @@
 // The game in a desktop window: the scene drawn by the GL renderer, the UI and the ad sandbox's screen
-// painted over it inside the letterboxed game area, the developer overlay (F1), and the window's events
-// turned into the engine's pointer, back key and text input.
+// painted over it inside the letterboxed game area, the developer overlay (F1), fullscreen (F11 or
+// Alt+Enter), and the window's events turned into the engine's input events: mouse, fingers, back key,
+// typed text, the app going to the background, the focus.
 #pragma once
 
 #include <glm/vec2.hpp>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/host/window/Window.h"
+#include "platform/input/Input.h"
 
 namespace kolibri {
 
@@ -25,8 +28,16 @@ class GameScreen {
     GameScreen(const GameScreen&) = delete;
     GameScreen& operator=(const GameScreen&) = delete;
 
-    // Delivers the window's waiting events to the engine; false once the player closed the window.
-    bool PumpEvents(Engine& engine);
+    // The window's waiting events as input events, in game pixels through the letterbox, for the caller to
+    // queue; false once the player closed the window. A pause ends the batch, so that the frame that commits
+    // saved progress runs before the next poll, which a phone may suspend.
+    bool PumpEvents(Engine& engine, std::vector<InputEvent>& events);
+    // The window event a player would cause for an input event, pushed to the window's queue: scripted input
+    // takes the same path.
+    void Push(const InputEvent& event);
+    // Sleeps until an event arrives or `milliseconds` pass (in the background, nothing is drawn).
+    void WaitForEvents(int milliseconds);
+    app::Window& GetWindow();
     // The frame: scene, UI, what the ad sandbox shows, and the overlay when it is open.
     void Draw(Engine& engine, const adsdk::AdSandbox& ads);
     // The frame just drawn, as a PNG file; false when it cannot be written.

@@ -47,25 +47,45 @@ void RequirePrivateFile(const std::filesystem::path& file, std::string_view what
 }
 
 void MakePrivateFile(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, OWNER_READ_WRITE);
-    if (fd >= 0) {
-        ::close(fd);
+    // O_NOFOLLOW throughout: a link planted in the file's place is refused, and its target never changed.
+    const int created =
+        ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, OWNER_READ_WRITE);
+    if (created >= 0) {
+        ::close(created);
         return;
     }
     if (errno != EEXIST) {
         Fail(file, "cannot create");
     }
-    // The owner's own bits stay as they are: a read-only file stays read-only.
     struct stat info {};
-    if (::stat(file.c_str(), &info) != 0) {
+    if (::lstat(file.c_str(), &info) != 0) {
         Fail(file, "cannot read its mode");
+    }
+    if (S_ISLNK(info.st_mode)) {
+        throw PrivateFileError(file.string() +
+                               ": it is a symbolic link, which is not followed; it was left as it is");
     }
     if (S_ISDIR(info.st_mode)) {
         throw PrivateFileError(file.string() + " is a folder where a file should be; move it aside");
     }
     // Anything else but a plain file is left for the opener to refuse.
-    if (S_ISREG(info.st_mode) && (info.st_mode & OTHERS_BITS) != 0 &&
-        ::chmod(file.c_str(), info.st_mode & S_IRWXU) != 0) {
+    if (!S_ISREG(info.st_mode) || (info.st_mode & OTHERS_BITS) == 0) {
+        return;
+    }
+    // The mode is changed through the opened file, so a link swapped in after the check is not followed.
+    // O_NONBLOCK: should the path have become a pipe meanwhile, the open does not wait for a writer.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        Fail(file, "cannot open it to make it owner-only");
+    }
+    struct stat opened {};
+    // The owner's own bits stay as they are: a read-only file stays read-only.
+    const bool changed =
+        ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::fchmod(fd, opened.st_mode & S_IRWXU) == 0;
+    const int savedErrno = errno;
+    ::close(fd);
+    if (!changed) {
+        errno = savedErrno;
         Fail(file, "cannot make it owner-only");
     }
 }

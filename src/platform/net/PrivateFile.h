@@ -19,8 +19,8 @@ class PrivateFileError : public std::runtime_error {
 void RequirePrivateFile(const std::filesystem::path& file, std::string_view what);
 
 // Creates `file` empty with mode 0600 unless it exists; an existing one loses every group and other
-// permission bit (its owner's bits stay). Throws PrivateFileError when either fails, and for a folder in
-// the file's place.
+// permission bit (its owner's bits stay). A symbolic link is not followed: it throws, and its target is left
+// as it is. Throws PrivateFileError when either fails, and for a folder in the file's place.
 void MakePrivateFile(const std::filesystem::path& file);
 
 }  // namespace kolibri::net

@@ -1,6 +1,7 @@
 #include "platform/render/BoolVisibility.h"
 
 #include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -8,7 +9,8 @@ namespace kolibri {
 
 void BoolVisibility::Start() {
     Animator* animator = GetObject().GetComponent<Animator>();
-    if (!animator) return;
+    if (!animator)
+        return GetEngine().Log("BoolVisibility on '" + GetObject().Path() + "' has no Animator to follow");
     Apply(animator->GetBool(parameter));
     animator->AddListener([this](const std::string& name, const Animator::Value& value) {
         if (const bool* b = std::get_if<bool>(&value); b && name == parameter) Apply(*b);

@@ -53,6 +53,9 @@ void DrawBatcher::Build(std::span<const DrawItem> items, glm::vec3 cameraPos) {
     lastGroup_ = 0;
     blended_.clear();
     batches_.clear();
+    // Room to spare: the count of items moves from frame to frame (effects, reactions), and an exact fit
+    // would be given up at the first frame with one more.
+    if (itemGroup_.capacity() < items.size()) itemGroup_.reserve(items.size() + items.size() / 2);
     itemGroup_.assign(items.size(), NOT_OPAQUE);
     for (std::size_t i = 0; i < items.size(); ++i) {
         const DrawItem& item = items[i];

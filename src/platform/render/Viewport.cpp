@@ -2,6 +2,7 @@
 #include "platform/render/Viewport.h"
 
 #include <cmath>
+#include <glm/common.hpp>
 
 namespace kolibri::render {
 
@@ -14,6 +15,12 @@ Viewport FitAspect(glm::ivec2 drawable, float aspect) {
     }
     const int height = static_cast<int>(std::lround(static_cast<float>(drawable.x) / aspect));
     return {0, (drawable.y - height) / 2, drawable.x, height};
+}
+
+glm::ivec2 FitWindow(glm::ivec2 usable, glm::ivec2 frame, float aspect) {
+    const glm::ivec2 inside = glm::max(usable - frame, glm::ivec2(1));
+    const Viewport v = FitAspect(inside, aspect);
+    return glm::max(glm::ivec2(v.width, v.height), glm::ivec2(1));
 }
 
 Letterbox FitLetterbox(glm::ivec2 windowPoints, glm::ivec2 drawablePixels, glm::vec2 gameSize) {

@@ -18,6 +18,10 @@ struct Viewport {
 // shape on any window and the rest becomes bars.
 Viewport FitAspect(glm::ivec2 drawable, float aspect);
 
+// The largest window of the game's width/height `aspect` that a display's `usable` area holds once the
+// window's `frame` (its borders and title bar, both sides added) is around it; whole points, at least 1.
+glm::ivec2 FitWindow(glm::ivec2 usable, glm::ivec2 frame, float aspect);
+
 // Where the game's pixels (origin top left) lie in a window measured in points (origin top left), which
 // may differ from the drawable's pixels on high-density screens.
 struct Letterbox {

@@ -1,5 +1,7 @@
 #include "platform/store/StoreTracer.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Engine.h"
 
 namespace kolibri {
@@ -15,7 +17,8 @@ void StoreTracer::OnFlush() {
 }
 
 void StoreTracer::OnError(std::string_view message) {
-    engine.Log("Settings store: " + std::string(message));
+    // The store's messages name it and its file already.
+    engine.Log(std::string(message));
 }
 
 }  // namespace kolibri

@@ -1,6 +1,8 @@
-// A UI button: on click it sends each listener's method by name to its target object.
+// A UI button: on click it plays its click sound and sends each listener's method by name to its target
+// object.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -14,8 +16,9 @@ class Button : public Component {
   public:
     std::vector<ClickListener> onClick;
     bool interactable = true;
-    bool dimWhenDisabled = true;  // a switch that locks itself while it moves keeps its look
-    bool gloss = true;            // the light band across the top of the face (off for dark, flat faces)
+    bool dimWhenDisabled = true;       // a switch that locks itself while it moves keeps its look
+    bool gloss = true;                 // the light band across the top of the face (off for dark, flat faces)
+    std::string clickSound = "click";  // empty for a silent button
 
     template <class F>
     void Fields(F& f) {
@@ -23,6 +26,7 @@ class Button : public Component {
         f("interactable", interactable);
         f("dimWhenDisabled", dimWhenDisabled);
         f("gloss", gloss);
+        f("clickSound", clickSound);
     }
 
     void Click();

@@ -12,6 +12,9 @@ namespace {
 glm::vec2 ParentSpan(const Object& o, glm::vec2 screen) {
     const Object* parent = o.Parent();
     if (!parent) {
+        // The root covers what the screen's insets leave, as the layout places it.
+        const ScreenInsets insets = o.GetScene().GetEngine().GetScreenInsets();
+        screen.y -= insets.TopPixels(screen.x) + insets.BottomPixels(screen.x);
         const Canvas* canvas = o.GetComponent<Canvas>();
         const Canvas defaults;
         const float unit = canvas

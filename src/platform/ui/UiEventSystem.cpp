@@ -8,6 +8,13 @@ namespace kolibri {
 
 void UiEventSystem::Update() {
     const Input& in = GetEngine().GetInput();
+    // Keys typed into the field that has the focus as the frame begins, before this frame's press may move
+    // it.
+    for (const InputEvent& edit : in.TextEdits()) {
+        if (edit.kind == InputEvent::Kind::Text) TypeText(edit.text);
+        if (edit.kind == InputEvent::Kind::Backspace) Backspace();
+        if (edit.kind == InputEvent::Kind::Submit) Submit();
+    }
     UiPointer pointer{in.PointerPosition(), in.PointerPressed(), in.PointerHeld(), in.PointerReleased()};
     // The canvas is laid out only for a pointer that has something for it, or when asked.
     if (input.Hears(pointer)) {

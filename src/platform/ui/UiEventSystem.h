@@ -1,6 +1,6 @@
-// Feeds the engine's pointer to the UI of the canvas it sits on, once per frame in Update, so windowed and
-// headless runs (scripted pointer events included) click, drag and focus the same way. The host passes
-// typed text to the focused field through TypeText, Backspace and Submit.
+// Feeds the engine's pointer and the frame's typed text to the UI of the canvas it sits on, once per frame
+// in Update, so windowed and headless runs (scripted and recorded input included) click, drag, focus and
+// type the same way.
 #pragma once
 
 #include <string_view>

@@ -5,12 +5,14 @@
 #include <glm/gtx/matrix_transform_2d.hpp>
 #include <glm/mat2x2.hpp>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenFade.h"
 #include "platform/ui/UiAnimation.h"
 
 namespace kolibri {
@@ -82,12 +84,20 @@ UiLayout UiLayout::Compute(const Scene& scene, glm::vec2 screen) {
     return layout;
 }
 
+UiLayout UiLayout::ComputeAtRest(const Scene& scene, glm::vec2 screen) {
+    UiLayout layout;
+    layout.atRest = true;
+    layout.Rebuild(scene, screen);
+    return layout;
+}
+
 void UiLayout::Begin(const Scene& scene, glm::vec2 screen) {
     nodes.clear();
     watched.clear();
     watchedCanvases.clear();
     revision = scene.Revision();
     builtFor = screen;
+    insetsFor = scene.GetEngine().GetScreenInsets();
 }
 
 void UiLayout::Rebuild(Object& canvasRoot, glm::vec2 screen) {
@@ -104,6 +114,29 @@ void UiLayout::Rebuild(const Scene& scene, glm::vec2 screen) {
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Object* a, const Object* b) { return SortOrder(*a) < SortOrder(*b); });
     for (Object* root : roots) AddCanvas(*root, screen);
+    if (!atRest) HideUnderFade();
+}
+
+void UiLayout::HideUnderFade() {
+    std::size_t fade = 0;
+    while (fade < nodes.size() && !nodes[fade].object->GetComponent<ScreenFade>()) ++fade;
+    if (fade == nodes.size()) return;
+    // Nodes before the fade keep their places; after it only fades and what lies inside them remain.
+    std::vector<int> moved(nodes.size(), -1);
+    std::vector<bool> inFade(nodes.size(), false);
+    inFade[fade] = true;
+    std::size_t kept = fade + 1;
+    for (std::size_t i = fade + 1; i < nodes.size(); ++i) {
+        const int parent = nodes[i].parent;
+        const auto up = static_cast<std::size_t>(parent);
+        inFade[i] = nodes[i].object->GetComponent<ScreenFade>() || (parent >= 0 && inFade[up]);
+        if (!inFade[i]) continue;
+        UiNode node = nodes[i];
+        node.parent = parent < 0 ? -1 : up <= fade ? parent : moved[up];
+        moved[i] = static_cast<int>(kept);
+        nodes[kept++] = node;
+    }
+    nodes.resize(kept);
 }
 
 UiLayout::Watched UiLayout::Watch(const RectTransform* rect, const UiAnimation* animation,
@@ -142,7 +175,9 @@ UiLayout::WatchedCanvas UiLayout::Watch(const Canvas* canvas) {
 }
 
 bool UiLayout::UpToDate(const Scene& scene, glm::vec2 screen) const {
-    if (revision != scene.Revision() || builtFor != screen) return false;
+    if (revision != scene.Revision() || builtFor != screen ||
+        insetsFor != scene.GetEngine().GetScreenInsets())
+        return false;
     for (const WatchedCanvas& c : watchedCanvases)
         if (!(Watch(c.canvas) == c)) return false;
     for (const Watched& w : watched)
@@ -162,21 +197,24 @@ const UiNode* UiLayout::Find(const Object& object) const {
 }
 
 void UiLayout::AddCanvas(Object& root, glm::vec2 screen) {
-    if (root.IsDestroyed() || !root.ActiveInHierarchy()) return;
+    if (root.IsDestroyed() || (!atRest && !root.ActiveInHierarchy())) return;
     const Canvas* canvas = root.GetComponent<Canvas>();
     watchedCanvases.push_back(Watch(canvas));
     const Canvas defaults;
-    const float unit = canvas ? canvas->ScaleFor(screen)
-                              : Canvas::ScaleFor(screen, defaults.referenceResolution, defaults.scaleMode);
-    const UiRect whole{{0.0f, 0.0f}, screen};
+    const ScreenInsets insets = root.GetScene().GetEngine().GetScreenInsets();
+    const UiRect whole{{0.0f, insets.TopPixels(screen.x)},
+                       {screen.x, screen.y - insets.BottomPixels(screen.x)}};
+    const float unit = canvas
+                           ? canvas->ScaleFor(whole.Size())
+                           : Canvas::ScaleFor(whole.Size(), defaults.referenceResolution, defaults.scaleMode);
     Add(root, -1, whole, unit, whole);
 }
 
 void UiLayout::Add(Object& object, int parent, const UiRect& parentRect, float unit, const UiRect& screen) {
-    if (object.IsDestroyed() || !object.ActiveSelf()) return;
+    if (object.IsDestroyed() || (!atRest && !object.ActiveSelf())) return;
     const auto* rt = object.GetComponent<RectTransform>();
     const auto* anim = object.GetComponent<UiAnimation>();
-    const UiPose pose = anim ? anim->Pose() : UiPose{};
+    const UiPose pose = anim && !atRest ? anim->Pose() : UiPose{};
     const auto* group = object.GetComponent<CanvasGroup>();
     const bool grouped = group && group->Enabled();
     // Elements with nothing of their own to place them need no watching: the tree's revision covers them.
@@ -191,6 +229,7 @@ void UiLayout::Add(Object& object, int parent, const UiRect& parentRect, float u
                    : UiRect{parentRect.min + pose.offset * unit, parentRect.max + pose.offset * unit};
     const UiNode* up = parent >= 0 ? &nodes[static_cast<std::size_t>(parent)] : nullptr;
     node.alpha = (up ? up->alpha : 1.0f) * (grouped ? group->alpha : 1.0f) * pose.alpha;
+    if (atRest) node.alpha = 1.0f;
     if (node.alpha <= INVISIBLE) return;
     node.interactable = (!up || up->interactable) && (!grouped || group->interactable);
     node.raycasts = (!up || up->raycasts) && (!grouped || group->blocksRaycasts);

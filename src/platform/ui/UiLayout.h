@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ScreenInsets.h"
 #include "platform/ui/UiPose.h"
 #include "platform/ui/UiRect.h"
 
@@ -52,7 +53,12 @@ class UiLayout {
     static UiLayout Compute(Object& canvasRoot, glm::vec2 screen);
     // Every canvas of the scene: root objects with a Canvas component or named "Canvas", by sort order and
     // then in scene order.
+    // A canvas's root covers the screen less the engine's screen insets. While a ScreenFade shows, nothing
+    // drawn after it is laid out but other fades.
     static UiLayout Compute(const Scene& scene, glm::vec2 screen);
+    // Every element of every canvas, hidden ones too, where it stands without its animation and whatever
+    // its opacity: what layout checks go through.
+    static UiLayout ComputeAtRest(const Scene& scene, glm::vec2 screen);
     // The same passes into this layout, reusing its storage. The nodes point at scene objects: check
     // UpToDate before each use, as objects come and go.
     void Rebuild(Object& canvasRoot, glm::vec2 screen);
@@ -92,6 +98,8 @@ class UiLayout {
     static WatchedCanvas Watch(const Canvas* canvas);
     void Begin(const Scene& scene, glm::vec2 screen);
     void AddCanvas(Object& root, glm::vec2 screen);
+    // Drops every node drawn after the first fade that shows, fades and their insides aside.
+    void HideUnderFade();
     void Add(Object& object, int parent, const UiRect& parentRect, float unit, const UiRect& screen);
 
     std::vector<UiNode> nodes;
@@ -100,6 +108,8 @@ class UiLayout {
     std::vector<WatchedCanvas> watchedCanvases;
     std::optional<std::uint64_t> revision;  // none before the first rebuild
     glm::vec2 builtFor{0.0f};
+    bool atRest = false;
+    ScreenInsets insetsFor;
 };
 
 }  // namespace kolibri

@@ -147,8 +147,10 @@ TEST_F(AdColony, AZoneSharedByInterstitialAndRewardServesAndEndsBoth) {
     const adcolony::AdPtr ad = ZoneAd("adcol-i");
     Reports().clear();
     Sdk().events.OnRequestInterstitial.Invoke(ad);
+    Deliver();
     EXPECT_TRUE(Net().HoldsInterstitial() && Net().HoldsReward());
     Sdk().events.OnClosed.Invoke(ad);
+    Deliver();
     EXPECT_EQ(Reports(), (std::vector<std::string>{"ReadyInterstitial", "ReadyReward", "SucceedReward",
                                                    "SucceedInterstitial"}));
     EXPECT_FALSE(Net().HoldsInterstitial() || Net().HoldsReward());
@@ -159,10 +161,12 @@ TEST_F(AdColony, EachKindsRequestLeavesTheOthersAdAloneAndARepeatedCloseEndsNoth
     const adcolony::AdPtr inst = ZoneAd("adcol-i"), reward = ZoneAd("adcol-r");
     Sdk().events.OnRequestInterstitial.Invoke(inst);
     Sdk().events.OnRequestInterstitial.Invoke(reward);
+    Deliver();
     Net().RequestReward();
     EXPECT_TRUE(Net().HoldsInterstitial());
     EXPECT_FALSE(Net().HoldsReward());
     Sdk().events.OnRequestInterstitial.Invoke(reward);
+    Deliver();
     Net().RequestInterstitial();
     EXPECT_FALSE(Net().HoldsInterstitial());
     EXPECT_TRUE(Net().HoldsReward());
@@ -172,16 +176,20 @@ TEST_F(AdColony, EachKindsRequestLeavesTheOthersAdAloneAndARepeatedCloseEndsNoth
     const adcolony::AdPtr next = ZoneAd("adcol-r");
     Sdk().events.OnRequestInterstitial.Invoke(next);
     Sdk().events.OnClosed.Invoke(reward);
+    Deliver();
     EXPECT_EQ(Reports(), (std::vector<std::string>{"SucceedReward", "ReadyReward"}));
     EXPECT_TRUE(Net().HoldsReward());
 }
 
-TEST_F(AdColony, AnAdThatFailsToShowIsReportedAndTheGameGoesOn) {
-    StartNetwork("fill all,showFailRate=1");
-    ASSERT_TRUE(StepUntil([&] { return Net().CheckReady(AdTypes::Reward); }));
-    Manager().ShowRewardAd();
-    const auto reports = ReportsUntil([&] { return Receiver().closes == 1; });
-    EXPECT_NE(std::find(reports.begin(), reports.end(), "FailReward"), reports.end());
+TEST_F(AdColony, AShowTheSdkRefusesReportsTheFailureAtOnce) {
+    StartNetwork("fill all,loadSeconds=0.5,expireRate=1,expireSeconds=1..1");
+    ASSERT_TRUE(StepUntilLogged("AdColony Interstitial ad is expiring, requesting new one..."));
+    ASSERT_TRUE(Net().HoldsReward());  // the expired ad, until the new one comes
+    Reports().clear();
+    Net().ShowReward();
+    EXPECT_EQ(Only("Reward", Reports()), std::vector<std::string>{"FailReward"});
+    EXPECT_TRUE(Logged("AdColony Rewarded ad could not be shown"));
+    EXPECT_TRUE(Logged("Ad Request failed-> adcol, Type-> Reward"));
 }
 
 TEST_F(AdColony, AnExpiringAdIsRequestedAnewWhileTheHeldOneStays) {

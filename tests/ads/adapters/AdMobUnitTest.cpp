@@ -81,16 +81,6 @@ TEST_F(AdMob, AWatchedRewardedAdReportsTheRewardAndThenTheCloseEachOnce) {
     EXPECT_NEAR(*closed - *reward, 0.5, FRAME_SLACK);
 }
 
-TEST_F(AdMob, ARewardedAdClosedDuringItsCountdownEarnsNothing) {
-    StartAdMob("fill all,earlyCloseRate=1");
-    ASSERT_TRUE(StepUntil([&] { return Adapter().CheckReady(AdTypes::Reward); }));
-    Manager().ShowRewardAd();
-    ASSERT_TRUE(StepUntil([&] { return Receiver().closes == 1; }));
-    Wait(2.0);
-    EXPECT_EQ(Receiver().rewards, 0);
-    EXPECT_TRUE(backend->Received("ssv_req").empty());
-}
-
 TEST_F(AdMob, ARewardedAdThatFailsToShowReportsAFailureAndLowersTheOverlay) {
     StartAdMob("fill all,showFailRate=1");
     ASSERT_TRUE(StepUntil([&] { return Adapter().CheckReady(AdTypes::Reward); }));

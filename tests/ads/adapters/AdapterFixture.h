@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ads/AdFixture.h"
@@ -17,6 +18,7 @@ template <class Adapter>
 class Recording : public Adapter {
   public:
     std::vector<std::string> reports;
+    std::vector<std::thread::id> reportThreads;  // the thread each report came on
 
     template <class F>
     void Fields(F&) {}
@@ -58,6 +60,7 @@ class Recording : public Adapter {
     template <class Fn>
     void Note(const char* report, Fn make) {
         reports.emplace_back(report);
+        reportThreads.push_back(std::this_thread::get_id());
         make();
     }
 };
@@ -95,6 +98,9 @@ class AdapterFixture : public AdFixture {
     Recording<Adapter>& Net() { return dynamic_cast<Recording<Adapter>&>(*Manager().GetAdUnit(0)); }
     std::vector<std::string>& Reports() { return Net().reports; }
     std::string Id(const char* kind) const { return key + "-" + kind; }
+
+    // Runs the SDK events fired so far, which wait on the main-thread queue like any SDK's.
+    void Deliver() { engine->MainThread()->Drain(); }
 
     bool Logged(const std::string& line, std::size_t mark = 0) const {
         const auto log = LogTexts(mark);

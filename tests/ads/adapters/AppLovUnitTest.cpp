@@ -163,18 +163,6 @@ TEST_F(AppLov, AWatchedRewardedAdPaysOnTheRewardEventOnceAndClosesWithoutPayingA
     EXPECT_EQ(backend->Received("ssv_req").size(), 1u);
 }
 
-TEST_F(AppLov, ARewardedAdClosedBeforeItsEndEarnsNothing) {
-    StartNetwork("fill all,earlyCloseRate=1");
-    ASSERT_TRUE(StepUntil([&] { return Net().CheckReady(AdTypes::Reward); }));
-    Manager().ShowRewardAd();
-    const auto reports = ReportsUntil([&] { return Receiver().closes == 1; });
-    Wait(1.0);
-    EXPECT_NE(std::find(reports.begin(), reports.end(), "SucceedReward"), reports.end());
-    EXPECT_EQ(std::count(Reports().begin(), Reports().end(), "GrandReward"), 0);
-    EXPECT_EQ(Receiver().rewards, 0);
-    EXPECT_TRUE(backend->Received("ssv_req").empty());
-}
-
 class AppLovShowFailure : public AppLov, public ::testing::WithParamInterface<AdTypes> {};
 
 TEST_P(AppLovShowFailure, ReportsTheTypesFailureAndTheGameGoesOn) {

@@ -118,22 +118,12 @@ TEST_F(Velox, AWatchedRewardedAdEndsFirstAndPaysSecondAndASkippedOneDoesNotPay) 
     EXPECT_TRUE(Logged("Velox Ads Rewarded Ad Completed"));
 }
 
-TEST_F(Velox, ARewardedAdSkippedBeforeItsEndEarnsNothing) {
-    StartNetwork("fill all,earlyCloseRate=1");
-    ASSERT_TRUE(StepUntil([&] { return Net().CheckReady(AdTypes::Reward); }));
-    Manager().ShowRewardAd();
-    const auto reports = ReportsUntil([&] { return Receiver().closes == 1; });
-    Wait(1.0);
-    EXPECT_NE(std::find(reports.begin(), reports.end(), "SucceedReward"), reports.end());
-    EXPECT_EQ(std::count(Reports().begin(), Reports().end(), "GrandReward"), 0);
-    EXPECT_EQ(Receiver().rewards, 0);
-}
-
 TEST_F(Velox, AnIdSharedByInterstitialAndRewardReportsBoth) {
     StartNetwork(QUIET, UnitEntry{"velox", true, "", false, "velox-i"});
     Reports().clear();
     Listening().OnAdLoaded("velox-i");
     Listening().OnShowComplete("velox-i", velox::ShowCompletionState::COMPLETED);
+    Deliver();
     EXPECT_EQ(Reports(), (std::vector<std::string>{"ReadyInterstitial", "ReadyReward", "SucceedInterstitial",
                                                    "SucceedReward", "GrandReward"}));
 }

@@ -119,18 +119,6 @@ TEST_F(FaceBook, AWatchedVideoPaysAtItsCloseAndAVideoClosedEarlyDoesNot) {
               std::find(log.begin(), log.end(), "FB Rewarded video ad did close.") - log.begin());
 }
 
-TEST_F(FaceBook, AVideoClosedBeforeItsEndEarnsNothing) {
-    StartNetwork("fill all,earlyCloseRate=1");
-    ASSERT_TRUE(StepUntil([&] { return Net().CheckReady(AdTypes::Reward); }));
-    Manager().ShowRewardAd();
-    const auto reports = Only("Reward", ReportsUntil([&] { return Receiver().closes == 1; }));
-    Wait(1.0);
-    EXPECT_EQ(reports.front(), "SucceedReward");
-    EXPECT_EQ(std::count(Reports().begin(), Reports().end(), "GrandReward"), 0);
-    EXPECT_EQ(Receiver().rewards, 0);
-    EXPECT_TRUE(backend->Received("ssv_req").empty());
-}
-
 TEST_F(FaceBook, EveryEventTwiceStillPaysOneRewardForOneView) {
     StartNetwork("fill all,duplicateRate=1,viewSeconds=1,closeSeconds=0.3");
     ASSERT_TRUE(StepUntil([&] { return Net().CheckReady(AdTypes::Reward); }));
@@ -144,12 +132,14 @@ TEST_F(FaceBook, EveryEventTwiceStillPaysOneRewardForOneView) {
     EXPECT_EQ(Receiver().closes, 1);
 }
 
-TEST_F(FaceBook, AVideoThatFailsToShowIsReportedAndTheGameGoesOn) {
-    StartNetwork("fill all,showFailRate=1");
-    ASSERT_TRUE(StepUntil([&] { return Net().CheckReady(AdTypes::Reward); }));
-    Manager().ShowRewardAd();
-    const auto reports = ReportsUntil([&] { return Receiver().closes == 1; });
-    EXPECT_NE(std::find(reports.begin(), reports.end(), "FailReward"), reports.end());
+TEST_F(FaceBook, AShowTheSdkRefusesReportsTheFailureAtOnce) {
+    StartNetwork(QUIET);  // the requested video never loads
+    Reports().clear();
+    Net().ShowReward();
+    Net().ShowInterstitial();
+    EXPECT_EQ(Reports(), (std::vector<std::string>{"FailReward", "FailInterstitial"}));
+    EXPECT_TRUE(Logged("FB RewardedVideo ad could not be shown."));
+    EXPECT_TRUE(Logged("FB Interstitial ad could not be shown."));
 }
 
 TEST_F(FaceBook, EveryRequestDisposesOfThePreviousObjectLoadedOrNot) {

@@ -134,8 +134,12 @@ TEST_F(IronSource, ARewardedRequestWithNoVideoFailsAtOnceAndTheLaterVideoMakesIt
     const auto later = ReportsUntil([&] { return Net().CheckReady(AdTypes::Reward); });
     EXPECT_EQ(Only("Reward", later), std::vector<std::string>{"ReadyReward"});
     EXPECT_TRUE(Logged("IS reward ad available"));
-    EXPECT_FALSE(
-        Net().CheckFail(AdTypes::Reward));  // back in the rotation, or its video would never be shown
+    // Still passed over: only the manager's resets put a failed network back in the rotation. Alone, it is
+    // the restart that finds every network failed and asks again, and the video is there at once.
+    EXPECT_TRUE(Net().CheckFail(AdTypes::Reward));
+    ASSERT_TRUE(StepUntilLogged("Resetting ads -> Reward"));
+    EXPECT_FALSE(Net().CheckFail(AdTypes::Reward));
+    EXPECT_TRUE(Manager().rewardAvailable());
     // With a video available a request is answered at once and loads nothing.
     const std::size_t mark = Mark();
     Reports().clear();

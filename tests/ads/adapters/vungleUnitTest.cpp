@@ -103,6 +103,7 @@ TEST_F(Vungle, TheBannersEndClosesTheBannerAndReportsItsView) {
     EXPECT_TRUE(Sdk().BannerOpen(VU_BANNER));
     Reports().clear();
     Sdk().events.onAdEndEvent.Invoke(VU_BANNER);
+    Deliver();
     EXPECT_EQ(Reports(), std::vector<std::string>{"SucceedBanner"});
     EXPECT_FALSE(Sdk().BannerOpen(VU_BANNER));
     EXPECT_FALSE(sandbox->Banner().has_value());
@@ -125,6 +126,7 @@ TEST_F(Vungle, APlacementSharedByTwoKindsReportsBoth) {
     Reports().clear();
     Sdk().events.adPlayableEvent.Invoke(VU_INTERSTITIAL, true);
     Sdk().events.onAdEndEvent.Invoke(VU_INTERSTITIAL);
+    Deliver();
     EXPECT_EQ(Reports(), (std::vector<std::string>{"ReadyInterstitial", "ReadyReward", "SucceedInterstitial",
                                                    "SucceedReward"}));
 }
@@ -143,6 +145,7 @@ TEST_F(Vungle, AnEmptyIdMatchesNoEvent) {
     Sdk().events.onErrorEvent.Invoke("Placement vu-b: no fill");
     Sdk().events.onAdEndEvent.Invoke("");
     Sdk().events.onAdRewardedEvent.Invoke("");
+    Deliver();
     EXPECT_EQ(Reports(), (std::vector<std::string>{"ReadyBanner", "FailBanner"}));
 }
 
@@ -152,11 +155,13 @@ TEST_F(Vungle, HandlersAreInPlaceOncePerEnablingAndGoneWhileDisabled) {
         Net().SetEnabled(false);
         Reports().clear();
         Sdk().events.onAdEndEvent.Invoke(VU_INTERSTITIAL);
+        Deliver();
         EXPECT_TRUE(Reports().empty());
         Net().SetEnabled(true);
     }
     Reports().clear();
     Sdk().events.onAdEndEvent.Invoke(VU_INTERSTITIAL);
+    Deliver();
     EXPECT_EQ(Reports(), std::vector<std::string>{"SucceedInterstitial"});
     EXPECT_EQ(Sdk().events.onAdEndEvent.Count(), 1u);
 }

@@ -9,7 +9,6 @@
 
 #include "fuzz/DevBackendFuzzTarget.h"
 #include "fuzz/FuzzTargets.h"
-#include "fuzz/JsonParserFuzzTarget.h"
 #include "fuzz/SceneLoaderFuzzTarget.h"
 
 namespace kolibri::fuzz {
@@ -50,8 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
     Targets, FuzzCorpusReplayTest,
     ::testing::Values(Target{"param_parser", &FuzzParamParser}, Target{"decrypt", &FuzzDecrypt},
                       Target{"reply_decoding", &FuzzReplyDecoding}, Target{"scene_loader", &FuzzSceneLoader},
-                      Target{"dev_backend_requests", &FuzzDevBackendRequests},
-                      Target{"json_parser", &FuzzJsonParser}),
+                      Target{"dev_backend_requests", &FuzzDevBackendRequests}),
     [](const ::testing::TestParamInfo<Target>& info) { return std::string(info.param.corpus); });
 
 // Seeds that start from admitted requests: the fuzzer must reach past the secret and the cipher.

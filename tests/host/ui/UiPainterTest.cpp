@@ -326,7 +326,7 @@ struct PickCase {
 TEST(UiFontsPick, TakesTheSmallestBakedSizeThatIsBigEnough) {
     ImGuiContext* context = ImGui::CreateContext();
     UiFonts fonts;
-    ASSERT_TRUE(fonts.Load(*ImGui::GetIO().Fonts, UiFonts::DEFAULT_FILE, {96, 24, 48}));
+    ASSERT_TRUE(fonts.Load(*ImGui::GetIO().Fonts, UiFonts::DefaultFile(), {96, 24, 48}));
     ASSERT_TRUE(ImGui::GetIO().Fonts->Build());
     for (const PickCase c : {PickCase{10, 24}, PickCase{24, 24}, PickCase{30, 48}, PickCase{200, 96}})
         EXPECT_FLOAT_EQ(fonts.Pick(c.pixels)->ConfigData->SizePixels, c.expected) << c.pixels;

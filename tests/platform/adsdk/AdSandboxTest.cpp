@@ -29,6 +29,10 @@ TEST(AdPolicyTest, ReadsPresetsAndOverrides) {
     EXPECT_EQ(custom.loadSeconds.max, 5.0);
     EXPECT_EQ(custom.viewSeconds.min, 4.0);
     EXPECT_EQ(custom.viewSeconds.max, 4.0);
+    const adsdk::AdPolicy alone = ParseAdPolicy("fillRate=0.25,showFailRate=1");
+    EXPECT_EQ(alone.fillRate, 0.25) << "overrides alone change the default preset";
+    EXPECT_EQ(alone.showFailRate, 1.0);
+    EXPECT_EQ(alone.loadSeconds.max, ParseAdPolicy("fill all").loadSeconds.max);
 }
 
 TEST(AdPolicyTest, ReadsAJsonFileOfFields) {
@@ -46,9 +50,17 @@ TEST(AdPolicyTest, RefusesWhatItCannotReadNamingIt) {
     TempDir dir;
     const auto bad = dir.Write("bad.json", R"({"fillRate": "lots"})");
     const std::pair<std::string, std::string> cases[] = {
-        {"fill some", "neither a preset"},           {"chaos,fillRate=2", "fillRate"},
-        {"chaos,loadSeconds=5..2", "loadSeconds"},   {"chaos,nope=1", "unknown field: nope"},
-        {"chaos,fillRate", "field=value"},           {"chaos,fillRate=x", "not a number"},
+        {"fill some", "neither a preset"},
+        {"chaos,fillRate=2", "fillRate"},
+        {"fillRate=nan", "fillRate"},
+        {"slow,earlyCloseRate=-nan", "earlyCloseRate"},
+        {"slow,loadSeconds=1..inf", "loadSeconds"},
+        {"slow,viewSeconds=nan", "viewSeconds"},
+        {"closeSeconds=1e9", "closeSeconds"},
+        {"chaos,loadSeconds=5..2", "loadSeconds"},
+        {"chaos,nope=1", "unknown field: nope"},
+        {"chaos,fillRate", "field=value"},
+        {"chaos,fillRate=x", "not a number"},
         {bad.string(), "fillRate must be a number"},
     };
     for (const auto& [text, message] : cases) {
@@ -144,6 +156,39 @@ TEST_F(Sandbox, AReleasedAdReportsNoLoad) {
     EXPECT_TRUE(heard.empty());
     EXPECT_EQ(sandbox->LiveAds(), 0u);
     EXPECT_EQ(sandbox->PendingEvents(), 0u);
+}
+
+// A banner on screen takes its band from the game's layout, at the edge it sits at, until it leaves.
+TEST_F(Sandbox, AShownBannerReservesItsBandUntilItIsHiddenOrReleased) {
+    Use("fill all,loadSeconds=0.5");
+    std::optional<adsdk::SandboxAd> ad = sandbox->CreateAd("Net", AdFormat::Banner, "unit");
+    ad->Load(LoadLog("ad"));
+    ad->ShowBanner({320, 50, false, false}, {});
+    Step();
+    EXPECT_EQ(engine->GetScreenInsets(), ScreenInsets{}) << "not before it has loaded";
+    RunUntil(1);
+    Step();
+    EXPECT_EQ(engine->GetScreenInsets(), (ScreenInsets{0.0f, 50.0f}));
+    ad->ShowBanner({320, 90, true, false}, {});
+    Step();
+    EXPECT_EQ(engine->GetScreenInsets(), (ScreenInsets{90.0f, 0.0f}));
+    ad->HideBanner();
+    Step();
+    EXPECT_EQ(engine->GetScreenInsets(), ScreenInsets{});
+    ad->ShowBanner({320, 50, false, false}, {});
+    Step();
+    ASSERT_EQ(engine->GetScreenInsets(), (ScreenInsets{0.0f, 50.0f}));
+    ad.reset();
+    Step();
+    EXPECT_EQ(engine->GetScreenInsets(), ScreenInsets{});
+    ad = sandbox->CreateAd("Net", AdFormat::Banner, "unit");
+    ad->Load(LoadLog("again"));
+    ad->ShowBanner({320, 50, false, false}, {});
+    RunUntil(2);
+    Step();
+    ASSERT_EQ(engine->GetScreenInsets(), (ScreenInsets{0.0f, 50.0f}));
+    sandbox.reset();
+    EXPECT_EQ(engine->GetScreenInsets(), ScreenInsets{}) << "the sandbox gone, nothing covers the game";
 }
 
 TEST_F(Sandbox, AWatchedRewardedAdPaysAtTheEndOfItsCountdownThenCloses) {

@@ -76,7 +76,7 @@ TEST_P(GameClipTest, RendersTheSameSamplesEveryTime) {
 
 INSTANTIATE_TEST_SUITE_P(Clips, GameClipTest,
                          testing::Values("ball hit", "bounce", "score", "lose", "match point", "crowd cheer",
-                                         "fireball", "click", "music 1", "music 2", "music 3"),
+                                         "crowd sad", "fireball", "click", "music 1", "music 2", "music 3"),
                          [](const auto& info) {
                              std::string name = info.param;
                              std::replace(name.begin(), name.end(), ' ', '_');

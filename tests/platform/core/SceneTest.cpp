@@ -233,13 +233,13 @@ TEST_F(SceneLifecycle, ObjectsAreFoundByPathAndByComponentTypeButNotOnceDestroye
     EXPECT_EQ(net.Path(), "Court/Net");
     EXPECT_EQ(TheScene().Find("Court/Nothing"), nullptr);
     EXPECT_EQ(TheScene().Find("Net"), nullptr) << "a path starts at a root object";
-    EXPECT_EQ(TheScene().FindBySpec("@Tuning"), &net);
+    EXPECT_EQ(TheScene().FindTarget("@Tuning"), &net);
     EXPECT_EQ(TheScene().FindComponent<Tuning>(), net.GetComponent<Tuning>());
     EXPECT_EQ(Find("Court").GetComponentInChildren<Tuning>(), net.GetComponent<Tuning>());
 
     TheScene().Destroy(net);
     EXPECT_EQ(TheScene().Find("Court/Net"), nullptr);
-    EXPECT_EQ(TheScene().FindBySpec("@Tuning"), nullptr);
+    EXPECT_EQ(TheScene().FindTarget("@Tuning"), nullptr);
 }
 
 }  // namespace kolibri::test

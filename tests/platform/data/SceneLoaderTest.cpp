@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 #include <utility>
 
+#include "platform/core/EngineDefaults.h"
 #include "platform/data/DataError.h"
 #include "support/CaseName.h"
 #include "support/EngineFixture.h"
@@ -176,6 +179,15 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     R"({"objects": [{"name": "Net", "position": [0, "up", 0]}]})",
                     {"'Net'", "position"}},
+        BadDataCase{"PositionBeyondFloatRange",
+                    {},
+                    R"({"objects": [{"name": "Net", "position": [1e39, 0, 0]}]})",
+                    {"scenes/Court.json", "'Net'", "position[0]", "outside"}},
+        BadDataCase{
+            "VectorFieldBeyondFloatRange",
+            {},
+            R"({"objects": [{"name": "Net", "components": [{"type": "Tuning", "offset": [0, -1e39, 0]}]}]})",
+            {"'Net'", "Tuning.offset[1]", "outside"}},
         BadDataCase{
             "ErrorInsideATemplate",
             {{"Props/Stand", R"({"name": "Stand", "components": [{"type": "Tuning", "on": "yes"}]})"}},
@@ -392,6 +404,58 @@ TEST_F(SceneFiles, EveryCopyOfATemplateIsWhatItsFileSaysWithItsReferencesInsideI
     EXPECT_EQ(boxes[1]->GetComponent<Tuning>()->steps, (std::vector<int>{2, 4}));
     EXPECT_EQ(third->GetComponent<Tuning>()->steps, (std::vector<int>{2, 4})) << "copies share nothing";
     for (const auto& line : Warnings()) EXPECT_EQ(line.find("nothing at"), std::string::npos) << line;
+}
+
+// Twenty small files, each with four children made from the next, would make 4^19 objects.
+TEST_F(SceneFiles, TemplatesThatMultiplyEachOtherStopAtTheObjectLimitNamingTheFile) {
+    constexpr int FILES = 20;
+    for (int i = 0; i < FILES; ++i) {
+        const std::string next = R"({"template": "Chain/T)" + std::to_string(i + 1) + R"("})";
+        WriteTemplate("Chain/T" + std::to_string(i),
+                      R"({"name": "T)" + std::to_string(i) + R"(", "children": [)" +
+                          (i + 1 < FILES ? next + "," + next + "," + next + "," + next : "") + "]}");
+    }
+    WriteScene("Court", R"({"objects": [{"template": "Chain/T0"}]})");
+    try {
+        engine->Scenes().LoadNow("Court");
+        FAIL() << "expected a DataError";
+    } catch (const DataError& e) {
+        EXPECT_NE(e.File().find("resources/Chain/T"), std::string::npos) << e.what();
+        EXPECT_NE(e.Reason().find("more than " + std::to_string(MAX_SCENE_OBJECTS) + " objects"),
+                  std::string::npos)
+            << e.what();
+    }
+}
+
+TEST_F(SceneFiles, ACopyThatWouldOverfillTheSceneIsRefusedWithOneLine) {
+    constexpr std::size_t PARTS = MAX_SCENE_OBJECTS / 2 - 10;
+    std::string parts;
+    for (std::size_t i = 0; i < PARTS; ++i) parts += std::string(i ? "," : "") + R"({"name": "p"})";
+    WriteTemplate("Props/Block", R"({"name": "Block", "children": [)" + parts + "]}");
+    WriteTemplate("Props/Pebble", R"({"name": "Pebble"})");
+    EXPECT_NE(engine->Scenes().Instantiate(Prefab{"Props/Block"}, {}), nullptr);
+    EXPECT_NE(engine->Scenes().Instantiate(Prefab{"Props/Block"}, {}), nullptr);
+    const std::size_t before = TheScene().Objects().size();
+    EXPECT_LE(before, MAX_SCENE_OBJECTS);
+    EXPECT_EQ(engine->Scenes().Instantiate(Prefab{"Props/Block"}, {}), nullptr);
+    EXPECT_NE(engine->Scenes().Instantiate(Prefab{"Props/Pebble"}, {}), nullptr) << "what still fits is made";
+    for (int i = 0; i < 30; ++i) (void)engine->Scenes().Instantiate(Prefab{"Props/Pebble"}, {});
+    EXPECT_EQ(TheScene().Objects().size(), MAX_SCENE_OBJECTS);
+    const auto log = Warnings();
+    ASSERT_EQ(log.size(), 1u) << "said once";
+    EXPECT_NE(log[0].find("The scene is full"), std::string::npos) << log[0];
+}
+
+TEST_F(SceneFiles, ACopyAtAPointBeyondFloatRangeIsRefusedWithALine) {
+    WriteTemplate("Props/Pebble", R"({"name": "Pebble"})");
+    constexpr float INF = std::numeric_limits<float>::infinity();
+    for (const glm::vec3 at : {glm::vec3(INF, 0, 0), glm::vec3(0, -INF, 0), glm::vec3(0, 0, std::nanf(""))})
+        EXPECT_EQ(engine->Scenes().Instantiate(Prefab{"Props/Pebble"}, at), nullptr);
+    const auto log = Warnings();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_NE(log[0].find("'Props/Pebble' not placed: its position is not finite"), std::string::npos)
+        << log[0];
+    EXPECT_EQ(TheScene().Find("Pebble"), nullptr);
 }
 
 TEST_F(SceneFiles, ATemplateWithBadDataFailsEveryTimeAndLeavesNothingBehind) {

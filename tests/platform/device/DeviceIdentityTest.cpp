@@ -77,6 +77,20 @@ TEST(DeviceIdentity, AnEmptyOrWronglyTypedStoredIdIsReplacedByANewOne) {
     EXPECT_EQ(number.GetString(DEVICE_ID_KEY), replaced);
 }
 
+TEST(DeviceIdentity, AGivenSourceMakesTheIdAndOneSeedAlwaysMakesTheSameOne) {
+    SettingsStore one{SettingsStore::IN_MEMORY};
+    SettingsStore again{SettingsStore::IN_MEMORY};
+    SettingsStore other{SettingsStore::IN_MEMORY};
+    device::SeededDeviceIds seeded(42);
+    device::SeededDeviceIds seededAgain(42);
+    device::SeededDeviceIds seededOther(43);
+    const std::string id = DeviceId(one, &seeded);
+    EXPECT_TRUE(IsHexId(id)) << id;
+    EXPECT_EQ(DeviceId(again, &seededAgain), id);
+    EXPECT_NE(DeviceId(other, &seededOther), id);
+    EXPECT_EQ(DeviceId(one, &seededOther), id) << "a stored id stays whatever the source";
+}
+
 TEST(DeviceIdentity, ThereIsNoAdvertisingIdOnThisPlatform) {
     EXPECT_EQ(device::AdvertisingId(), "");
 }

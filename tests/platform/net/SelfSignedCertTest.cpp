@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/net/OpenSslHandles.h"
 #include "platform/net/SelfSignedCert.h"
 #include "support/TempDir.h"
 

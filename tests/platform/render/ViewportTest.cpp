@@ -2,6 +2,7 @@
 // window points and the game's pixels that pointer input and the UI go through.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <string>
@@ -77,6 +78,41 @@ INSTANTIATE_TEST_SUITE_P(
                           "OddLeftoverBottomOfTheGame", {540, 1201}, {540, 1201}, {540, 1081}, {540, 960}},
                       MapCase{"HighDensityWideCentre", {960, 540}, {1920, 1080}, {480, 270}, {270, 480}}),
     CaseName());
+
+struct WindowFitCase {
+    const char* name;
+    glm::ivec2 usable;
+    glm::ivec2 frame;
+    glm::ivec2 expected;
+};
+
+class WindowFit : public ::testing::TestWithParam<WindowFitCase> {};
+
+TEST_P(WindowFit, IsTheLargestWindowOfTheGamesShapeTheDisplayHolds) {
+    const WindowFitCase& c = GetParam();
+    const glm::ivec2 size = FitWindow(c.usable, c.frame, GAME.x / GAME.y);
+    EXPECT_EQ(size, c.expected) << size.x << " x " << size.y;
+    EXPECT_LE(size.x + c.frame.x, std::max(c.usable.x, 1 + c.frame.x));
+    EXPECT_LE(size.y + c.frame.y, std::max(c.usable.y, 1 + c.frame.y));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Displays, WindowFit,
+    ::testing::Values(
+        // A landscape laptop: the height decides; 720 rows minus a 40-row panel would cut the game off at
+        // its own size.
+        WindowFitCase{"LandscapeWithPanel", {1280, 680}, {0, 0}, {383, 680}},
+        WindowFitCase{"LandscapeWithTitleBar", {1280, 680}, {2, 32}, {365, 648}},
+        WindowFitCase{"FullHdLandscape", {1920, 1040}, {0, 0}, {585, 1040}},
+        // A portrait screen of exactly the game's shape takes it whole, even above the game's own size.
+        WindowFitCase{"PortraitExact", {1080, 1920}, {0, 0}, {1080, 1920}},
+        // Narrower than the game's shape: the width decides.
+        WindowFitCase{"PortraitNarrow", {720, 1600}, {0, 0}, {720, 1280}},
+        WindowFitCase{"Tiny", {9, 16}, {0, 0}, {9, 16}},
+        // A frame as large as the display still leaves a window to see.
+        WindowFitCase{"FrameFillsTheDisplay", {100, 100}, {100, 100}, {1, 1}},
+        WindowFitCase{"NoDisplayArea", {0, 0}, {0, 0}, {1, 1}}),
+    test::CaseName());
 
 TEST(LetterboxMapping, AMinimisedWindowStillMapsToFiniteGamePixels) {
     for (const glm::ivec2 drawable : {glm::ivec2(0, 0), glm::ivec2(540, 0), glm::ivec2(0, 960)}) {

@@ -1,5 +1,6 @@
 // Behaviour of the SQLite settings store: typed reads, persistence, observer reports,
-// opening failures, and that a writer killed at any moment leaves every acknowledged write.
+// opening failures, locks, and that a writer killed at any moment leaves every committed frame of writes and
+// no part of the next.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/types.h>
@@ -8,11 +9,13 @@
 
 #include <array>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <string>
@@ -87,6 +90,7 @@ TEST_F(SettingsStoreFileTest, ReadingAKeyAsAnotherTypeGivesTheDefaultAndKeepsThe
     for (const StoreValue& value : stored) {
         store.SetString("k", "unrelated");
         WriteValue(store, "k", value);
+        store.CommitPending();
         // The same answers from the live store and from a fresh one that reads the file.
         const SettingsStore reopened(StorePath());
         for (const SettingsStore* reader : std::array<const SettingsStore*, 2>{&store, &reopened}) {
@@ -223,22 +227,58 @@ TEST(SettingsStoreTest, ObserverSeesEveryWriteAndFlushUntilDetached) {
     EXPECT_EQ(store.GetInt("Diamonds"), 13);
 }
 
-TEST_F(SettingsStoreFileTest, FlushMovesTheLogIntoTheDatabaseFile) {
+// What another program reading the file sees: the number stored under `key`, or nothing.
+std::optional<std::int64_t> ReadFromOutside(const fs::path& file, std::string_view key) {
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close);
+    sqlite3_stmt* rawStatement = nullptr;
+    sqlite3_prepare_v2(db.get(), "SELECT value FROM settings WHERE key = ?1", -1, &rawStatement, nullptr);
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(rawStatement, sqlite3_finalize);
+    sqlite3_bind_text(statement.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(statement.get()) != SQLITE_ROW) return std::nullopt;
+    return sqlite3_column_int64(statement.get(), 0);
+}
+
+TEST_F(SettingsStoreFileTest, WritesReachTheFileTogetherAtTheCommitAndReadsSeeThemAtOnce) {
     SettingsStore store(StorePath());
     RecordingObserver observer;
     store.SetObserver(&observer);
-    store.SetInt("Diamonds", 40);
-    store.SetString("email", "a@b.c");
-    const fs::path wal = StorePath().string() + "-wal";
-    ASSERT_TRUE(fs::exists(wal));
-    EXPECT_GT(fs::file_size(wal), 0u);
+    store.SetInt("Match", 4);
+    store.SetInt("Tournament Match Number", 1);
+    store.SetInt("Match", 5);
 
-    store.Flush();
+    EXPECT_EQ(store.GetInt("Match"), 5);
+    EXPECT_TRUE(store.HasKey("Tournament Match Number"));
+    EXPECT_TRUE(store.HasPending());
+    EXPECT_EQ(ReadFromOutside(StorePath(), "Match"), std::nullopt);
+    EXPECT_EQ(observer.writes.size(), 3u) << "every write is told when it is made";
 
-    EXPECT_EQ(fs::file_size(wal), 0u);
-    EXPECT_EQ(observer.flushes, 1);
+    EXPECT_TRUE(store.CommitPending());
+    EXPECT_FALSE(store.HasPending());
+    EXPECT_EQ(store.Commits(), 1u);
+    EXPECT_EQ(ReadFromOutside(StorePath(), "Match"), 5);
+    EXPECT_EQ(ReadFromOutside(StorePath(), "Tournament Match Number"), 1);
+    EXPECT_TRUE(store.CommitPending()) << "nothing left";
+    EXPECT_EQ(store.Commits(), 1u) << "no empty transactions";
     EXPECT_TRUE(observer.errors.empty());
-    EXPECT_EQ(store.GetInt("Diamonds"), 40);
+}
+
+TEST_F(SettingsStoreFileTest, FlushCommitsAtOnceAndClosingCommitsWhatIsLeft) {
+    {
+        SettingsStore store(StorePath());
+        RecordingObserver observer;
+        store.SetObserver(&observer);
+        store.SetString("email", "a@b.c");
+        store.SetInt("Diamonds", 40);
+        store.Flush();
+        EXPECT_EQ(ReadFromOutside(StorePath(), "Diamonds"), 40);
+        EXPECT_EQ(observer.flushes, 1);
+        store.SetInt("Diamonds", 41);
+        store.SetObserver(nullptr);
+    }
+    EXPECT_EQ(ReadFromOutside(StorePath(), "Diamonds"), 41);
+    EXPECT_EQ(SettingsStore(StorePath()).GetString("email"), "a@b.c");
 }
 
 TEST_F(SettingsStoreFileTest, TheFileHoldingTheEmailIsCreatedOwnerOnlyAndAnOpenOneNarrowed) {
@@ -257,23 +297,28 @@ TEST_F(SettingsStoreFileTest, TheFileHoldingTheEmailIsCreatedOwnerOnlyAndAnOpenO
     }
 }
 
-TEST_F(SettingsStoreFileTest, OpeningFailureNamesThePathAndTheCause) {
+TEST_F(SettingsStoreFileTest, OpeningFailureNamesThePathAndTheCauseInWords) {
     const fs::path notADirectory = dir.Path() / "plain-file";
     std::ofstream(notADirectory) << "x";
-    const fs::path garbage = dir.Path() / "garbage.db";
-    std::ofstream(garbage) << std::string(4096, '\x5a');
     const fs::path directory = dir.Path() / "a-directory";
     fs::create_directory(directory);
+    const fs::path folderForLog = dir.Path() / "log-is-a-folder.db";
+    fs::create_directory(folderForLog.string() + "-wal");
+    const fs::path readOnlyFolder = dir.Path() / "read-only";
+    fs::create_directory(readOnlyFolder);
+    fs::permissions(readOnlyFolder, fs::perms::owner_read | fs::perms::owner_exec);
 
     struct Case {
         fs::path path;
         std::string cause;
     };
-    const std::vector<Case> cases{
-        {notADirectory / "sub" / "settings.db", "folder"},
-        {garbage, "not a database"},
-        {directory, "is a folder where a file should be"},
+    std::vector<Case> cases{
+        {notADirectory / "sub" / "settings.db", "a file stands where a folder should be"},
+        {directory, "a folder stands where the file should be"},
+        {folderForLog, "a folder stands where the file should be"},
     };
+    // The superuser writes anywhere, so the mode means nothing to it.
+    if (geteuid() != 0) cases.push_back({readOnlyFolder / "settings.db", "permission denied"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.string());
         try {
@@ -283,36 +328,116 @@ TEST_F(SettingsStoreFileTest, OpeningFailureNamesThePathAndTheCause) {
             const std::string message = error.what();
             EXPECT_NE(message.find(c.path.string()), std::string::npos) << message;
             EXPECT_NE(message.find(c.cause), std::string::npos) << message;
+            EXPECT_EQ(message.find("code"), std::string::npos) << message;
         }
     }
+    fs::permissions(readOnlyFolder, fs::perms::owner_all);
 }
 
-TEST_F(SettingsStoreFileTest, ALockedDatabaseIsReportedToTheObserverAndNotThrown) {
-    SettingsStore store(StorePath(), std::chrono::milliseconds{0});
+// Another program holding the write lock on the file from its own thread until it is told to let go (or,
+// should the store under test wait for it, until its patience ends: then that store's commit lands late).
+class LockHolder {
+  public:
+    explicit LockHolder(const fs::path& file) : thread([this, file] { Hold(file); }) {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return state != State::Starting; });
+    }
+    ~LockHolder() {
+        Release();
+        thread.join();
+    }
+    bool Holding() const { return state == State::Holding; }
+    void Release() {
+        {
+            const std::lock_guard lock(mutex);
+            released = true;
+        }
+        changed.notify_all();
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return state == State::Done || state == State::Failed; });
+    }
+
+  private:
+    enum class State { Starting, Holding, Failed, Done };
+    static constexpr std::chrono::seconds PATIENCE{60};
+
+    void Hold(const fs::path& file) {
+        sqlite3* raw = nullptr;
+        sqlite3_open(file.c_str(), &raw);
+        const std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close);
+        const bool holding =
+            sqlite3_exec(db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        std::unique_lock lock(mutex);
+        state = holding ? State::Holding : State::Failed;
+        changed.notify_all();
+        if (!holding) return;
+        changed.wait_for(lock, PATIENCE, [this] { return released; });
+        sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        state = State::Done;
+        changed.notify_all();
+    }
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    State state = State::Starting;
+    bool released = false;
+    std::thread thread;
+};
+
+TEST_F(SettingsStoreFileTest, ALockedFileNeverHoldsAFrameAndItsWritesLandOnceTheLockGoes) {
+    // Opening and closing would wait a long time; a frame's commit must not wait at all.
+    SettingsStore store(StorePath(), std::chrono::hours{1});
     RecordingObserver observer;
     store.SetObserver(&observer);
     store.SetInt("Diamonds", 1);
+    ASSERT_TRUE(store.CommitPending());
 
-    // A second connection holding the write lock, as another process might.
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(StorePath().c_str(), &raw), SQLITE_OK);
-    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> other(raw, sqlite3_close);
-    ASSERT_EQ(sqlite3_exec(other.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    LockHolder other(StorePath());
+    ASSERT_TRUE(other.Holding());
+    constexpr int LOCKED_FRAMES = 5;
+    for (int frame = 0; frame < LOCKED_FRAMES; ++frame) {
+        store.SetInt("Diamonds", 2 + frame);
+        store.SetString("email", "frame" + std::to_string(frame) + "@x.org");
+        // Returning while the other program still holds the lock is the proof that the commit did not wait.
+        EXPECT_FALSE(store.CommitPending()) << "frame " << frame;
+        EXPECT_TRUE(other.Holding());
+        EXPECT_TRUE(store.HasPending());
+        EXPECT_EQ(store.GetInt("Diamonds"), 2 + frame) << "reads see the waiting writes";
+    }
+    store.Flush();
+    EXPECT_EQ(observer.flushes, 0) << "the flush waits with the writes";
+    ASSERT_EQ(observer.errors.size(), 1u) << "one line, not one per frame";
+    EXPECT_NE(observer.errors[0].find(StorePath().string()), std::string::npos) << observer.errors[0];
+    EXPECT_NE(observer.errors[0].find("another program holds a lock on the file"), std::string::npos)
+        << observer.errors[0];
+    EXPECT_NE(observer.errors[0].find("2 writes wait in memory"), std::string::npos) << observer.errors[0];
+    EXPECT_EQ(ReadFromOutside(StorePath(), "Diamonds"), 1);
 
-    EXPECT_NO_THROW(store.SetInt("Diamonds", 2));
-    EXPECT_NO_THROW(store.Flush());
-    EXPECT_EQ(store.GetInt("Diamonds"), 1);
+    other.Release();
+    EXPECT_TRUE(store.CommitPending());
+    EXPECT_FALSE(store.HasPending());
+    EXPECT_EQ(observer.flushes, 1);
+    EXPECT_EQ(observer.errors.size(), 1u);
+    const SettingsStore reopened(StorePath());
+    EXPECT_EQ(reopened.GetInt("Diamonds"), 1 + LOCKED_FRAMES);
+    EXPECT_EQ(reopened.GetString("email"), "frame4@x.org");
+}
+
+TEST_F(SettingsStoreFileTest, WritesThatStillCannotLandWhenTheStoreClosesAreSaidToBeLost) {
+    RecordingObserver observer;
+    std::optional<SettingsStore> store(std::in_place, StorePath(), std::chrono::milliseconds{0});
+    store->SetObserver(&observer);
+    store->SetInt("Diamonds", 1);
+    store->CommitPending();
+    {
+        const LockHolder other(StorePath());
+        store->SetInt("Diamonds", 2);
+        EXPECT_FALSE(store->CommitPending());
+        store.reset();
+    }
     ASSERT_EQ(observer.errors.size(), 2u);
-    EXPECT_NE(observer.errors[0].find("Diamonds"), std::string::npos) << observer.errors[0];
-    EXPECT_NE(observer.errors[0].find("locked"), std::string::npos) << observer.errors[0];
-    EXPECT_NE(observer.errors[1].find("flush"), std::string::npos) << observer.errors[1];
-    EXPECT_EQ(observer.writes.size(), 1u);
-    EXPECT_EQ(observer.flushes, 0);
-
-    ASSERT_EQ(sqlite3_exec(other.get(), "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
-    store.SetInt("Diamonds", 3);
-    EXPECT_EQ(store.GetInt("Diamonds"), 3);
-    EXPECT_EQ(observer.errors.size(), 2u);
+    EXPECT_NE(observer.errors[1].find("1 write could not be saved"), std::string::npos) << observer.errors[1];
+    EXPECT_EQ(SettingsStore(StorePath()).GetInt("Diamonds"), 1);
 }
 
 TEST_F(SettingsStoreFileTest, AMovedStoreKeepsWorkingAndReplacesTheOneItIsAssignedTo) {
@@ -359,12 +484,15 @@ std::pair<std::size_t, StoreValue> NthWrite(int round, std::uint32_t index) {
     }
 }
 
+// Frames of one write to each key, each frame committed and then acknowledged.
 [[noreturn]] void RunWriter(const fs::path& file, int round, int reportFd) {
     SettingsStore store(file);
-    for (std::uint32_t index = 0;; ++index) {
-        const auto [key, value] = NthWrite(round, index);
-        WriteValue(store, KILL_TEST_KEYS[key], value);
-        if (write(reportFd, &index, sizeof index) != sizeof index) {
+    for (std::uint32_t frame = 0;; ++frame) {
+        for (std::uint32_t k = 0; k < KILL_TEST_KEYS.size(); ++k) {
+            const auto [key, value] = NthWrite(round, frame * KILL_TEST_KEYS.size() + k);
+            WriteValue(store, KILL_TEST_KEYS[key], value);
+        }
+        if (!store.CommitPending() || write(reportFd, &frame, sizeof frame) != sizeof frame) {
             _exit(EXIT_FAILURE);
         }
     }
@@ -402,8 +530,8 @@ struct KillOutcome {
     bool killedBySignal = false;
 };
 
-// Starts a writer, kills it after `delay` (counted from its first acknowledged write when
-// `afterFirstWrite`), and returns how many writes it had acknowledged.
+// Starts a writer, kills it after `delay` (counted from its first acknowledged frame when
+// `afterFirstWrite`), and returns how many frames it had acknowledged.
 KillOutcome KillWriter(const fs::path& file, int round, std::chrono::microseconds delay,
                        bool afterFirstWrite) {
     int fds[2];
@@ -438,7 +566,7 @@ KillOutcome KillWriter(const fs::path& file, int round, std::chrono::microsecond
             WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL};
 }
 
-TEST_F(SettingsStoreFileTest, AWriterKilledAtAnyMomentLeavesEveryAcknowledgedWrite) {
+TEST_F(SettingsStoreFileTest, AWriterKilledAtAnyMomentLeavesEveryCommittedFrameAndNoPartOfAnother) {
     constexpr int ROUNDS = 40;
     constexpr int MAX_DELAY_US = 15000;
     constexpr unsigned SEED = 20240611;
@@ -459,20 +587,22 @@ TEST_F(SettingsStoreFileTest, AWriterKilledAtAnyMomentLeavesEveryAcknowledgedWri
         totalAcknowledged += outcome.acknowledged;
 
         ASSERT_EQ(IntegrityCheck(StorePath()), "ok");
-        // Every acknowledged write must be there; only the one write in flight may or may not be.
-        Snapshot committed = before;
-        for (std::uint32_t index = 0; index < outcome.acknowledged; ++index) {
-            auto [key, value] = NthWrite(round, index);
-            committed[key] = std::move(value);
-        }
-        Snapshot withWriteInFlight = committed;
-        auto [key, value] = NthWrite(round, outcome.acknowledged);
-        withWriteInFlight[key] = std::move(value);
+        // Every acknowledged frame must be there; the frame in flight wholly or not at all.
+        const auto framesUpTo = [&](std::uint32_t frames) {
+            Snapshot snapshot = before;
+            for (std::uint32_t index = 0; index < frames * KILL_TEST_KEYS.size(); ++index) {
+                auto [key, value] = NthWrite(round, index);
+                snapshot[key] = std::move(value);
+            }
+            return snapshot;
+        };
+        const Snapshot committed = framesUpTo(outcome.acknowledged);
+        const Snapshot withFrameInFlight = framesUpTo(outcome.acknowledged + 1);
 
         const SettingsStore store(StorePath());
         const Snapshot actual = ReadSnapshot(store);
-        ASSERT_TRUE(actual == committed || actual == withWriteInFlight)
-            << "acknowledged writes: " << outcome.acknowledged;
+        ASSERT_TRUE(actual == committed || actual == withFrameInFlight)
+            << "acknowledged frames: " << outcome.acknowledged;
         before = actual;
     }
     EXPECT_GT(totalAcknowledged, 0u);

@@ -2,6 +2,7 @@
 // which element catches a tap, clicks on release, slider drags and text fields.
 #include <gtest/gtest.h>
 
+#include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiEventSystem.h"
@@ -58,6 +59,9 @@ TEST_P(ReleaseInside, ClicksTheButtonOnlyWhenPressAndReleaseAreBothOnIt) {
     Pointer(Kind::Up, GetParam().up);
     Step();
     EXPECT_EQ(FrontPings(), GetParam().expectedClicks);
+    EXPECT_EQ(Events("audio", {{"clip", "click"}}).size(),
+              static_cast<std::size_t>(GetParam().expectedClicks))
+        << "a click is heard with every press that clicks, and only then";
 }
 
 INSTANTIATE_TEST_SUITE_P(Taps, ReleaseInside,
@@ -67,6 +71,22 @@ INSTANTIATE_TEST_SUITE_P(Taps, ReleaseInside,
                                            ReleaseCase{
                                                "ReleasedOnTheButtonBelow", {350, 200}, {150, 200}, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Clicks, EachButtonSoundsItsOwnClickOrNoneWhenItHasNone) {
+    LoadObjects(Buttons());
+    Get<Button>("Canvas/Back").clickSound = "";
+    Get<Button>("Canvas/Front").clickSound = "tick";
+    Get<Button>("Canvas/Front").Click();
+    Get<Button>("Canvas/Back").Click();
+    EXPECT_EQ(BackPings(), 1);
+    const auto heard = Events("audio");
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0]["obj"], "Canvas/Front");
+    EXPECT_EQ(heard[0]["clip"], "tick");
+    Get<Button>("Canvas/Front").interactable = false;
+    Get<Button>("Canvas/Front").Click();
+    EXPECT_EQ(Events("audio").size(), 1u) << "a locked button is silent";
+}
 
 TEST_F(Clicks, ThePressAndReleaseOfOneFrameStillClick) {
     LoadObjects(Buttons());
@@ -204,6 +224,21 @@ TEST_F(TextField, APressFocusesItTypingFillsItAndSubmitSendsTheText) {
     Events().Submit();
     EXPECT_EQ(Get<Listener>("Target").got, MsgArg(std::string("Koli")));
     EXPECT_FALSE(Events().WantsText());
+}
+
+TEST_F(TextField, KeysQueuedAsInputReachTheFocusedFieldInTheirOrder) {
+    auto queue = [&](const std::vector<InputEvent>& events) {
+        for (const InputEvent& e : events) engine->GetInput().Queue(e);
+        Step();
+    };
+    queue({{Kind::Text, {}, 0, "lost"}});
+    EXPECT_EQ(Field().text, "") << "no focus, no typing";
+    Tap({100, 80});
+    queue({{Kind::Text, {}, 0, "Ab"}, {Kind::Backspace}, {Kind::Text, {}, 0, "c"}, {Kind::Submit}});
+    EXPECT_EQ(Get<Listener>("Target").got, MsgArg(std::string("Ac")));
+    EXPECT_FALSE(Field().Focused());
+    queue({{Kind::Text, {}, 0, "late"}});
+    EXPECT_EQ(Field().text, "Ac") << "after the submit the field no longer listens";
 }
 
 TEST_F(TextField, APressElsewhereEndsTheEdit) {

@@ -4,6 +4,7 @@
 
 #include "platform/data/DataError.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiAnimation.h"
 #include "platform/ui/UiFixture.h"
@@ -179,5 +180,57 @@ INSTANTIATE_TEST_SUITE_P(
                       // A wider screen than the reference: the canvas shrinks to its height, so it is wider.
                       SizeCase{"StretchedAcrossAWiderCanvas", {1080, 1440}, "Canvas/Bar", {680, 80}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace kolibri::test
+
+namespace kolibri::test {
+
+// A banner's band at the bottom (or a notch's at the top) shortens every canvas: bottom-anchored elements
+// rise above it and the canvas scales to what is left, so everything that fitted still fits.
+TEST_F(UiFixture, ScreenInsetsShortenEveryCanvasByTheirBands) {
+    LoadObjects(ANCHORED);
+    engine->SetScreenInsets({0.0f, 50.0f});  // 75 px of a 540 px wide screen
+    const float unit = 885.0f / 960.0f;
+    UiLayout layout = Layout({540, 960});
+    EXPECT_NEAR(NodeOf(layout, "Canvas/Strip").rect.max.y, 885.0f - 10.0f * unit, UI_TOLERANCE);
+    EXPECT_NEAR(NodeOf(layout, "Canvas/Corner").rect.min.y, 20.0f * unit, UI_TOLERANCE);
+
+    engine->SetScreenInsets({20.0f, 0.0f});  // 30 px at the top
+    EXPECT_FALSE(layout.UpToDate(TheScene(), {540, 960})) << "a new band is a new layout";
+    layout.Rebuild(TheScene(), {540, 960});
+    EXPECT_NEAR(NodeOf(layout, "Canvas/Corner").rect.min.y, 30.0f + 20.0f * 930.0f / 960.0f, UI_TOLERANCE);
+    EXPECT_NEAR(NodeOf(layout, "Canvas/Strip").rect.max.y, 960.0f - 10.0f * 930.0f / 960.0f, UI_TOLERANCE);
+}
+
+class ScreenFades : public UiFixture {
+  protected:
+    ScreenFades() {
+        LoadObjects(R"([
+            {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+                {"name": "Button"},
+                {"name": "Fade", "components": [{"type": "ScreenFade"}, {"type": "CanvasGroup", "alpha": 0}]},
+                {"name": "After"}]},
+            {"name": "Ads", "components": [{"type": "Canvas", "sortOrder": 10}], "children": [
+                {"name": "Notice", "children": [{"name": "Text"}]},
+                {"name": "Dim", "active": false, "components": [{"type": "ScreenFade"}],
+                 "children": [{"name": "Spinner"}]}]}])");
+    }
+    bool Shown(const UiLayout& layout, const std::string& path) { return layout.Find(Find(path)) != nullptr; }
+};
+
+TEST_F(ScreenFades, HideWhatIsDrawnAfterThemWhileTheyShowFadesAside) {
+    EXPECT_TRUE(Shown(Layout(), "Ads/Notice/Text")) << "a transparent fade hides nothing";
+
+    Get<CanvasGroup>("Canvas/Fade").alpha = 0.3f;
+    Find("Ads/Dim").SetActive(true);
+    const UiLayout layout = Layout();
+    EXPECT_TRUE(Shown(layout, "Canvas/Button"));
+    EXPECT_FALSE(Shown(layout, "Canvas/After")) << "drawn after the fade in its own canvas";
+    EXPECT_FALSE(Shown(layout, "Ads/Notice"));
+    EXPECT_FALSE(Shown(layout, "Ads/Notice/Text"));
+    ASSERT_TRUE(Shown(layout, "Ads/Dim/Spinner")) << "a fade above, with its insides, still shows";
+    const UiNode& spinner = NodeOf(layout, "Ads/Dim/Spinner");
+    EXPECT_EQ(&layout.Nodes()[static_cast<std::size_t>(spinner.parent)], &NodeOf(layout, "Ads/Dim"));
+}
 
 }  // namespace kolibri::test

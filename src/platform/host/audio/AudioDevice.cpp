@@ -11,6 +11,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "platform/host/audio/AlsaErrors.h"
 #include "platform/host/audio/PcmConvert.h"
 
 namespace kolibri::audio {
@@ -22,6 +23,7 @@ class OpenMixer {
     static std::shared_ptr<OpenMixer> Open(const AudioConfig& config, std::string& error) {
         if (!config.driver.empty())
             SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, config.driver.c_str(), SDL_HINT_OVERRIDE);
+        QuietAlsaErrors();  // a missing device is reported once, below, in our words
         const bool initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
         if (!config.driver.empty()) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
         if (!initialised) {

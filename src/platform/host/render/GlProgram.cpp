@@ -27,8 +27,21 @@ std::string ProgramLog(GLuint program) {
     return log;
 }
 
-GlShader Compile(GLenum stage, std::string_view source) {
+// Our shaders are written once, for "#version 330 core", inside what GLSL ES 3.00 accepts as well; on a GLES
+// context only the version line changes.
+constexpr std::string_view DESKTOP_VERSION_LINE = "#version 330 core";
+constexpr std::string_view ES_VERSION_LINE = "#version 300 es";
+
+std::string ForThisContext(std::string_view source) {
+    std::string text(source);
+    if (!epoxy_is_desktop_gl() && text.starts_with(DESKTOP_VERSION_LINE))
+        text.replace(0, DESKTOP_VERSION_LINE.size(), ES_VERSION_LINE);
+    return text;
+}
+
+GlShader Compile(GLenum stage, std::string_view original) {
     GlShader shader(glCreateShader(stage));
+    const std::string source = ForThisContext(original);
     const GLchar* text = source.data();
     const auto length = static_cast<GLint>(source.size());
     glShaderSource(shader.Id(), 1, &text, &length);

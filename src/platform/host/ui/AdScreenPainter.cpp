@@ -7,12 +7,12 @@
 #include <string>
 
 #include "platform/adsdk/AdSandbox.h"
+#include "platform/core/ScreenInsets.h"
 #include "platform/host/ui/UiFonts.h"
 
 namespace kolibri {
 
 namespace {
-constexpr float POINTS_PER_SCREEN = 360.0f;  // a phone is this many density-independent points wide
 constexpr ImU32 NAVY = IM_COL32(14, 20, 48, 255);
 constexpr ImU32 CARD = IM_COL32(38, 92, 196, 255);
 constexpr ImU32 GOLD = IM_COL32(255, 206, 64, 255);
@@ -41,14 +41,15 @@ void AdScreenPainter::Text(ImDrawList& list, const char* text, glm::vec2 centre,
 }
 
 void AdScreenPainter::Paint(const adsdk::AdSandbox& sandbox, glm::vec2 screen, ImDrawList& list) const {
-    const float unit = screen.x / POINTS_PER_SCREEN;
+    const float unit = screen.x / POINTS_PER_SCREEN_WIDTH;
     if (const auto banner = sandbox.Banner()) {
         const glm::vec2 size = glm::vec2(banner->placement.width, banner->placement.height) * unit;
         const float y = banner->placement.top ? 0.0f : screen.y - size.y;
         const ImVec2 min((screen.x - size.x) * 0.5f, y);
         const ImVec2 max(min.x + size.x, y + size.y);
-        if (banner->placement.whiteBackground)
-            list.AddRectFilled(ImVec2(0, y), ImVec2(screen.x, y + size.y), WHITE);
+        // The band is the banner's, as the game lays out around it: nothing of the game shows beside it.
+        list.AddRectFilled(ImVec2(0, y), ImVec2(screen.x, y + size.y),
+                           banner->placement.whiteBackground ? WHITE : NAVY);
         list.AddRectFilled(min, max, IM_COL32(250, 250, 252, 255), 6.0f * unit);
         list.AddRect(min, max, IM_COL32(200, 204, 220, 255), 6.0f * unit, 0, 1.5f * unit);
         list.AddRectFilled(ImVec2(min.x + 4 * unit, min.y + 4 * unit),

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/InstallTree.h"
+
 struct ImFont;
 struct ImFontAtlas;
 
@@ -12,11 +14,12 @@ namespace kolibri {
 
 class UiFonts {
   public:
-    static constexpr const char* DEFAULT_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    // The copy that ships with the program (share/kolibri/fonts), never the system's.
+    static std::string DefaultFile() { return InstallTree::OfThisProgram().UiFont().string(); }
 
     // Adds the font to the atlas at each size; call before the atlas is built and uploaded. When the file
     // cannot be read, ImGui's built-in font stands in and the result is false.
-    bool Load(ImFontAtlas& atlas, const std::string& file = DEFAULT_FILE,
+    bool Load(ImFontAtlas& atlas, const std::string& file = DefaultFile(),
               std::vector<float> pixelSizes = {24.0f, 48.0f, 96.0f, 160.0f});
 
     // The smallest baked font at least `pixels` tall, else the largest; nullptr before Load.

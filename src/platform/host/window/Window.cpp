@@ -1,9 +1,10 @@
-// Context request: GL 3.3 core on desktop, GLES 3.0 on Android; 24-bit depth, double buffered.
+// Context request: GL 3.3 core on desktop, GLES 3.0 on Android or when asked; 24-bit depth, double buffered.
 // Multisampling is asked for first and dropped if the display cannot provide it.
 #include "platform/host/window/Window.h"
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/host/window/WindowNative.h"
@@ -12,6 +13,7 @@ namespace kolibri::app {
 namespace {
 
 constexpr int DESKTOP_GL_VERSION = 33;  // as epoxy reports it: major * 10 + minor
+constexpr int ES_GL_VERSION = 30;
 constexpr const char* OFFSCREEN_DRIVER = "offscreen";
 
 std::string SdlReason() {
@@ -19,17 +21,24 @@ std::string SdlReason() {
     return reason && *reason ? reason : "unknown reason";
 }
 
-void RequestContext(int msaaSamples) {
 #if defined(__ANDROID__)
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+constexpr bool ALWAYS_GLES = true;
 #else
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+constexpr bool ALWAYS_GLES = false;
 #endif
+
+void RequestContext(int msaaSamples, bool gles) {
+    if (gles) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
+    } else {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    }
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -80,7 +89,8 @@ Window::~Window() = default;
 void Window::Open(const WindowDesc& desc, int msaaSamples) {
     native_->context.reset();
     native_->window.reset();
-    RequestContext(msaaSamples);
+    const bool gles = desc.gles || ALWAYS_GLES;
+    RequestContext(msaaSamples, gles);
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (desc.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (desc.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
@@ -88,16 +98,49 @@ void Window::Open(const WindowDesc& desc, int msaaSamples) {
     native_->window.reset(SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                            desc.width, desc.height, flags));
     if (!native_->window) throw WindowError("cannot open a window: " + SdlReason());
+    if (desc.fitDisplay) FitDisplay(desc);
+    const std::string wanted = gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
     native_->context.reset(SDL_GL_CreateContext(native_->window.get()));
-    if (!native_->context) throw WindowError("cannot create an OpenGL 3.3 core context: " + SdlReason());
+    if (!native_->context) throw WindowError("cannot create an " + wanted + " context: " + SdlReason());
     if (SDL_GL_MakeCurrent(native_->window.get(), native_->context.get()) != 0)
         throw WindowError("cannot use the OpenGL context: " + SdlReason());
-    if (epoxy_is_desktop_gl() && epoxy_gl_version() < DESKTOP_GL_VERSION)
-        throw WindowError("OpenGL 3.3 is needed, the driver offers " +
+    // A driver may hand out another kind of context than the one asked for.
+    const bool gotGles = !epoxy_is_desktop_gl();
+    if (gotGles != gles || epoxy_gl_version() < (gles ? ES_GL_VERSION : DESKTOP_GL_VERSION))
+        throw WindowError(wanted + " is needed, the driver offers " +
                           std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))));
+    gles_ = gles;
     int samples = 0;
     SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
     msaaSamples_ = samples;
+}
+
+void Window::FitDisplay(const WindowDesc& desc) {
+    SDL_Window* window = native_->window.get();
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    // The frame is known once the window exists, and only where a window manager draws one.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    const float aspect = static_cast<float>(desc.width) / static_cast<float>(desc.height);
+    const glm::ivec2 size = render::FitWindow({usable.w, usable.h}, {left + right, top + bottom}, aspect);
+    SDL_SetWindowSize(window, size.x, size.y);
+    SDL_SetWindowPosition(window, usable.x + left + (usable.w - left - right - size.x) / 2,
+                          usable.y + top + (usable.h - top - bottom - size.y) / 2);
+}
+
+void Window::ToggleFullscreen() {
+    SDL_Window* window = native_->window.get();
+    SDL_SetWindowFullscreen(window, Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool Window::Fullscreen() const {
+    return (SDL_GetWindowFlags(native_->window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+const char* Window::GlslVersion() const {
+    return gles_ ? "#version 300 es" : "#version 330 core";
 }
 
 glm::ivec2 Window::Size() const {

@@ -1,0 +1,158 @@
+// Every scene of the build, every element shown or hidden: with a banner up, no button and no label reaches
+// into the banner's band, and none lies under the heads-up ads-left widget or under the test mode's "ADS"
+// button, with the banner up or not.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "ads/CommonController.h"
+#include "platform/core/ScreenInsets.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/UiLayout.h"
+#include "support/EngineFixture.h"
+
+namespace kolibri::test {
+namespace {
+
+constexpr float BANNER_POINTS = 50.0f;  // a standard phone banner's height
+const char* const AD_MANAGER = "Ad manager";
+const char* const ADS_BUTTON = "Ad manager/Ads button/Button";
+
+bool Overlap(const UiRect& a, const UiRect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+bool Within(const Object& o, const Object& ancestor) {
+    for (const Object* p = &o; p; p = p->Parent())
+        if (p == &ancestor) return true;
+    return false;
+}
+
+struct Element {
+    std::string path;
+    UiRect rect;
+};
+
+class BannerSafeLayout : public EngineFixture, public ::testing::WithParamInterface<bool> {
+  protected:
+    BannerSafeLayout() : EngineFixture(GameAssets()) {}
+
+    bool Banner() const { return GetParam(); }
+
+    // The scene with the ad manager's canvas as the game carries it over from the first scene.
+    void Open(const std::string& scene) {
+        Restart(GameAssets());
+        engine->SetScreenInsets({0.0f, Banner() ? BANNER_POINTS : 0.0f});
+        Load(scene);
+        Step(2);
+        if (!TheScene().Find(AD_MANAGER)) {
+            engine->Scenes().Instantiate(Prefab{"Ads/Ad manager"}, glm::vec3(0.0f));
+            Step();
+        }
+        layout = UiLayout::ComputeAtRest(TheScene(), DESIGN_SIZE);
+    }
+
+    // Buttons and labels where they show, cut to any mask above them.
+    std::vector<Element> Elements() const {
+        std::vector<Element> out;
+        for (const UiNode& n : layout.Nodes()) {
+            if (!n.object->GetComponent<Button>() && !n.object->GetComponent<Label>()) continue;
+            UiRect r = n.ScreenBounds();
+            if (n.clip) {
+                r.min = glm::max(r.min, n.clip->min);
+                r.max = glm::min(r.max, n.clip->max);
+                if (r.min.x >= r.max.x || r.min.y >= r.max.y) continue;
+            }
+            out.push_back({n.object->Path(), r});
+        }
+        return out;
+    }
+
+    // The elements drawn before the object that its rectangle overlaps, those of `besides` aside.
+    std::vector<std::string> Under(const Object& cover, const std::vector<const Object*>& besides) const {
+        const UiNode* node = layout.Find(cover);
+        if (!node) return {"(not laid out: " + cover.Path() + ")"};
+        const UiRect area = node->ScreenBounds();
+        std::vector<std::string> out;
+        for (const UiNode& n : layout.Nodes()) {
+            if (&n == node) break;
+            if (!n.object->GetComponent<Button>() && !n.object->GetComponent<Label>()) continue;
+            bool skip = false;
+            for (const Object* b : besides) skip = skip || Within(*n.object, *b);
+            if (!skip && Overlap(area, n.ScreenBounds())) out.push_back(n.object->Path());
+        }
+        return out;
+    }
+
+    static std::string Join(const std::vector<std::string>& paths) {
+        std::ostringstream s;
+        for (const auto& p : paths) s << "\n  " << p;
+        return s.str();
+    }
+
+    std::vector<std::string> Scenes() const {
+        std::vector<std::string> names = engine->Scenes().BuildList();
+        if (std::find(names.begin(), names.end(), "Menu") == names.end()) names.push_back("Menu");
+        return names;
+    }
+
+    UiLayout layout;
+};
+
+TEST_P(BannerSafeLayout, NoButtonOrLabelReachesIntoTheBannersBand) {
+    const float band = DESIGN_SIZE.y - ScreenInsets{0.0f, BANNER_POINTS}.BottomPixels(DESIGN_SIZE.x);
+    for (const std::string& scene : Scenes()) {
+        Open(scene);
+        if (!Banner()) continue;
+        std::vector<std::string> inBand;
+        for (const Element& e : Elements())
+            if (e.rect.max.y > band + 0.5f) inBand.push_back(e.path);
+        EXPECT_TRUE(inBand.empty()) << scene << ":" << Join(inBand);
+    }
+}
+
+TEST_P(BannerSafeLayout, TheHeadsUpWidgetCoversNoButtonOrLabel) {
+    int widgets = 0;
+    for (const std::string& scene : Scenes()) {
+        Open(scene);
+        for (const auto& o : TheScene().Objects()) {
+            if (o->IsDestroyed() || !o->GetComponent<Vantor::CommonController>()) continue;
+            ++widgets;
+            EXPECT_EQ(Under(*o, {}), std::vector<std::string>{}) << scene << ": " << Join(Under(*o, {}));
+        }
+    }
+    EXPECT_GT(widgets, 0);
+}
+
+TEST_P(BannerSafeLayout, TheTestModesAdsButtonCoversNoButtonOrLabel) {
+    for (const std::string& scene : Scenes()) {
+        // The front-end menu opens only by its name on the command line; no scene carries the ads into it.
+        if (scene == "Menu") continue;
+        Open(scene);
+        // Its own panel and the on-screen log open over everything on purpose; the dim of a full-screen ad
+        // is no control.
+        std::vector<const Object*> besides = {&Find("Ad manager/Control"), &Find("Ad manager/Overlay")};
+        if (const Object* log = TheScene().Find("Logger")) besides.push_back(log);
+        const std::vector<std::string> under = Under(Find(ADS_BUTTON), besides);
+        EXPECT_TRUE(under.empty()) << scene << ":" << Join(under);
+    }
+}
+
+// Before its first count (a few seconds in) the widget has nothing to say, so no empty box shows either.
+TEST_F(EngineFixture, TheHeadsUpWidgetShowsNothingBeforeItsFirstCount) {
+    Restart(GameAssets());
+    Load("Dance scene");
+    Step(10);
+    const Object& widget = The<Vantor::CommonController>().GetObject();
+    const UiLayout shown = UiLayout::Compute(TheScene(), DESIGN_SIZE);
+    for (const UiNode& n : shown.Nodes())
+        EXPECT_FALSE(Within(*n.object, widget) && n.object->GetComponent<Image>()) << n.object->Path();
+}
+
+INSTANTIATE_TEST_SUITE_P(Banner, BannerSafeLayout, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "WithBanner" : "WithoutBanner"; });
+
+}  // namespace
+}  // namespace kolibri::test
