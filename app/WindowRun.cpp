@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -67,6 +69,35 @@ struct FrameStats {
     }
 };
 
+// With KOLIBRI_STARTUP_TIMES set, the steps to the first presented frame, each with its own time, printed
+// once that frame is up: where start-up time goes, on the machine it runs on.
+class StartupTimes {
+  public:
+    explicit StartupTimes(std::chrono::steady_clock::time_point started)
+        : enabled(std::getenv("KOLIBRI_STARTUP_TIMES") != nullptr), started(started), last(started) {}
+    void Step(const char* name) {
+        if (!enabled || printed) return;
+        const auto now = std::chrono::steady_clock::now();
+        line += std::string(line.empty() ? "" : ", ") + name + " " +
+                std::to_string(std::lround(std::chrono::duration<double, std::milli>(now - last).count())) +
+                " ms";
+        last = now;
+    }
+    void Print(std::ostream& out) {
+        if (!enabled || printed) return;
+        printed = true;
+        const double total = std::chrono::duration<double, std::milli>(last - started).count();
+        out << "kolibri: start-up: " << line << "; first frame " << std::lround(total) << " ms after main\n";
+    }
+
+  private:
+    bool enabled;
+    bool printed = false;
+    std::chrono::steady_clock::time_point started;
+    std::chrono::steady_clock::time_point last;
+    std::string line;
+};
+
 }  // namespace
 
 int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point started) {
@@ -75,6 +106,7 @@ int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point 
     // size, so that a screenshot holds the game's pixels.
     const bool scripted = options.frames || options.seconds || options.screenshot;
     const bool fixedStep = scripted && !options.record;
+    StartupTimes startup(started);
     std::unique_ptr<GameScreen> screen;
     try {
         app::WindowDesc desc;
@@ -82,6 +114,7 @@ int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point 
         desc.fitDisplay = !scripted;
         desc.gles = options.gles;
         screen = std::make_unique<GameScreen>(desc, DESIGN_SIZE);
+        startup.Step("window, GL context and fonts");
     } catch (const app::WindowError& e) {
         std::cerr << "kolibri: cannot open the game window: " << e.what()
                   << "\n(use --headless to run without a display)\n";
@@ -89,6 +122,7 @@ int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point 
     }
     DesktopApp desktop;
     Session session(options, &desktop);
+    startup.Step("engine, store and backend");
     if (session.Script().Recorded()) {
         std::cerr << "kolibri: " << *options.input << " is a recording: replay it with --headless\n";
         return 1;
@@ -105,6 +139,7 @@ int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point 
     const long frames = options.frames ? *options.frames : fixedStep ? options.FrameLimit().value_or(-1) : -1;
     const double seconds = options.seconds && !fixedStep ? *options.seconds : INFINITY;
     session.Begin();
+    startup.Step("scene");
     auto last = std::chrono::steady_clock::now();
     FrameStats stats;
     bool open = true;
@@ -130,14 +165,20 @@ int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point 
         const bool drawn = !options.screenshot || frames < 0 || frame + SCREENSHOT_DRAWN_FRAMES >= frames;
         session.Frame(fixedStep ? STEP_SECONDS : std::min(elapsed, MAX_FRAME_TIME), [&] {
             if (!drawn) return;
+            startup.Step("first frame's update");
             screen->Draw(engine, session.Ads());
+            startup.Step("first frame's drawing");
             if (lastFrame && options.screenshot && !screen->SaveScreenshot(*options.screenshot)) {
                 std::cerr << "kolibri: cannot write " << *options.screenshot << "\n";
                 shotFailed = true;
             }
             screen->Present();
+            startup.Step("present");
+            startup.Print(std::cerr);
             stats.Presented(started, screen->DrawCalls());
         });
+        // The device opens once the first frame is up; the music the first scene started plays from there.
+        if (stats.presented > 0 || !drawn) audio.Open();
         // Nothing is drawn in the background: the loop only waits for the app to come back.
         if (engine.InBackground()) screen->WaitForEvents(BACKGROUND_WAKE_MS);
         // Undrawn frames would race past a reply the backend has not sent yet; as in headless runs, they

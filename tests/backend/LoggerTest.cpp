@@ -170,12 +170,13 @@ TEST_F(LoggerTest, NoConsoleLinePanelLineOrTraceFieldShowsAnEmailAddress) {
     engine->Log(R"(Account-> "john doe"@x.com)");
     engine->GetTrace().Write("store", {{"key", "email"}, {"value", "a/b@x.com"}});
 
-    EXPECT_EQ(PanelText(), "\n>> Saved-> o***@x.com");
-    EXPECT_THAT(console, ::testing::ElementsAre("Saved-> o***@x.com", R"(Account-> "***"@x.com)"));
+    // Free text: what stands before an address may belong to it, so it goes too.
+    EXPECT_EQ(PanelText(), "\n>> ***@x.com");
+    EXPECT_THAT(console, ::testing::ElementsAre("***@x.com", "***@x.com"));
     const std::string everything = trace.str();
     EXPECT_EQ(everything.find("brien"), std::string::npos) << everything;
     EXPECT_EQ(everything.find("john"), std::string::npos) << everything;
-    EXPECT_NE(everything.find(R"("value":"a***@x.com")"), std::string::npos) << everything;
+    EXPECT_NE(everything.find(R"("value":"***@x.com")"), std::string::npos) << everything;
 }
 
 struct TapCase {

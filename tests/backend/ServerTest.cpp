@@ -176,7 +176,7 @@ TEST_F(ServerRoundTrip, TheKeyValueFormKeepsUserTextWholeWhereTheParameterString
     EXPECT_TRUE(Vantor::DecodeAdMgrSSVResult(replies[0]).value().Succeeded());
     EXPECT_EQ(harness.Backend().Store().ConfirmedCount(), 1);
     // The backend's line shows what it decoded, the whole local part masked.
-    EXPECT_THAT(harness.Lines().back(), HasSubstr(R"("email":"a***@example.com")"));
+    EXPECT_THAT(harness.Lines().back(), HasSubstr(R"("email":"***@example.com")"));
     EXPECT_THAT(harness.Lines().back(), Not(HasSubstr("ann")));
 }
 
@@ -206,20 +206,23 @@ TEST_F(ServerRoundTrip, LogAndTraceLinesMaskTheEmailAndNeverShowTheDeploymentSec
     Client().debug = true;
     const std::string call = IssueCall();
     const std::size_t mark = Mark();
-    EXPECT_TRUE(Vantor::DecodeAdMgrSSVResult(OnlyReply("ssv_add", "call=" + call + "&email=jose@example.com"))
-                    .value()
-                    .Succeeded());
-    EXPECT_THAT(LogTexts(mark), ::testing::Contains(HasSubstr("email=j***@example.com")));
-    EXPECT_THAT(Traced(mark).Of("http").at(0)["params"].get<std::string>(), HasSubstr("j***@example.com"));
+    EXPECT_TRUE(
+        Vantor::DecodeAdMgrSSVResult(OnlyReply("ssv_add", "call=" + call + "&email=jo{hn} doe@example.com"))
+            .value()
+            .Succeeded());
+    EXPECT_THAT(LogTexts(mark), ::testing::Contains(HasSubstr("email=***@example.com")));
+    EXPECT_THAT(Traced(mark).Of("http").at(0)["params"].get<std::string>(),
+                HasSubstr(R"("email":"***@example.com")"));
     // The trace's address carries no query: the encrypted parameters are for the backend alone.
     EXPECT_EQ(Traced(mark).Of("http").at(0)["url"], harness.Settings().ServerUrl() + "ssv_add.php");
 
     const std::string everything = trace.str();
-    EXPECT_THAT(everything, Not(HasSubstr("jose@")));
+    EXPECT_THAT(everything, Not(HasSubstr("hn}")));
     for (const std::string& confidential : harness.Confidential()) {
         EXPECT_THAT(everything, Not(HasSubstr(confidential)));
         for (const std::string& line : harness.Lines()) EXPECT_THAT(line, Not(HasSubstr(confidential)));
     }
+    for (const std::string& line : harness.Lines()) EXPECT_THAT(line, Not(HasSubstr("hn}")));
 }
 
 TEST_F(ServerRoundTrip, ACallbackMayStartTheNextRequest) {

@@ -42,6 +42,24 @@ inline bool IsValidUtf8(std::string_view text) {
     return true;
 }
 
+inline bool MaskedJsonHidesLocalParts(const std::string& maskedJson) {
+    const nlohmann::json values = nlohmann::json::parse(maskedJson, nullptr, false);
+    if (values.is_discarded()) {
+        return false;
+    }
+    for (const nlohmann::json& value : values) {
+        if (!value.is_string()) {
+            continue;
+        }
+        const std::string& text = value.get_ref<const std::string&>();
+        const std::size_t at = text.find('@');
+        if (at != std::string::npos && at != 0 && text.compare(0, at, "***") != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Parameter string -> JSON: agrees with the key/value form, is 7-bit valid JSON whose values read back as
 // sent; masking and escaping keep their shapes.
 inline bool FuzzParamParser(const std::uint8_t* data, std::size_t size) {
@@ -81,8 +99,14 @@ inline bool FuzzParamParser(const std::uint8_t* data, std::size_t size) {
             }
         }
     }
+    // Masking keeps every '@' and changes nothing when done again; the parameters' JSON stays valid JSON, and
+    // of each value nothing before its first '@' is left but the mask.
     const std::string masked = Vantor::MaskEmails(text);
-    if (std::count(masked.begin(), masked.end(), '@') != std::count(text.begin(), text.end(), '@')) {
+    if (std::count(masked.begin(), masked.end(), '@') != std::count(text.begin(), text.end(), '@') ||
+        Vantor::MaskEmails(masked) != masked) {
+        return false;
+    }
+    if (json && !MaskedJsonHidesLocalParts(Vantor::MaskEmails(*json))) {
         return false;
     }
     const std::string escaped = Vantor::PercentEscape(text);

@@ -47,7 +47,8 @@ TEST_F(GlesContext, IsAnEsContextWithEsShaders) {
 }
 
 TEST_F(GlesContext, RendererDrawsIntoATargetAsOnDesktopGl) {
-    Renderer renderer;  // compiles every program: a desktop-only construct fails here
+    Renderer renderer;
+    renderer.CompileAllPrograms();  // a desktop-only construct in any variant fails here
     renderer.SetBackbuffer(window->DrawableSize());
     const MeshHandle box = renderer.CreateMesh(MakeBox());
     const glm::vec4 orange{1.0f, 0.5f, 0.0f, 1.0f};

@@ -194,6 +194,29 @@ TEST_F(RendererTest, LightBrightensTheLitSideAndAmbientKeepsTheOtherSideVisible)
     renderer().DestroyMesh(ball);
 }
 
+// Lit per vertex, a finely cut ball shades as it does per pixel, and fog still covers it.
+TEST_F(RendererTest, VertexLitSurfacesLookLikePixelLitOnesAndTakeTheFog) {
+    const MeshHandle ball = renderer().CreateMesh(MakeSphere(0.8f, 32, 24));
+    FrameDesc frame = FrontView();
+    frame.lightDir = {-1.0f, -0.5f, -0.3f};
+    frame.lightColor = glm::vec3(0.8f);
+    frame.ambient = glm::vec3(0.25f);
+    Material material{{0.8f, 0.5f, 0.3f, 1.0f}};
+    const Picture perPixel = RenderToTarget(frame, std::vector<DrawItem>{{ball, At({0, 0, 0}), material}});
+    material.vertexLit = true;
+    const std::vector<DrawItem> items = {{ball, At({0, 0, 0}), material}};
+    const Picture perVertex = RenderToTarget(frame, items);
+    for (const glm::ivec2 at :
+         {glm::ivec2(52, 32), glm::ivec2(12, 32), glm::ivec2(32, 32), glm::ivec2(32, 50)})
+        EXPECT_TRUE(Near(perPixel.At(at.x, at.y), perVertex.At(at.x, at.y), 0.05f)) << at.x << "," << at.y;
+    EXPECT_GT(perVertex.At(52, 32).r, perVertex.At(12, 32).r + 0.2f) << "the light still has a side";
+    frame.fogColor = {0.9f, 0.8f, 0.7f, 1.0f};
+    frame.fogStart = 1.0f;
+    frame.fogEnd = 2.0f;
+    EXPECT_TRUE(Near(RenderToTarget(frame, items).At(32, 32), {0.9f, 0.8f, 0.7f}));
+    renderer().DestroyMesh(ball);
+}
+
 TEST_F(RendererTest, FogCoversFarSurfacesInItsColour) {
     const MeshHandle box = renderer().CreateMesh(MakeBox());
     FrameDesc frame = FrontView();

@@ -256,7 +256,7 @@ TEST_F(ApiHandlerTest, LogNoteMasksTheEmailAndNeverHoldsTheSecret) {
     const std::string callId = IssueCall();
     const ApiResponse response =
         Handler().Handle(Request("ssv_add", {{"call", callId}, {"email", "jos\xc3\xa9@mail.example.org"}}));
-    EXPECT_NE(response.note.find("j***@mail.example.org"), std::string::npos) << response.note;
+    EXPECT_NE(response.note.find(R"("email":"***@mail.example.org")"), std::string::npos) << response.note;
     EXPECT_EQ(response.note.find("jos"), std::string::npos) << response.note;
     for (const ApiResponse& r : {response, Handler().Handle(Request("game_info"))}) {
         EXPECT_EQ(r.note.find(secrets.secret), std::string::npos) << r.note;

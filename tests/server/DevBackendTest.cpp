@@ -131,7 +131,7 @@ TEST_F(DevBackendTest, WritesOneMaskedLinePerRequestWithoutSecrets) {
     const std::vector<std::string> lines = LogLines();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].rfind("GET /api/ssv_req.php 200 ssv_req yes", 0), 0u) << lines[0];
-    EXPECT_NE(lines[1].find("j***@x.com"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find(R"("email":"***@x.com")"), std::string::npos) << lines[1];
     EXPECT_EQ(lines[2], "GET /elsewhere 404 -");
     for (const std::string& line : lines) {
         EXPECT_EQ(line.find("jose"), std::string::npos) << line;

@@ -9,12 +9,12 @@
 #include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 #include <thread>
 
 #include "BackendSecrets.h"
 #include "BackendTestClient.h"
+#include "BuildVersion.h"
 #include "SlowClients.h"
 #include "platform/net/AtomicFileWriter.h"
 #include "support/Process.h"
@@ -146,8 +146,7 @@ TEST_F(BackendExecutableTest, PrintsItsVersion) {
     BackendProcess process({"--version"}, out, err);
     ASSERT_TRUE(process.Started());
     EXPECT_EQ(process.Wait(), 0);
-    EXPECT_TRUE(std::regex_match(ReadFile(out),
-                                 std::regex(R"(kolibri-backend [0-9]+\.[0-9]+\.[0-9]+( \([^ ()]+\))?\n)")))
+    EXPECT_TRUE(ReadFile(out).starts_with("kolibri-backend " + std::string(kolibri::build::VERSION)))
         << ReadFile(out);
 }
 

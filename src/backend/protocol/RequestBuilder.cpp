@@ -11,6 +11,12 @@ constexpr std::string_view API_SUFFIX = ".php";
 constexpr std::string_view DATA_QUERY = "?d=";
 constexpr std::string_view DEBUG_PREFIX = "URL-> ";
 
+// Each value masked on its own: joined, a value holding '&' or '=' could pass for more parameters.
+RequestParams MaskedValues(RequestParams params) {
+    for (RequestParam& param : params) param.value = MaskEmails(param.value);
+    return params;
+}
+
 }  // namespace
 
 std::vector<HttpHeader> ProtocolHeaders(const ClientHeaderValues& values) {
@@ -37,7 +43,7 @@ std::optional<BackendRequest> RequestBuilder::Build(std::string_view api, std::s
 }
 
 BackendRequest RequestBuilder::Build(std::string_view api, const RequestParams& params) const {
-    return Assemble(api, params, ParamsToQueryText(params));
+    return Assemble(api, params, ParamsToQueryText(MaskedValues(params)));
 }
 
 BackendRequest RequestBuilder::Assemble(std::string_view api, const RequestParams& params,
@@ -49,7 +55,9 @@ BackendRequest RequestBuilder::Assemble(std::string_view api, const RequestParam
         request.url += PercentEscape(cipher.Encrypt(ParamsToJson(params)));
     }
     request.headers = ProtocolHeaders(headerValues);
-    request.debugLine = std::string(DEBUG_PREFIX) + ApiUrl(baseUrl, api) + "?" + MaskEmails(loggedParams);
+    // Masked as a whole, so that the parameters are read as the URL's query.
+    request.debugLine =
+        MaskEmails(std::string(DEBUG_PREFIX) + ApiUrl(baseUrl, api) + "?" + std::string(loggedParams));
     return request;
 }
 

@@ -15,46 +15,6 @@ using nlohmann::json;
 
 namespace {
 
-// Why a file could not be read, in words.
-std::string ReadProblem(const std::filesystem::path& file) {
-    std::error_code error;
-    if (std::filesystem::is_directory(file, error)) return "is a folder where a file should be";
-    if (!std::filesystem::exists(file, error)) return "does not exist";
-    return "cannot be read";
-}
-
-// Length of the UTF-8 sequence that starts `text` at `at`; 0 when it is no valid sequence.
-std::size_t Utf8SequenceAt(std::string_view text, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
-    const unsigned char lead = byte(0);
-    const std::size_t length = lead < 0x80                   ? 1
-                               : lead >= 0xC2 && lead < 0xE0 ? 2
-                               : lead >= 0xE0 && lead < 0xF0 ? 3
-                               : lead >= 0xF0 && lead < 0xF5 ? 4
-                                                             : 0;
-    if (length == 0 || at + length > text.size()) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return 0;
-    }
-    // Overlong forms, surrogates and code points beyond U+10FFFF.
-    if ((lead == 0xE0 && byte(1) < 0xA0) || (lead == 0xED && byte(1) >= 0xA0) ||
-        (lead == 0xF0 && byte(1) < 0x90) || (lead == 0xF4 && byte(1) >= 0x90)) {
-        return 0;
-    }
-    return length;
-}
-
-// Empty when the text is UTF-8 (NUL bytes aside); otherwise what it is instead, in words.
-std::string NotUtf8(std::string_view text) {
-    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) return "is UTF-16 text, not UTF-8";
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = text[at] == '\0' ? 0 : Utf8SequenceAt(text, at);
-        if (length == 0) return "is not UTF-8 text (at byte " + std::to_string(at) + ")";
-        at += length;
-    }
-    return {};
-}
-
 // simdjson's document as nlohmann's value, with nlohmann's number types: an integer that is not negative is
 // unsigned, a negative one signed, and a number with a fraction or an exponent a double. simdjson nests at
 // most 1024 levels, so the recursion stays shallow.
@@ -103,6 +63,46 @@ json ToJson(simdjson::dom::element element) {
             break;
     }
     return json(nullptr);
+}
+
+// Why a file could not be read, in words.
+std::string ReadProblem(const std::filesystem::path& file) {
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) return "is a folder where a file should be";
+    if (!std::filesystem::exists(file, error)) return "does not exist";
+    return "cannot be read";
+}
+
+// Length of the UTF-8 sequence that starts `text` at `at`; 0 when it is no valid sequence.
+std::size_t Utf8SequenceAt(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
+    const unsigned char lead = byte(0);
+    const std::size_t length = lead < 0x80                   ? 1
+                               : lead >= 0xC2 && lead < 0xE0 ? 2
+                               : lead >= 0xE0 && lead < 0xF0 ? 3
+                               : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                             : 0;
+    if (length == 0 || at + length > text.size()) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return 0;
+    }
+    // Overlong forms, surrogates and code points beyond U+10FFFF.
+    if ((lead == 0xE0 && byte(1) < 0xA0) || (lead == 0xED && byte(1) >= 0xA0) ||
+        (lead == 0xF0 && byte(1) < 0x90) || (lead == 0xF4 && byte(1) >= 0x90)) {
+        return 0;
+    }
+    return length;
+}
+
+// Empty when the text is UTF-8 (NUL bytes aside); otherwise what it is instead, in words.
+std::string NotUtf8(std::string_view text) {
+    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) return "is UTF-16 text, not UTF-8";
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = text[at] == '\0' ? 0 : Utf8SequenceAt(text, at);
+        if (length == 0) return "is not UTF-8 text (at byte " + std::to_string(at) + ")";
+        at += length;
+    }
+    return {};
 }
 
 }  // namespace

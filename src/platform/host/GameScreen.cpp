@@ -315,6 +315,9 @@ void GameScreen::Draw(Engine& engine, const adsdk::AdSandbox& ads) {
     parts->renderer.SetBackbuffer(parts->window.DrawableSize(), parts->window.GameViewport(size.x / size.y));
     parts->sceneRenderer.Render(engine.GetScene(), size.x / size.y);
     ImGui_ImplOpenGL3_NewFrame();
+    // The first frame uploads the font atlas; ImGui's own copies of its pixels are not needed after that.
+    if (ImFontAtlas& atlas = *ImGui::GetIO().Fonts; atlas.TexPixelsAlpha8 || atlas.TexPixelsRGBA32)
+        atlas.ClearTexData();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     parts->PaintUi(engine.GetScene(), ads);

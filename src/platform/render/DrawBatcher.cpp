@@ -1,7 +1,7 @@
-// Opaque items are grouped by a key holding the unlit flag, the texture slot and the mesh slot; groups are
-// laid out in key order and their items keep submission order, so the result is deterministic and the
-// same as a stable sort by key, at linear cost. Blended keys hold the inverted distance so far items come
-// first; they are few and sorted.
+// Opaque items are grouped by a key holding the unlit and vertex-lit flags, the texture slot and the mesh
+// slot; groups are laid out in key order and their items keep submission order, so the result is
+// deterministic and the same as a stable sort by key, at linear cost. Blended keys hold the inverted distance
+// so far items come first; they are few and sorted.
 #include "platform/render/DrawBatcher.h"
 
 #include <algorithm>
@@ -12,13 +12,15 @@ namespace kolibri::render {
 namespace {
 
 constexpr std::uint64_t UNLIT_BIT = 1ull << 62;
+constexpr std::uint64_t VERTEX_LIT_BIT = 1ull << 61;
 constexpr int TEXTURE_SHIFT = 32;
-constexpr std::uint64_t TEXTURE_MASK = (1ull << 30) - 1;
+constexpr std::uint64_t TEXTURE_MASK = (1ull << 29) - 1;
 
 std::uint64_t OpaqueKey(const DrawItem& item) {
     const std::uint64_t unlit = item.material.unlit ? UNLIT_BIT : 0;
+    const std::uint64_t vertexLit = item.material.vertexLit ? VERTEX_LIT_BIT : 0;
     const std::uint64_t texture = (item.material.texture.index & TEXTURE_MASK) << TEXTURE_SHIFT;
-    return unlit | texture | item.mesh.index;
+    return unlit | vertexLit | texture | item.mesh.index;
 }
 
 std::uint64_t BlendedKey(const DrawItem& item, glm::vec3 cameraPos) {
@@ -30,21 +32,24 @@ std::uint64_t BlendedKey(const DrawItem& item, glm::vec3 cameraPos) {
 
 bool SameBatch(const Batch& batch, const DrawItem& item) {
     return batch.mesh == item.mesh && batch.texture == item.material.texture &&
-           batch.unlit == item.material.unlit && batch.blended == item.material.Blended();
+           batch.unlit == item.material.unlit && batch.vertexLit == item.material.vertexLit &&
+           batch.blended == item.material.Blended();
 }
 
 }  // namespace
 
 std::uint32_t DrawBatcher::GroupOf(const DrawItem& item) {
     const auto matches = [&](const Group& g) {
-        return g.mesh == item.mesh && g.texture == item.material.texture && g.unlit == item.material.unlit;
+        return g.mesh == item.mesh && g.texture == item.material.texture && g.unlit == item.material.unlit &&
+               g.vertexLit == item.material.vertexLit;
     };
     // A figure's pieces come in the same order for every figure, so the group after the last one found is
     // nearly always the next item's.
     if (lastGroup_ + 1 < groups_.size() && matches(groups_[lastGroup_ + 1])) return ++lastGroup_;
     for (std::size_t i = 0; i < groups_.size(); ++i)
         if (matches(groups_[i])) return lastGroup_ = static_cast<std::uint32_t>(i);
-    groups_.push_back({OpaqueKey(item), item.mesh, item.material.texture, item.material.unlit, 0, 0});
+    groups_.push_back({OpaqueKey(item), item.mesh, item.material.texture, item.material.unlit,
+                       item.material.vertexLit, 0, 0});
     return lastGroup_ = static_cast<std::uint32_t>(groups_.size() - 1);
 }
 
@@ -84,7 +89,8 @@ void DrawBatcher::BuildOpaque(std::span<const DrawItem> items) {
     for (const std::uint32_t g : groupOrder_) {
         Group& group = groups_[g];
         group.cursor = first;
-        batches_.push_back({group.mesh, group.texture, group.unlit, false, first, group.count});
+        batches_.push_back(
+            {group.mesh, group.texture, group.unlit, group.vertexLit, false, first, group.count});
         first += group.count;
     }
     firstBlended_ = batches_.size();
@@ -106,7 +112,8 @@ void DrawBatcher::BuildBlended(std::span<const DrawItem> items) {
     for (const SortEntry& entry : blended_) {
         const DrawItem& item = items[entry.item];
         if (batches_.size() == firstBlended_ || !SameBatch(batches_.back(), item))
-            batches_.push_back({item.mesh, item.material.texture, item.material.unlit, true, next, 0});
+            batches_.push_back({item.mesh, item.material.texture, item.material.unlit,
+                                item.material.vertexLit, true, next, 0});
         ++batches_.back().instanceCount;
         instances_[next++] = {item.model, item.material.color};
     }

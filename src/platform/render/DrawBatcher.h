@@ -24,6 +24,7 @@ struct Batch {
     MeshHandle mesh;
     TextureHandle texture;
     bool unlit = false;
+    bool vertexLit = false;
     bool blended = false;
     std::uint32_t firstInstance = 0;
     std::uint32_t instanceCount = 0;
@@ -46,6 +47,7 @@ class DrawBatcher {
         MeshHandle mesh;
         TextureHandle texture;
         bool unlit;
+        bool vertexLit;
         std::uint32_t count;
         std::uint32_t cursor;
     };

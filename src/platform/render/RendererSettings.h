@@ -1,5 +1,6 @@
 // The look of the renderer that stays fixed for a run: how soft the light wraps, how strong the rim
-// and highlight are, what blob shadows look like and the colour of letterbox bars.
+// and highlight are, what blob shadows look like, the colour of letterbox bars and when a figure is small
+// enough to be lit more cheaply.
 #pragma once
 
 #include <glm/vec3.hpp>
@@ -18,6 +19,9 @@ struct RendererSettings {
     float shadowSoftness = 0.7f;  // share of the radius over which a blob shadow fades out
     float shadowLift = 0.01f;     // world units above the ground, against flicker with the floor
     glm::vec4 letterboxColor{0.0f, 0.0f, 0.0f, 1.0f};
+    // A figure shorter than this many pixels on screen is lit per vertex: at that size the two look alike,
+    // and the pixels of its many small triangles are what a software rasteriser spends its time on.
+    float fineFigurePixels = 40.0f;
 };
 
 }  // namespace kolibri::render

@@ -89,11 +89,17 @@ TEST_F(RequestBuilderTest, DebugLineShowsParametersWithTheEmailMaskedAndNoSecret
     const BackendRequest fromPairs =
         builder.Build("ssv_add", RequestParams{{"call", "a1"}, {"email", "jose@x.com"}});
     for (const BackendRequest* request : {&fromString, &fromPairs}) {
-        EXPECT_EQ(request->debugLine,
-                  "URL-> https://127.0.0.1:4443/api/ssv_add.php?call=a1&email=j***@x.com");
+        EXPECT_EQ(request->debugLine, "URL-> https://127.0.0.1:4443/api/ssv_add.php?call=a1&email=***@x.com");
         EXPECT_EQ(request->debugLine.find(headers.secret), std::string::npos);
     }
     EXPECT_EQ(SentJson(fromString), R"({"call":"a1", "email":"jose@x.com"})");
+}
+
+TEST_F(RequestBuilderTest, DebugLineOfKeyValuePairsMasksEachValueWhole) {
+    // Joined, "a=b&c=d" would read as two more parameters, the address in the last.
+    const BackendRequest request =
+        builder.Build("ssv_add", RequestParams{{"call", "a1"}, {"email", "a=b&c=d@x.com"}});
+    EXPECT_EQ(request.debugLine, "URL-> https://127.0.0.1:4443/api/ssv_add.php?call=a1&email=***@x.com");
 }
 
 }  // namespace

@@ -32,16 +32,20 @@ std::string ProgramLog(GLuint program) {
 constexpr std::string_view DESKTOP_VERSION_LINE = "#version 330 core";
 constexpr std::string_view ES_VERSION_LINE = "#version 300 es";
 
-std::string ForThisContext(std::string_view source) {
+std::string ForThisContext(std::string_view source, std::string_view defines) {
     std::string text(source);
     if (!epoxy_is_desktop_gl() && text.starts_with(DESKTOP_VERSION_LINE))
         text.replace(0, DESKTOP_VERSION_LINE.size(), ES_VERSION_LINE);
+    if (!defines.empty()) {
+        const std::size_t afterVersion = text.starts_with("#version") ? text.find('\n') + 1 : 0;
+        text.insert(afterVersion, defines);
+    }
     return text;
 }
 
-GlShader Compile(GLenum stage, std::string_view original) {
+GlShader Compile(GLenum stage, std::string_view original, std::string_view defines) {
     GlShader shader(glCreateShader(stage));
-    const std::string source = ForThisContext(original);
+    const std::string source = ForThisContext(original, defines);
     const GLchar* text = source.data();
     const auto length = static_cast<GLint>(source.size());
     glShaderSource(shader.Id(), 1, &text, &length);
@@ -57,10 +61,10 @@ GlShader Compile(GLenum stage, std::string_view original) {
 
 }  // namespace
 
-GlProgram::GlProgram(std::string_view vertexSource, std::string_view fragmentSource)
+GlProgram::GlProgram(std::string_view vertexSource, std::string_view fragmentSource, std::string_view defines)
     : program_(glCreateProgram()) {
-    const GlShader vertex = Compile(GL_VERTEX_SHADER, vertexSource);
-    const GlShader fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource);
+    const GlShader vertex = Compile(GL_VERTEX_SHADER, vertexSource, defines);
+    const GlShader fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, defines);
     glAttachShader(program_.Id(), vertex.Id());
     glAttachShader(program_.Id(), fragment.Id());
     glLinkProgram(program_.Id());

@@ -10,7 +10,8 @@ namespace kolibri::render {
 
 class GlProgram {
   public:
-    GlProgram(std::string_view vertexSource, std::string_view fragmentSource);
+    // `defines` (lines such as "#define UNLIT\n") go into both stages right after their version line.
+    GlProgram(std::string_view vertexSource, std::string_view fragmentSource, std::string_view defines = {});
 
     GlName Id() const { return program_.Id(); }
     void Use() const;

@@ -1,4 +1,5 @@
-// Frame order: clear, opaque batches, blob shadows, blended batches from far to near, billboards.
+// Frame order: clear, opaque batches, blob shadows, blended batches from far to near, billboards. Shader
+// programs are compiled on first use, not at start-up.
 // Every GL state the passes rely on is set here each frame, so UI drawing in between is harmless.
 #include "platform/host/render/Renderer.h"
 
@@ -44,9 +45,6 @@ void SetFogUniforms(const GlProgram& program, const FrameDesc& frame) {
 
 Renderer::Renderer(const RendererSettings& settings)
     : settings_(settings),
-      meshProgram_(MESH_VERTEX_SHADER, MESH_FRAGMENT_SHADER),
-      shadowProgram_(SHADOW_VERTEX_SHADER, SHADOW_FRAGMENT_SHADER),
-      billboardProgram_(BILLBOARD_VERTEX_SHADER, BILLBOARD_FRAGMENT_SHADER),
       quadCorners_(GlBuffer::Generate()),
       shadowVertexArray_(GlVertexArray::Generate()),
       billboardVertexArray_(GlVertexArray::Generate()) {
@@ -210,7 +208,9 @@ void Renderer::Render(const FrameDesc& frame, std::span<const DrawItem> items, R
     instanceBuffer_.Upload(instances.data(), instances.size_bytes());
     stats_.skippedItems = items.size() - instances.size();
 
-    SetFrameState(frame);
+    frame_ = &frame;
+    ++renderSerial_;
+    SetFrameState();
     const std::span<const Batch> batches = batcher_.Batches();
     DrawBatches(batches.first(batcher_.FirstBlendedBatch()), false);
     DrawShadows(frame);
@@ -221,11 +221,12 @@ void Renderer::Render(const FrameDesc& frame, std::span<const DrawItem> items, R
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    frame_ = nullptr;
     stats_.cpuMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-void Renderer::SetFrameState(const FrameDesc& frame) {
+void Renderer::SetFrameState() {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -233,40 +234,76 @@ void Renderer::SetFrameState(const FrameDesc& frame) {
     glFrontFace(GL_CCW);
     glDisable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-
-    const glm::mat4 viewProj = frame.proj * frame.view;
-    meshProgram_.Use();
-    glUniformMatrix4fv(meshProgram_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3fv(meshProgram_.Uniform("uLightDir"), 1, glm::value_ptr(frame.lightDir));
-    glUniform3fv(meshProgram_.Uniform("uLightColor"), 1, glm::value_ptr(frame.lightColor));
-    glUniform3fv(meshProgram_.Uniform("uAmbient"), 1, glm::value_ptr(frame.ambient));
-    glUniform1i(meshProgram_.Uniform("uTexture"), 0);
-    glUniform1f(meshProgram_.Uniform("uWrap"), settings_.lightWrap);
-    glUniform1f(meshProgram_.Uniform("uGroundAmbient"), settings_.groundAmbient);
-    glUniform2f(meshProgram_.Uniform("uRim"), settings_.rimStrength, settings_.rimPower);
-    glUniform2f(meshProgram_.Uniform("uSpecular"), settings_.specularStrength, settings_.specularPower);
-    SetFogUniforms(meshProgram_, frame);
     glActiveTexture(GL_TEXTURE0);
+}
+
+const GlProgram& Renderer::Program(std::optional<GlProgram>& program, std::string_view vertex,
+                                   std::string_view fragment) {
+    if (!program) program.emplace(vertex, fragment);
+    return *program;
+}
+
+namespace {
+// Indexed by shading (lit per pixel, unlit, lit per vertex) times two, plus one when textured.
+constexpr std::array<std::string_view, 6> MESH_DEFINES{"",
+                                                       "#define TEXTURED\n",
+                                                       "#define UNLIT\n",
+                                                       "#define TEXTURED\n#define UNLIT\n",
+                                                       "#define VERTEX_LIT\n",
+                                                       "#define TEXTURED\n#define VERTEX_LIT\n"};
+}  // namespace
+
+void Renderer::CompileAllPrograms() {
+    for (std::size_t variant = 0; variant < MESH_VARIANTS; ++variant)
+        if (!meshPrograms_[variant])
+            meshPrograms_[variant].emplace(MESH_VERTEX_SHADER, MESH_FRAGMENT_SHADER, MESH_DEFINES[variant]);
+    Program(shadowProgram_, SHADOW_VERTEX_SHADER, SHADOW_FRAGMENT_SHADER);
+    Program(billboardProgram_, BILLBOARD_VERTEX_SHADER, BILLBOARD_FRAGMENT_SHADER);
+}
+
+void Renderer::MeshProgram(const Batch& batch, bool textured) {
+    static_assert(MESH_DEFINES.size() == MESH_VARIANTS);
+    const std::size_t shading = batch.unlit ? 1 : batch.vertexLit ? 2 : 0;
+    const std::size_t variant = shading * 2 + (textured ? 1 : 0);
+    std::optional<GlProgram>& program = meshPrograms_[variant];
+    if (!program) program.emplace(MESH_VERTEX_SHADER, MESH_FRAGMENT_SHADER, MESH_DEFINES[variant]);
+    program->Use();
+    if (meshUniformsAt_[variant] != renderSerial_) {
+        SetMeshUniforms(*program, *frame_);
+        meshUniformsAt_[variant] = renderSerial_;
+    }
+}
+
+void Renderer::SetMeshUniforms(const GlProgram& program, const FrameDesc& frame) const {
+    const glm::mat4 viewProj = frame.proj * frame.view;
+    glUniformMatrix4fv(program.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(program.Uniform("uLightDir"), 1, glm::value_ptr(frame.lightDir));
+    glUniform3fv(program.Uniform("uLightColor"), 1, glm::value_ptr(frame.lightColor));
+    glUniform3fv(program.Uniform("uAmbient"), 1, glm::value_ptr(frame.ambient));
+    glUniform1i(program.Uniform("uTexture"), 0);
+    glUniform1f(program.Uniform("uWrap"), settings_.lightWrap);
+    glUniform1f(program.Uniform("uGroundAmbient"), settings_.groundAmbient);
+    glUniform2f(program.Uniform("uRim"), settings_.rimStrength, settings_.rimPower);
+    glUniform2f(program.Uniform("uSpecular"), settings_.specularStrength, settings_.specularPower);
+    SetFogUniforms(program, frame);
 }
 
 void Renderer::DrawBatches(std::span<const Batch> batches, bool blended) {
     if (batches.empty()) return;
-    meshProgram_.Use();
     if (blended) {
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
     }
-    const GLint unlitLocation = meshProgram_.Uniform("uUnlit");
     for (const Batch& batch : batches) {
         const GlMesh* mesh = meshes_.Find(batch.mesh);
         if (!mesh) {
             stats_.skippedItems += batch.instanceCount;
             continue;
         }
-        const TextureEntry* texture = textures_.Find(batch.texture);
-        if (!texture) texture = textures_.Find(whiteTexture_);
-        glBindTexture(GL_TEXTURE_2D, texture->texture.Id());
-        glUniform1f(unlitLocation, batch.unlit ? 1.0f : 0.0f);
+        // A plain colour samples nothing: a missing or stale texture draws as white did.
+        const TextureEntry* texture = batch.texture.Valid() ? textures_.Find(batch.texture) : nullptr;
+        MeshProgram(batch, texture != nullptr);
+        if (texture) glBindTexture(GL_TEXTURE_2D, texture->texture.Id());
         glBindVertexArray(mesh->vertexArray.Id());
         BindInstanceAttributes(instanceBuffer_.Id(), batch.firstInstance);
         glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
@@ -286,13 +323,14 @@ void Renderer::DrawShadows(const FrameDesc& frame) {
         shadowInstances_.push_back({glm::vec4(shadow.position, shadow.radius), shadow.strength});
     shadowBuffer_.Upload(shadowInstances_.data(), shadowInstances_.size() * sizeof(ShadowInstance));
 
-    shadowProgram_.Use();
+    const GlProgram& program = Program(shadowProgram_, SHADOW_VERTEX_SHADER, SHADOW_FRAGMENT_SHADER);
+    program.Use();
     const glm::mat4 viewProj = frame.proj * frame.view;
-    glUniformMatrix4fv(shadowProgram_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform1f(shadowProgram_.Uniform("uLift"), settings_.shadowLift);
-    glUniform3fv(shadowProgram_.Uniform("uShadowColor"), 1, glm::value_ptr(settings_.shadowColor));
-    glUniform1f(shadowProgram_.Uniform("uSoftness"), settings_.shadowSoftness);
-    SetFogUniforms(shadowProgram_, frame);
+    glUniformMatrix4fv(program.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform1f(program.Uniform("uLift"), settings_.shadowLift);
+    glUniform3fv(program.Uniform("uShadowColor"), 1, glm::value_ptr(settings_.shadowColor));
+    glUniform1f(program.Uniform("uSoftness"), settings_.shadowSoftness);
+    SetFogUniforms(program, frame);
 
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -310,11 +348,12 @@ void Renderer::DrawBillboards(const FrameDesc& frame) {
     if (frame.billboards.empty()) return;
     billboardBuffer_.Upload(frame.billboards.data(), frame.billboards.size_bytes());
 
-    billboardProgram_.Use();
+    const GlProgram& program = Program(billboardProgram_, BILLBOARD_VERTEX_SHADER, BILLBOARD_FRAGMENT_SHADER);
+    program.Use();
     const glm::mat4 viewProj = frame.proj * frame.view;
-    glUniformMatrix4fv(billboardProgram_.Uniform("uView"), 1, GL_FALSE, glm::value_ptr(frame.view));
-    glUniformMatrix4fv(billboardProgram_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    SetFogUniforms(billboardProgram_, frame);
+    glUniformMatrix4fv(program.Uniform("uView"), 1, GL_FALSE, glm::value_ptr(frame.view));
+    glUniformMatrix4fv(program.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    SetFogUniforms(program, frame);
 
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);

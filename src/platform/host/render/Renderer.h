@@ -3,9 +3,12 @@
 // GLES 3.0) context for its whole life.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <glm/vec2.hpp>
+#include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/SlotMap.h"
@@ -62,6 +65,10 @@ class Renderer {
     // Draws into `target`, or the window when it is empty. A stale target draws nothing.
     void Render(const FrameDesc& frame, std::span<const DrawItem> items, RenderTargetHandle target = {});
     const RenderStats& Stats() const { return stats_; }
+    const RendererSettings& Settings() const { return settings_; }
+    // Programs are compiled when first drawn with; this compiles every one now (throws RenderError), for
+    // checks that a context takes them all.
+    void CompileAllPrograms();
 
     // RGBA8, top row first: the whole window drawable, or a render target's colour.
     std::vector<std::uint8_t> ReadPixels(RenderTargetHandle target = {}) const;
@@ -83,8 +90,14 @@ class Renderer {
         float strength;
     };
 
+    // The mesh shader variant a batch needs, compiled on its first use, with this frame's uniforms set.
+    void MeshProgram(const Batch& batch, bool textured);
+    void SetMeshUniforms(const GlProgram& program, const FrameDesc& frame) const;
+    static const GlProgram& Program(std::optional<GlProgram>& program, std::string_view vertex,
+                                    std::string_view fragment);
+
     bool BeginTarget(RenderTargetHandle target);
-    void SetFrameState(const FrameDesc& frame);
+    void SetFrameState();
     void DrawBatches(std::span<const Batch> batches, bool blended);
     void DrawShadows(const FrameDesc& frame);
     void DrawBillboards(const FrameDesc& frame);
@@ -96,9 +109,15 @@ class Renderer {
     SlotMap<RenderTargetEntry, RenderTargetHandle> targets_;
     TextureHandle whiteTexture_;
 
-    GlProgram meshProgram_;
-    GlProgram shadowProgram_;
-    GlProgram billboardProgram_;
+    // Textured or not, times lit per pixel, unlit or lit per vertex; each compiled when first drawn with, so
+    // start-up compiles none and a scene compiles only what it shows.
+    static constexpr std::size_t MESH_VARIANTS = 6;
+    std::array<std::optional<GlProgram>, MESH_VARIANTS> meshPrograms_;
+    std::array<std::uint64_t, MESH_VARIANTS> meshUniformsAt_{};  // the Render whose uniforms each holds
+    std::optional<GlProgram> shadowProgram_;
+    std::optional<GlProgram> billboardProgram_;
+    const FrameDesc* frame_ = nullptr;  // during Render
+    std::uint64_t renderSerial_ = 0;
     GlStreamBuffer instanceBuffer_;
     GlStreamBuffer shadowBuffer_;
     GlStreamBuffer billboardBuffer_;

@@ -31,6 +31,7 @@ constexpr std::array<std::size_t, anim::HUMANOID_SLOT_COUNT> CROWD_SLOT_ORDER{2,
 // A figure's bounds for culling: a sphere around its middle that holds a raised racket.
 constexpr float FIGURE_CENTRE_HEIGHT = 0.9f;
 constexpr float FIGURE_RADIUS = 1.4f;
+constexpr float FIGURE_HEIGHT = 2.0f * FIGURE_CENTRE_HEIGHT;
 
 // A picture slot is seen when it and its parents are active and no group above it is fully transparent.
 bool SlotVisible(const Object& o) {
@@ -70,7 +71,8 @@ SceneRenderer::~SceneRenderer() {
     for (const Picture& p : pictures) renderer.DestroyRenderTarget(p.target);
 }
 
-void SceneRenderer::SetUpCamera(Scene& scene, const Camera& camera, float aspect, bool screen) {
+void SceneRenderer::SetUpCamera(Scene& scene, const Camera& camera, float aspect, float pixels, bool screen) {
+    pixelsHigh = pixels;
     const Transform& t = camera.GetTransform();
     const glm::vec3 eye = t.Position();
     frame.cameraPos = eye;
@@ -89,6 +91,15 @@ void SceneRenderer::SetUpCamera(Scene& scene, const Camera& camera, float aspect
             frame.background = env->backgroundMaterial ? env->backgroundMaterial->color : env->background;
     }
     viewProj = frame.proj * frame.view;
+}
+
+bool SceneRenderer::SmallOnScreen(glm::vec3 centre, float height) const {
+    // Projected height at the centre's depth (the view-projection's w there).
+    const float depth = glm::dot(glm::vec4(viewProj[0][3], viewProj[1][3], viewProj[2][3], viewProj[3][3]),
+                                 glm::vec4(centre, 1.0f));
+    if (depth <= 0.0f) return false;
+    const float pixels = height * frame.proj[1][1] / depth * 0.5f * pixelsHigh;
+    return pixels < renderer.Settings().fineFigurePixels;
 }
 
 bool SceneRenderer::InView(const Object& o, const MeshRenderer& r, bool figure) const {
@@ -118,10 +129,17 @@ void SceneRenderer::AppendFigure(Object& o, const MeshRenderer& r, const Humanoi
     const JointMatrices joints = model.Pose(pose, o.GetTransform().LocalToWorld());
     const bool crowd = &model == &crowdHumanoid;
     const auto& order = crowd ? CROWD_SLOT_ORDER : FIGURE_SLOT_ORDER;
+    const glm::mat4 root = o.GetTransform().LocalToWorld();
+    const bool small = SmallOnScreen(glm::vec3(root[3]) + glm::vec3(root[1]) * FIGURE_CENTRE_HEIGHT,
+                                     glm::length(glm::vec3(root[1])) * FIGURE_HEIGHT);
     std::array<Material, anim::HUMANOID_SLOT_COUNT> slots;
-    for (std::size_t i = 0; i < slots.size(); ++i)
+    for (std::size_t i = 0; i < slots.size(); ++i) {
         if (order[i] < r.materials.size()) slots[i] = ToRender(r.materials[order[i]]);
+        slots[i].vertexLit = small;
+    }
+    const std::size_t first = items.size();
     model.AppendBody(joints, slots, items);
+    for (std::size_t i = first; i < items.size(); ++i) items[i].material.vertexLit = small;
     // The racket sits in the hand: its object only carries the material, and hiding it (a broken racket)
     // takes it out of the hand.
     if (crowd) return;
@@ -180,15 +198,21 @@ void SceneRenderer::Collect(Scene& scene) {
         const MeshRenderer* holder =
             mesh.kind == RACKET && parent ? parent->GetComponent<MeshRenderer>() : nullptr;
         if (holder && Resolve(*holder).kind == FIGURE) continue;  // drawn with its figure
-        items.push_back(
-            {mesh.handle, glm::scale(o.GetTransform().LocalToWorld(), r->size), ToRender(r->material)});
+        const glm::mat4 model = glm::scale(o.GetTransform().LocalToWorld(), r->size);
+        Material material = ToRender(r->material);
+        // A small piece (a spectator's eyes or hat) is lit like the figure it sits on.
+        const float extent =
+            glm::length(glm::vec3(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                  glm::length(glm::vec3(model[2]))));
+        material.vertexLit = SmallOnScreen(glm::vec3(model[3]), extent);
+        items.push_back({mesh.handle, model, material});
     }
 }
 
 void SceneRenderer::Prepare(Scene& scene, float aspect) {
     scene.GetEngine().SetDrawn(true);
     if (const Camera* camera = MainCamera(scene)) {
-        SetUpCamera(scene, *camera, aspect, true);
+        SetUpCamera(scene, *camera, aspect, static_cast<float>(renderer.BackbufferViewport().height), true);
     } else {
         frame.view = glm::mat4(1.0f);
         frame.proj = glm::mat4(1.0f);
@@ -231,7 +255,7 @@ void SceneRenderer::RenderPictures(Scene& scene) {
                          now - picture.renderedAt >= 1.0 / picture.refreshRate - 1e-6;
         if (!due) continue;
         const RenderTargetHandle target = TargetFor(picture);
-        SetUpCamera(scene, *camera, picture.size.x / std::max(1.0f, picture.size.y), false);
+        SetUpCamera(scene, *camera, picture.size.x / std::max(1.0f, picture.size.y), picture.size.y, false);
         Collect(scene);
         frame.shadows = shadows;
         frame.billboards = billboards;

@@ -58,7 +58,11 @@ class SceneRenderer {
     enum MeshKind : int { NO_MESH, PLAIN, FIGURE, CROWD_FIGURE, RACKET };
     const MeshRenderer::Resolved& Resolve(const MeshRenderer& r) const;
     bool InView(const Object& o, const MeshRenderer& r, bool figure) const;
-    void SetUpCamera(Scene& scene, const Camera& camera, float aspect, bool screen);
+    // `pixelsHigh`: the height of what the camera draws into, for the figures' size on screen.
+    void SetUpCamera(Scene& scene, const Camera& camera, float aspect, float pixelsHigh, bool screen);
+    // True when something `height` tall at `centre` stands shorter on screen than the renderer's
+    // fine-figure height.
+    bool SmallOnScreen(glm::vec3 centre, float height) const;
     void RenderPictures(Scene& scene);
     RenderTargetHandle TargetFor(RenderTexture& texture);
 
@@ -72,6 +76,7 @@ class SceneRenderer {
     std::vector<Billboard> billboards;
     FrameDesc frame;
     glm::mat4 viewProj{1.0f};
+    float pixelsHigh = 0.0f;
     std::vector<Picture> pictures;
     std::vector<const RenderTexture*> shown;
     int picturesDrawn = 0;

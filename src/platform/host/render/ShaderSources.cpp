@@ -5,6 +5,10 @@
 
 namespace kolibri::render {
 
+// The mesh shaders come in variants chosen by defines after the version line: TEXTURED samples the
+// material's texture (most surfaces are plain colours), UNLIT skips the light, VERTEX_LIT works the light out
+// per vertex and leaves the fragments a multiply and the fog (for figures a few pixels tall, where it looks
+// the same and the per-pixel cost dominates).
 const std::string_view MESH_VERTEX_SHADER = R"(#version 330 core
 precision highp float;
 layout(location = 0) in vec3 aPosition;
@@ -20,6 +24,21 @@ out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+#ifdef VERTEX_LIT
+uniform vec3 uCameraPos;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uWrap;
+uniform float uGroundAmbient;
+uniform vec2 uRim;
+uniform vec2 uSpecular;
+uniform vec4 uFogColor;
+uniform vec2 uFogRange;
+out vec3 vLight;
+out vec3 vAdded;
+out float vFog;
+#endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -30,6 +49,19 @@ void main() {
     vNormal = cofactor * aNormal * handedness;
     vUv = aUv;
     vColor = aColor;
+#ifdef VERTEX_LIT
+    vec3 n = normalize(vNormal);
+    vec3 toLight = normalize(-uLightDir);
+    vec3 toEye = normalize(uCameraPos - world.xyz);
+    float diffuse = max((dot(n, toLight) + uWrap) / (1.0 + uWrap), 0.0);
+    float hemisphere = mix(uGroundAmbient, 1.0, n.y * 0.5 + 0.5);
+    float rim = pow(1.0 - max(dot(n, toEye), 0.0), uRim.y) * uRim.x;
+    float highlight = pow(max(dot(n, normalize(toLight + toEye)), 0.0), uSpecular.y) * uSpecular.x;
+    vLight = uAmbient * hemisphere + uLightColor * diffuse;
+    vAdded = uLightColor * (highlight + rim) * diffuse;
+    float span = max(uFogRange.y - uFogRange.x, 0.0001);
+    vFog = clamp((distance(world.xyz, uCameraPos) - uFogRange.x) / span, 0.0, 1.0) * uFogColor.a;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
@@ -40,8 +72,12 @@ in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+#ifdef VERTEX_LIT
+in vec3 vLight;
+in vec3 vAdded;
+in float vFog;
+#endif
 uniform sampler2D uTexture;
-uniform float uUnlit;
 uniform vec3 uCameraPos;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -58,7 +94,16 @@ float FogAmount(vec3 worldPos) {
     return clamp((distance(worldPos, uCameraPos) - uFogRange.x) / span, 0.0, 1.0) * uFogColor.a;
 }
 void main() {
+#ifdef TEXTURED
     vec4 base = vColor * texture(uTexture, vUv);
+#else
+    vec4 base = vColor;
+#endif
+#if defined(UNLIT)
+    vec3 color = base.rgb;
+#elif defined(VERTEX_LIT)
+    vec3 color = base.rgb * vLight + vAdded;
+#else
     vec3 n = normalize(vNormal);
     vec3 toLight = normalize(-uLightDir);
     vec3 toEye = normalize(uCameraPos - vWorldPos);
@@ -66,9 +111,14 @@ void main() {
     float hemisphere = mix(uGroundAmbient, 1.0, n.y * 0.5 + 0.5);
     float rim = pow(1.0 - max(dot(n, toEye), 0.0), uRim.y) * uRim.x;
     float highlight = pow(max(dot(n, normalize(toLight + toEye)), 0.0), uSpecular.y) * uSpecular.x;
-    vec3 lit = base.rgb * (uAmbient * hemisphere + uLightColor * diffuse) + uLightColor * (highlight + rim) * diffuse;
-    vec3 color = mix(lit, base.rgb, uUnlit);
-    fragColor = vec4(mix(color, uFogColor.rgb, FogAmount(vWorldPos)), base.a);
+    vec3 color = base.rgb * (uAmbient * hemisphere + uLightColor * diffuse) + uLightColor * (highlight + rim) * diffuse;
+#endif
+#ifdef VERTEX_LIT
+    float fog = vFog;
+#else
+    float fog = FogAmount(vWorldPos);
+#endif
+    fragColor = vec4(mix(color, uFogColor.rgb, fog), base.a);
 }
 )";
 
