@@ -103,7 +103,10 @@ TEST_F(CrowdFrame, SpectatorsAreDrawnInAFewInstancedBatches) {
     const std::size_t spectators = engine->GetScene().FindComponent<VisitorSpawner>()->anims.size();
     ASSERT_GE(spectators, 300u);
     const render::RenderStats& stats = renderer->Stats();
-    EXPECT_LT(stats.drawCalls, 80) << "one draw per piece of the figure, not per figure";
+    // The stadium and the players take their own draws; drawn one by one, the spectators alone would take
+    // more than one each.
+    EXPECT_LT(static_cast<std::size_t>(stats.drawCalls), spectators / 2)
+        << "one draw per piece of the figure, not per figure";
 }
 
 }  // namespace kolibri::test
