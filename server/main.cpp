@@ -159,9 +159,10 @@ int RunStandalone(const BackendOptions& options) {
     const sigset_t stopSignals = BlockStopSignals();
     DevBackend backend(config, *secrets, options.certFile, options.keyFile, options.stateFile);
     backend.Start(options.port);
-    WritePortFile(options, backend);
     created.Keep();
     std::cout << "listening on " << backend.BaseUrl() << std::endl;
+    // Last: whoever waits for the port file finds the lines above written.
+    WritePortFile(options, backend);
     return Serve(backend, stopSignals);
 }
 
@@ -204,12 +205,13 @@ int RunForDataFolder(const BackendOptions& options) {
     // A new port every run unless --port fixes it: the settings follow.
     settings->SetServerUrl(backend.BaseUrl());
     settings->Save(settingsFile);
-    WritePortFile(options, backend);
     created.Keep();
     std::cout << (fresh ? "set up " : "using ") << settingsFile.string() << "\n"
               << "listening on " << backend.BaseUrl() << "\n"
               << "play with: kolibri --data " << dir.string() << " --server " << backend.BaseUrl()
               << std::endl;
+    // Last: whoever waits for the port file finds the settings and the lines above in place.
+    WritePortFile(options, backend);
     return Serve(backend, stopSignals);
 }
 
