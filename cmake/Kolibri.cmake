@@ -129,6 +129,8 @@ function(_kolibri_stub_family stubs family message)
     endforeach()
   elseif(family STREQUAL "httplib")
     file(CONFIGURE OUTPUT "${stubs}/httplib.h" CONTENT "#error \"<httplib.h> ${message}\"\n" @ONLY)
+  elseif(family STREQUAL "simdjson")
+    file(CONFIGURE OUTPUT "${stubs}/simdjson.h" CONTENT "#error \"<simdjson.h> ${message}\"\n" @ONLY)
   else()
     message(FATAL_ERROR "unknown header family ${family}")
   endif()
@@ -136,7 +138,7 @@ endfunction()
 
 # The game libraries see only our own headers (and glm and nlohmann-json, our vocabulary); the headless
 # engine sees none of what the host library wraps.
-set(KOLIBRI_GAME_FORBIDS SDL GL ImGui stb Bullet curl OpenSSL SQLite httplib)
+set(KOLIBRI_GAME_FORBIDS SDL GL ImGui stb Bullet curl OpenSSL SQLite httplib simdjson)
 set(KOLIBRI_GAME_FORBID_MESSAGE "is not for game code: it reaches the machine through src/platform")
 set(KOLIBRI_ENGINE_FORBIDS SDL GL ImGui stb)
 set(KOLIBRI_ENGINE_FORBID_MESSAGE

@@ -155,10 +155,10 @@ struct Core : std::enable_shared_from_this<Core> {
 
     // With a threaded policy: one thread per network, and the count of batches handed out and not yet run.
     // The frame waits for them, as the stand-ins keep no locks of their own.
-    std::map<std::string, std::unique_ptr<NetworkThread>> threads;
     std::mutex batchLock;
     std::condition_variable batchDone;
     std::size_t batchesOut = 0;
+    std::map<std::string, std::unique_ptr<NetworkThread>> threads;  // last: joined before the rest goes
 
     double Now() const { return engine.GetTime().Realtime(); }
     bool Chance(double rate) {

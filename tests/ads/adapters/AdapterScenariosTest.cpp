@@ -1,9 +1,9 @@
 // What every network's adapter must do in the game, one typed test over the seven networks, each on its own
 // sandbox stand-in in a running manager: a watched rewarded ad pays once and ends once, one closed early
-// earns nothing, one that fails to show ends the view, SDK events from the network's own thread still reach
-// the hooks on the main thread, a network that duplicates its events still gives one view per offer, and a
-// network that never answers on a shown ad cannot keep the overlay up. Each network's own events and lines
-// are in its own test file.
+// earns nothing, one that fails to show ends the view, one that runs longer than the watchdog's first limit
+// is not cut short, SDK events from the network's own thread still reach the hooks on the main thread, a
+// network that duplicates its events still gives one view per offer, and a network that never answers on a
+// shown ad cannot keep the overlay up. Each network's own events and lines are in its own test file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -141,6 +141,29 @@ TYPED_TEST(AdNetworks, HeavilyDuplicatedEventsStillGiveOneViewPerOfferForTheWhol
     this->Wait(2.0);
     EXPECT_LE(this->backend->Received("ssv_req").size(), static_cast<std::size_t>(OFFERS));
     EXPECT_EQ(this->Receiver().closes, OFFERS);
+}
+
+TYPED_TEST(AdNetworks, AViewLongerThanTheWatchdogsFirstLimitRunsToItsEndOnceTheNetworkSaysItOpened) {
+    this->StartNetwork("fill all,viewSeconds=8,closeSeconds=0.3");
+    ASSERT_TRUE(this->StepUntil([&] { return this->Manager().rewardAvailable(); }));
+    this->Reports().clear();
+    ASSERT_TRUE(this->WatchOne());
+    EXPECT_TRUE(this->LogsStartingWith("No word from the network").empty());
+    ASSERT_TRUE(this->StepUntil([&] { return this->Receiver().rewards == 1; }));
+    EXPECT_EQ(this->Count("FailReward"), 0);
+    EXPECT_EQ(this->Count("SucceedReward"), 1);
+}
+
+TYPED_TEST(AdNetworks, ALongInterstitialIsNotCutShortEither) {
+    this->ManagerFields(R"("preloadInterstitial": true, "showReportSeconds": 3, "viewLimitSeconds": 30)");
+    this->StartNetwork("fill all,viewSeconds=8,closeSeconds=0.3");
+    ASSERT_TRUE(this->StepUntil([&] { return this->Net().CheckReady(AdTypes::Interstitial); }));
+    this->Reports().clear();
+    this->Manager().ShowInterstitialAd();
+    ASSERT_TRUE(this->StepUntil([&] { return this->Receiver().closes == 1; }));
+    EXPECT_TRUE(this->LogsStartingWith("No word from the network").empty());
+    EXPECT_EQ(this->Count("FailInterstitial"), 0);
+    EXPECT_EQ(this->Count("SucceedInterstitial"), 1);
 }
 
 TYPED_TEST(AdNetworks, ANetworkThatNeverAnswersOnAShownAdCannotKeepTheOverlayUp) {
