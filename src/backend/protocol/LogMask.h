@@ -13,7 +13,8 @@ namespace Vantor {
 // - at the start of the text, and right after every '@' (so each '@' stays, and a local part never reaches
 //   back over an earlier address);
 // - inside a JSON string, right after its opening quote: a '"' opens one after '{', '[', ',' or ':' within
-//   braces or brackets (blanks between them allowed); outside it again, the value around the string goes on;
+//   braces or brackets (blanks between them allowed); after its closing quote the value around the string
+//   goes on, unless the string held an address: then a value starts after the quote;
 // - in the query of a URL outside JSON strings (a '?' after "://"), right after the '=' that ends a
 //   parameter's key, where a key starts after the '?' or an '&' and ends at its first '='.
 // Nothing else ends a local part: free text loses what stands before an address ("Saved-> jo@x.com" becomes

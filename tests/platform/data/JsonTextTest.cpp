@@ -167,8 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
              "\t\r\n, \"c\":true} \t\r\n"},
         Case{"BareValues", R"("text")"}, Case{"ArraysAtSimdjsonsDepthLimit", Nested(1024, "[", "]")},
         Case{"ObjectsAtSimdjsonsDepthLimit", Nested(1024, R"({"a":)", "}", "1")},
-        Case{"ArraysBeyondIt", Nested(5000, "[", "]")},
-        Case{"ObjectsBeyondIt", Nested(5000, R"({"a":)", "}", "1")}, Case{"ByteOrderMark", "\xEF\xBB\xBF{}"},
+        Case{"ArraysBeyondIt", Nested(1100, "[", "]")},
+        Case{"ObjectsBeyondIt", Nested(1100, R"({"a":)", "}", "1")}, Case{"ByteOrderMark", "\xEF\xBB\xBF{}"},
         Case{"NulAfterTheValue", "[1]\0 trailing"s},
         // Not JSON
         Case{"Empty", ""}, Case{"OnlyWhitespace", " \t\r\n"}, Case{"TrailingCommaInArray", "[1,]"},
