@@ -454,6 +454,9 @@ def panel(theme, section, body, overlays=()):
     key, title, glyph, accent, accent_dark, _ = section
     name = panel_name(theme, key)
     path = "Canvas/" + name
+    # Closing the panel closes its window too (a script or the back key may get past the window's dim), so
+    # that the panel opens again on its own contents.
+    closing = [call(path + "/" + o["name"] + "/Card/Close", "Close") for o in overlays]
     return node(
         name, centred(0, 24, PANEL_W, PANEL_H),
         image(t["card"], radius=40, shadow=True, gradient=t["cardGrad"]),
@@ -471,7 +474,7 @@ def panel(theme, section, body, overlays=()):
         ] + body + [
             node("Close", at(-16, HEADER[1] + (HEADER[3] - CLOSE) / 2, CLOSE, CLOSE, (1, 0), (1, 0)),
                  image(hexc("ff4d6a"), sprite="circle", gradient=hexc("e02848"), icon="close"),
-                 button(call(path, "Close"))),
+                 button(*closing, call(path, "Close"))),
         ] + list(overlays))
 
 

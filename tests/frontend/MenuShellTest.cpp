@@ -306,7 +306,8 @@ class MenuItems : public MenuFixture, public ::testing::WithParamInterface<const
 };
 
 // The item window is modal: over its panel, the panel's own close button too, until the window's own
-// buttons close it; so the panel never closes, and never opens again, with the window left open.
+// buttons close it; and a panel closed any other way takes its window with it, so it never opens again
+// with the window left open.
 TEST_P(MenuItems, TheOpenItemWindowKeepsTapsOffThePanelBehindIt) {
     OpenTheme(GetParam());
     Click(std::string("Canvas/Menu ") + GetParam() + "/Sections/Items");
@@ -333,6 +334,19 @@ TEST_P(MenuItems, TheOpenItemWindowKeepsTapsOffThePanelBehindIt) {
     Step(30);
     EXPECT_TRUE(Shown(Panel()));
     EXPECT_FALSE(Shown(Panel() + "/Window")) << "it opens again on its items";
+
+    // Closed by a script past the window's dim, the panel takes the window with it.
+    Tap(CentreOf(Panel() + "/Grid/Racket"));
+    Step(30);
+    ASSERT_TRUE(Shown(Panel() + "/Window"));
+    Click(Panel() + "/Close");
+    Step();
+    Click(std::string("Canvas/Menu ") + GetParam() + "/Sections/Items");
+    Step(30);
+    EXPECT_FALSE(Shown(Panel() + "/Window"));
+    Tap(CentreOf(Panel() + "/Grid/Cap"));
+    Step(30);
+    EXPECT_TRUE(Shown(Panel() + "/Window/Card/Cap")) << "and its items open it again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, MenuItems, ::testing::Values("light", "dark"));
