@@ -791,7 +791,8 @@ def switch(theme, path, name, y, glyph, title, color):
                 node("Caption", {"type": "OnOff", "textOFF": sw + "/Track/Caption/Off",
                                  "textON": sw + "/Track/Caption/On", "switchSlide": sw}, children=[
                     node("Off", at(-14, 0, 60, 56, (1, 0), (1, 0)), label("OFF", 18, t["soft"], align="right")),
-                    node("On", at(14, 0, 60, 56), label("ON", 18, WHITE, align="left")),
+                    node("On", at(14, 0, 60, 56), label("ON", 18, legible(hexc("0b3a1e"), [t["trackOn"]], "light"),
+                                                         align="left")),
                 ]),
                 node("Knob", centred(-34, 0, 48, 48), image(t["knob"], sprite="circle", shadow=True, catch=False)),
             ]),

@@ -82,6 +82,18 @@ void MenuFixture::VisitScreens(const std::function<void(const std::string& scree
                     Click(panel + "/Window/Card/Close");
                 }
             }
+            // Every switch of the panel on, then off again.
+            std::vector<std::string> switches;
+            for (Transform* row : p.GetTransform().Children())
+                if (row->GetObject().FindChild("Switch"))
+                    switches.push_back(panel + "/" + row->GetObject().Name() + "/Switch");
+            if (!switches.empty()) {
+                for (const auto& s : switches) Click(s);
+                Step(SETTLE_FRAMES);
+                look(name + "/Switched on");
+                for (const auto& s : switches) Click(s);
+                Step(SETTLE_FRAMES);
+            }
             if (has("Friend request")) {
                 Click(panel + "/Friend request/Add");
                 Step(SETTLE_FRAMES);

@@ -29,8 +29,9 @@ class MenuFixture : public EngineFixture {
     void Tap(const std::string& path) { Tap(CentreOf(path)); }
 
     // Every screen a player can bring up, in both themes: the starting, loading and theme pages, each
-    // themed menu, each of its panels, and inside them the other tab or view, each item's window and the
-    // friend notice. `look` runs on each once its animations have settled, named "light/Store/Coins".
+    // themed menu, each of its panels, and inside them the other tab or view, each item's window, the
+    // switches turned on and the friend notice. `look` runs on each once its animations have settled, named
+    // "light/Store/Coins".
     void VisitScreens(const std::function<void(const std::string& screen)>& look);
 
     bool Shown(const std::string& path) { return Find(path).ActiveSelf(); }
