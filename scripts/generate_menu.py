@@ -221,6 +221,15 @@ def legible(color, backgrounds, theme):
     return out
 
 
+def rim(*fills):
+    """An outline for white text on these fills: a dark shade of the first, dark enough to stand out from
+    every one of them as well as from the text."""
+    return legible(shade(fills[0], 0.5), list(fills), "light")
+
+
+GREEN_RIM = rim(hexc("2ec27e"), hexc("1e9560"))  # on the green buttons
+
+
 def text_node(name, text, x, y, w, h, size, color, align="left", valign="middle", outline=None, anchor=(0, 0)):
     return node(name, at(x, y, w, h, anchor), label(text, size, color, align, valign, outline))
 
@@ -239,7 +248,6 @@ BALL_DARK = hexc("a9c81e")
 GRASS = hexc("34c66a")
 GRASS_DARK = hexc("23994f")
 NAVY = hexc("0d2a6b")
-GOLD_OUTLINE = hexc("8a5200")
 
 
 def splash_background():
@@ -266,16 +274,16 @@ def starting_page():
         "Starting page",
         children=splash_background() + [
             tennis_ball("Ball", 0, -210, 170),
-            node("Title", centred(0, -40, 500, 130), label("KOLIBRI", 104, WHITE, outline=NAVY)),
+            node("Title", centred(0, -40, 500, 130), label("KOLIBRI", 104, WHITE, outline=rim(NAVY, SKY_TOP, SKY_BOTTOM))),
             node("Subtitle", centred(0, 40, 300, 54), image(hexc("ffc233"), radius=27, shadow=True, catch=False),
-                 label("TENNIS STARS", 30, WHITE, outline=GOLD_OUTLINE)),
+                 label("TENNIS STARS", 30, WHITE, outline=rim(hexc("ffc233")))),
             node("Play", centred(0, 190, 320, 116),
                  image(hexc("ff8a2b"), radius=40, gradient=hexc("f05a14")), button(),
                  {"type": "TextPressed", "textRect": "Canvas/Starting page/Play/Label", "UnitsToMove": 3},
-                 children=[node("Label", centred(0, -3, 300, 90), label("PLAY", 56, WHITE, outline=hexc("a83a00")))]),
+                 children=[node("Label", centred(0, -3, 300, 90), label("PLAY", 56, WHITE, outline=rim(hexc("ff8a2b"), hexc("f05a14"))))]),
             node("Hint", centred(0, 330, 300, 48), image(hexc("0b3a1e", 0.5), radius=24, catch=False),
                  label("Tap play to warm up", 22, WHITE)),
-            node("Version", at(0, -14, 540, 30, (0.5, 1), (0.5, 1)), label("v1.0", 18, WHITE, outline=hexc("0b3a1e"))),
+            node("Version", at(0, -14, 540, 30, (0.5, 1), (0.5, 1)), label("v1.0", 18, WHITE, outline=rim(GRASS, GRASS_DARK))),
         ])
 
 
@@ -284,12 +292,12 @@ def loading_page():
         "Loading", active=False,
         children=splash_background() + [
             tennis_ball("Ball", 0, -170, 150),
-            node("Title", centred(0, -10, 480, 70), label("Loading...", 48, WHITE, outline=NAVY)),
+            node("Title", centred(0, -10, 480, 70), label("Loading...", 48, WHITE, outline=rim(NAVY, SKY_TOP, SKY_BOTTOM))),
             node("Bar", centred(0, 70, 420, 46),
                  {"type": "Slider", "value": 0, "minValue": 0, "maxValue": 100, "interactable": False,
                   "showKnob": False, "trackColor": hexc("0b1f55", 0.45), "fillColor": hexc("ffc233")}),
-            node("Value", centred(-40, 132, 160, 56), label("0", 40, WHITE, align="right", outline=NAVY)),
-            node("Percent", centred(60, 132, 60, 56), label("%", 36, WHITE, align="left", outline=NAVY)),
+            node("Value", centred(-40, 132, 160, 56), label("0", 40, WHITE, align="right", outline=rim(NAVY, SKY_TOP, SKY_BOTTOM))),
+            node("Percent", centred(60, 132, 60, 56), label("%", 36, WHITE, align="left", outline=rim(NAVY, SKY_TOP, SKY_BOTTOM))),
             node("Tip", centred(0, 330, 440, 56), image(hexc("0b3a1e", 0.5), radius=28, catch=False),
                  label("Tip: swipe fast for a power shot!", 22, WHITE)),
         ])
@@ -330,9 +338,9 @@ def theme_select():
         children=[
             node("Background", inset(0, 0, 0, 0), image(hexc("6a7cff"), sprite="", gradient=hexc("2d2a7a"))),
             node("Glow", centred(200, -360, 460, 460), image(hexc("ffffff", 0.08), sprite="circle", catch=False)),
-            node("Title", at(0, 70, 540, 70, (0.5, 0), (0.5, 0)), label("Choose your style", 50, WHITE, outline=NAVY)),
+            node("Title", at(0, 70, 540, 70, (0.5, 0), (0.5, 0)), label("Choose your style", 50, WHITE, outline=rim(NAVY, hexc("6a7cff"), hexc("2d2a7a")))),
             node("Subtitle", at(0, 140, 540, 40, (0.5, 0), (0.5, 0)),
-                 label("You can change it later", 24, WHITE, outline=NAVY)),
+                 label("You can change it later", 24, WHITE, outline=rim(NAVY, hexc("6a7cff"), hexc("2d2a7a")))),
             theme_card("light", 205),
             theme_card("dark", 565),
         ])
@@ -417,7 +425,7 @@ def themed_menu(theme):
         node("Avatar", at(18, 18, 92, 92), image(t["accent"], sprite="circle", gradient=t["accentDark"], catch=False,
                                                   icon="character")),
         node("Level", at(84, 80, 36, 36), image(hexc("ffc233"), sprite="circle", catch=False), children=[
-            node("Number", centred(0, 0, 56, 36), label("12", 16, WHITE, outline=GOLD_OUTLINE))]),
+            node("Number", centred(0, 0, 56, 36), label("12", 16, WHITE, outline=rim(hexc("ffc233"))))]),
         text_node("Name", "Alex Ace", 128, 20, 250, 40, 32, t["text"]),
         text_node("Rank", "Silver league", 128, 58, 250, 30, 22, t["soft"]),
         node("Xp", at(128, 94, 214, 16), image(t["row"], radius=8, catch=False), children=[
@@ -469,7 +477,7 @@ def panel(theme, section, body, overlays=()):
                      node("Icon", at(14, 11, 56, 56), image(hexc("ffffff", 0.25), sprite="circle", catch=False,
                                                              icon=glyph)),
                      node("Title", at(76, 0, HEADER[2] - 80, 78),
-                          label(title, 34, WHITE, align="left", outline=shade(hexc(accent_dark), 0.6))),
+                          label(title, 34, WHITE, align="left", outline=rim(hexc(accent), hexc(accent_dark)))),
                  ]),
         ] + body + [
             node("Close", at(-16, HEADER[1] + (HEADER[3] - CLOSE) / 2, CLOSE, CLOSE, (1, 0), (1, 0)),
@@ -486,7 +494,7 @@ def row_box(theme, name, y, h=84, strong=False, children=()):
 
 def avatar(name, x, y, size, color, letter):
     return node(name, at(x, y, size, size), image(hexc(color), sprite="circle", catch=False),
-                label(letter, size * 0.45, WHITE, outline=shade(hexc(color), 0.6)))
+                label(letter, size * 0.45, WHITE, outline=rim(hexc(color))))
 
 
 def price_button(text, x, y, w, glyph, color):
@@ -496,7 +504,7 @@ def price_button(text, x, y, w, glyph, color):
                 children=[
                     node("Icon", at(8, 7, 32, 32), icon(glyph, WHITE)) if glyph else None,
                     node("Label", at(text_x, 0, w - text_x - (4 if glyph else 0), 46),
-                         label(text, 24, WHITE, outline=shade(hexc(color), 0.55))),
+                         label(text, 24, WHITE, outline=rim(hexc(color), shade(hexc(color), 0.8)))),
                 ])
 
 
@@ -514,7 +522,7 @@ def store_body(theme, path):
         return node(name, at(x, 6, 216, 56), button(call(tabs_path, method)), children=[
             look("Off", t["row"], None, t["soft"]),
             look("On", t["rowStrong"], None, t["text"]),
-            look("Pressed", t["accent"], t["accentDark"], WHITE, shade(t["accentDark"], 0.6)),
+            look("Pressed", t["accent"], t["accentDark"], WHITE, rim(t["accent"], t["accentDark"])),
         ])
 
     tabs = node("Tabs", at(24, 108, BODY_W, 68), image(t["row"], radius=30), {
@@ -666,7 +674,7 @@ def items_body(theme, path):
                       button(call(window_path + "/Card/Equip", "Close")),
                       {"type": "ItemDescriptionCloseButton", "itemDescription": grid_path},
                       children=[node("Label", centred(0, -3, 240, 60), label("EQUIP", 32, WHITE,
-                                                                             outline=hexc("126b42")))]),
+                                                                             outline=GREEN_RIM))]),
                  node("Close", at(-10, 10, 56, 56, (1, 0), (1, 0)),
                       image(t["row"], sprite="circle", icon="close", icon_color=t["soft"]),
                       button(call(window_path + "/Card/Close", "Close")),
@@ -705,7 +713,7 @@ def messages_body(theme, path):
         node("Add", at(-16, 34, 100, 62, (1, 0), (1, 0)), image(hexc("2ec27e"), radius=24, gradient=hexc("1e9560")),
              button(call(card_path, "addFriend")), children=[
                  node("Icon", at(8, 14, 28, 28), icon("plus", WHITE)),
-                 node("Label", at(30, -3, 70, 62), label("Add", 24, WHITE, outline=hexc("126b42"))),
+                 node("Label", at(30, -3, 70, 62), label("Add", 24, WHITE, outline=GREEN_RIM)),
              ]),
     ])
     rows = [("Leo", "L", "3d8bff", "Rematch? I want revenge!", "2m", True),
@@ -734,7 +742,7 @@ def messages_body(theme, path):
                       node("Icon", at(14, 13, 48, 48), image(hexc("ffffff", 0.25), sprite="circle", catch=False,
                                                              icon="check")),
                       node("Text", at(64, 0, HEADER[2] - 68, HEADER[3]),
-                           label("", 20, WHITE, align="left", outline=hexc("126b42"))),
+                           label("", 20, WHITE, align="left", outline=GREEN_RIM)),
                   ])
     return [request, node("Inbox", at(24, 256, BODY_W, 36), label("INBOX", 20, t["soft"], align="left"))] + \
         messages + [notice]
@@ -753,9 +761,9 @@ def ranking_body(theme, path):
             text_node("Name", name, 0, top - 18, 148, 30, 22, t["text"], align="center"),
             node("Block", at(0, top + 14, 148, h), image(hexc(medal), radius=22, gradient=shade(hexc(medal), 0.8),
                                                          catch=False),
-                 children=[node("Place", at(0, 8, 148, 60), label(place, 48, WHITE, outline=shade(hexc(medal), 0.4))),
+                 children=[node("Place", at(0, 8, 148, 60), label(place, 48, WHITE, outline=rim(hexc(medal), shade(hexc(medal), 0.8)))),
                            node("Score", at(0, 66, 148, 30), label(score, 22, WHITE,
-                                                                    outline=shade(hexc(medal), 0.4)))]),
+                                                                    outline=rim(hexc(medal), shade(hexc(medal), 0.8))))]),
         ]))
     rows = [("4", "Noah", "N", "7,960", "1ec8c8", False), ("5", "Emma", "E", "7,020", "9b5cff", False),
             ("6", "Alex Ace", "A", "6,480", "5c6bff", True), ("7", "Lucas", "L", "5,990", "ff8a2b", False)]
@@ -834,7 +842,7 @@ def tabs_with_views(theme, path, first, second, first_view, second_view):
             if i == selected:
                 out.append(node(name + " tab", at(x, 112, 216, 56),
                                 image(t["accent"], radius=24, gradient=t["accentDark"], catch=False),
-                                label(text, 22, WHITE, outline=shade(t["accentDark"], 0.6))))
+                                label(text, 22, WHITE, outline=rim(t["accent"], t["accentDark"]))))
             else:
                 out.append(node(name + " tab", at(x, 112, 216, 56), label(text, 22, t["text"])))
         return out
@@ -869,7 +877,7 @@ def progress_row(theme, name, y, title, done, total, reward, color):
         kids.append(node("Claim", at(-14, 25, 96, 46, (1, 0), (1, 0)),
                          image(hexc("2ec27e"), radius=23, gradient=hexc("1e9560")), button(),
                          children=[node("Label", inset(0, 0, 0, 6), label("Claim", 22, WHITE,
-                                                                          outline=hexc("126b42")))]))
+                                                                          outline=GREEN_RIM))]))
     else:
         kids.append(node("Reward", at(-14, 25, 96, 46, (1, 0), (1, 0)), image(hexc("ffc233", 0.2), radius=23,
                                                                               catch=False),
@@ -965,7 +973,7 @@ def level_select_body(theme, path):
             continue
         color = t["accent"] if current else hexc("2ec27e")
         dark = t["accentDark"] if current else hexc("1e9560")
-        kids = [node("Number", centred(0, -3, 90, 70), label(str(n), 40, WHITE, outline=shade(dark, 0.7)))]
+        kids = [node("Number", centred(0, -3, 90, 70), label(str(n), 40, WHITE, outline=rim(color, dark)))]
         for s in range(3):
             kids.append(node("Star %d" % (s + 1), at(-30 + s * 30, 102, 26, 26, (0.5, 0), (0.5, 0)),
                              icon("star", hexc("ffc233") if s < stars else t["faint"])))
@@ -989,7 +997,7 @@ def level_select_body(theme, path):
     ]
 
 
-TODAY_OUTLINE = hexc("a3205e")
+TODAY_OUTLINE = rim(hexc("ff5fa8"), hexc("e0408a"))
 
 
 def rewards_body(theme, path):
@@ -1055,7 +1063,7 @@ def rewards_body(theme, path):
         node("Add", at(-20, 166, 180, 64, (1, 0), (1, 0)), image(t["accent"], radius=24, gradient=t["accentDark"]),
              button(), children=[
                  node("Icon", at(22, 16, 30, 30), icon("plus", WHITE)),
-                 node("Label", at(50, -3, 110, 64), label("ADD", 28, WHITE, outline=shade(t["accentDark"], 0.7))),
+                 node("Label", at(50, -3, 110, 64), label("ADD", 28, WHITE, outline=rim(t["accent"], t["accentDark"]))),
              ]),
     ])
     return [node("Days", children=days), claim, claim_hint, chest]
@@ -1072,7 +1080,7 @@ def login_body(theme, path):
                        node("Normal", inset(0, 0, 0, 0), image(t["accent"], radius=30, gradient=t["accentDark"],
                                                                  shadow=True)),
                        node("Pressed", inset(0, 4, 0, -4), image(t["accentDark"], radius=30), active=False),
-                       node("Label", inset(0, 0, 0, 4), label("SIGN IN", 32, WHITE, outline=shade(t["accentDark"], 0.6))),
+                       node("Label", inset(0, 0, 0, 4), label("SIGN IN", 32, WHITE, outline=rim(t["accent"], t["accentDark"]))),
                    ])
     return [
         node("Avatar", at(0, 112, 120, 120, (0.5, 0), (0.5, 0)),
