@@ -45,8 +45,8 @@ THEMES = {
         "blob": hexc("ffffff", 0.55), "blob2": hexc("9cc0ff", 0.25),
         "card": hexc("ffffff"), "cardGrad": hexc("f3f7ff"),
         "row": hexc("eef3fc"), "rowStrong": hexc("dfe9fb"),
-        "text": hexc("1f2a4d"), "soft": hexc("6a7595"), "faint": hexc("a9b3cc"),
-        "accent": hexc("3d7bff"), "accentDark": hexc("2a5bd0"),
+        "text": hexc("1f2a4d"), "soft": hexc("4a5470"), "faint": hexc("a9b3cc"),
+        "accent": hexc("3d7bff"), "accentDark": hexc("2a5bd0"), "accentText": hexc("2a5bd0"),
         "track": hexc("d5dcea"), "trackOn": hexc("34c66a"),
         "knob": hexc("ffffff"),
         "field": hexc("f3f6fc"), "fieldBorder": hexc("3d7bff"),
@@ -64,8 +64,8 @@ THEMES = {
         "blob": hexc("7b5cff", 0.16), "blob2": hexc("28d7ff", 0.10),
         "card": hexc("1e2044"), "cardGrad": hexc("171935"),
         "row": hexc("272a55"), "rowStrong": hexc("30346a"),
-        "text": hexc("f2f4ff"), "soft": hexc("a3a9d6"), "faint": hexc("5b608f"),
-        "accent": hexc("8c6bff"), "accentDark": hexc("6a48e6"),
+        "text": hexc("f2f4ff"), "soft": hexc("b4bae6"), "faint": hexc("5b608f"),
+        "accent": hexc("8c6bff"), "accentDark": hexc("6a48e6"), "accentText": hexc("b9a8ff"),
         "track": hexc("3a3e70"), "trackOn": hexc("2fd6a0"),
         "knob": hexc("f2f4ff"),
         "field": hexc("15172f"), "fieldBorder": hexc("8c6bff"),
@@ -187,8 +187,47 @@ def call(target, method, arg=None):
     return c
 
 
+def mix(a, b, t):
+    return [round(x + (y - x) * t, 3) for x, y in zip(a[:3], b[:3])] + [1.0]
+
+
 def shade(color, factor):
     return [round(min(1.0, v * factor), 3) for v in color[:3]] + [color[3]]
+
+
+def luminance(color):
+    def linear(c):
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (linear(c) for c in color[:3])
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    la, lb = luminance(a), luminance(b)
+    return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
+
+
+def legible(color, backgrounds, theme):
+    """The colour's hue, darkened on the light theme or lightened on the dark one until a text in it reads
+    at 4.5 : 1 or better on every one of the backgrounds (with a little to spare)."""
+    out = list(color)
+    for _ in range(100):
+        if all(contrast(out, b) >= 4.7 for b in backgrounds):
+            break
+        if theme == "light":
+            out = [round(max(0.0, v * 0.95), 3) for v in out[:3]] + [color[3]]
+        else:
+            out = [round(min(1.0, v + (1.0 - v) * 0.08), 3) for v in out[:3]] + [color[3]]
+    return out
+
+
+def rim(*fills):
+    """An outline for white text on these fills: a dark shade of the first, dark enough to stand out from
+    every one of them as well as from the text."""
+    return legible(shade(fills[0], 0.5), list(fills), "light")
+
+
+GREEN_RIM = rim(hexc("2ec27e"), hexc("1e9560"))  # on the green buttons
 
 
 def text_node(name, text, x, y, w, h, size, color, align="left", valign="middle", outline=None, anchor=(0, 0)):
@@ -235,16 +274,16 @@ def starting_page():
         "Starting page",
         children=splash_background() + [
             tennis_ball("Ball", 0, -210, 170),
-            node("Title", centred(0, -40, 500, 130), label("KOLIBRI", 104, WHITE, outline=NAVY)),
+            node("Title", centred(0, -40, 500, 130), label("KOLIBRI", 104, WHITE, outline=rim(NAVY, SKY_TOP, SKY_BOTTOM))),
             node("Subtitle", centred(0, 40, 300, 54), image(hexc("ffc233"), radius=27, shadow=True, catch=False),
-                 label("TENNIS STARS", 30, WHITE, outline=hexc("b36b00"))),
+                 label("TENNIS STARS", 30, WHITE, outline=rim(hexc("ffc233")))),
             node("Play", centred(0, 190, 320, 116),
                  image(hexc("ff8a2b"), radius=40, gradient=hexc("f05a14")), button(),
                  {"type": "TextPressed", "textRect": "Canvas/Starting page/Play/Label", "UnitsToMove": 3},
-                 children=[node("Label", centred(0, -3, 300, 90), label("PLAY", 56, WHITE, outline=hexc("a83a00")))]),
-            node("Hint", centred(0, 330, 300, 48), image(hexc("0b3a1e", 0.35), radius=24, catch=False),
+                 children=[node("Label", centred(0, -3, 300, 90), label("PLAY", 56, WHITE, outline=rim(hexc("ff8a2b"), hexc("f05a14"))))]),
+            node("Hint", centred(0, 330, 300, 48), image(hexc("0b3a1e", 0.5), radius=24, catch=False),
                  label("Tap play to warm up", 22, WHITE)),
-            node("Version", at(0, -14, 540, 30, (0.5, 1), (0.5, 1)), label("v1.0", 18, hexc("ffffff", 0.7))),
+            node("Version", at(0, -14, 540, 30, (0.5, 1), (0.5, 1)), label("v1.0", 18, WHITE, outline=rim(GRASS, GRASS_DARK))),
         ])
 
 
@@ -253,13 +292,13 @@ def loading_page():
         "Loading", active=False,
         children=splash_background() + [
             tennis_ball("Ball", 0, -170, 150),
-            node("Title", centred(0, -10, 480, 70), label("Loading...", 48, WHITE, outline=NAVY)),
+            node("Title", centred(0, -10, 480, 70), label("Loading...", 48, WHITE, outline=rim(NAVY, SKY_TOP, SKY_BOTTOM))),
             node("Bar", centred(0, 70, 420, 46),
                  {"type": "Slider", "value": 0, "minValue": 0, "maxValue": 100, "interactable": False,
                   "showKnob": False, "trackColor": hexc("0b1f55", 0.45), "fillColor": hexc("ffc233")}),
-            node("Value", centred(-40, 132, 160, 56), label("0", 40, WHITE, align="right", outline=NAVY)),
-            node("Percent", centred(50, 132, 60, 56), label("%", 36, WHITE, align="left", outline=NAVY)),
-            node("Tip", centred(0, 330, 440, 56), image(hexc("0b3a1e", 0.35), radius=28, catch=False),
+            node("Value", centred(-40, 132, 160, 56), label("0", 40, WHITE, align="right", outline=rim(NAVY, SKY_TOP, SKY_BOTTOM))),
+            node("Percent", centred(60, 132, 60, 56), label("%", 36, WHITE, align="left", outline=rim(NAVY, SKY_TOP, SKY_BOTTOM))),
+            node("Tip", centred(0, 330, 440, 56), image(hexc("0b3a1e", 0.5), radius=28, catch=False),
                  label("Tip: swipe fast for a power shot!", 22, WHITE)),
         ])
 
@@ -299,9 +338,9 @@ def theme_select():
         children=[
             node("Background", inset(0, 0, 0, 0), image(hexc("6a7cff"), sprite="", gradient=hexc("2d2a7a"))),
             node("Glow", centred(200, -360, 460, 460), image(hexc("ffffff", 0.08), sprite="circle", catch=False)),
-            node("Title", at(0, 70, 540, 70, (0.5, 0), (0.5, 0)), label("Choose your style", 50, WHITE, outline=NAVY)),
+            node("Title", at(0, 70, 540, 70, (0.5, 0), (0.5, 0)), label("Choose your style", 50, WHITE, outline=rim(NAVY, hexc("6a7cff"), hexc("2d2a7a")))),
             node("Subtitle", at(0, 140, 540, 40, (0.5, 0), (0.5, 0)),
-                 label("You can change it later", 24, hexc("ffffff", 0.8))),
+                 label("You can change it later", 24, WHITE, outline=rim(NAVY, hexc("6a7cff"), hexc("2d2a7a")))),
             theme_card("light", 205),
             theme_card("dark", 565),
         ])
@@ -309,16 +348,16 @@ def theme_select():
 
 def currency_bar():
     def pill(name, glyph, glyph_color, glyph_dark, amount, x):
-        return node(name, at(x, 22, 150, 54, (1, 0), (1, 0)), image(hexc("0b1230", 0.55), radius=27, catch=False),
+        return node(name, at(x, 22, 184, 54, (1, 0), (1, 0)), image(hexc("0b1230", 0.55), radius=27, catch=False),
                     children=[
                         node("Icon", at(4, 4, 46, 46), image(glyph_color, sprite="circle", gradient=glyph_dark,
                                                              catch=False, icon=glyph)),
-                        node("Amount", at(54, 0, 72, 54), label(amount, 26, WHITE, align="left", outline=NAVY)),
+                        node("Amount", at(50, 0, 100, 54), label(amount, 24, WHITE, align="left", outline=NAVY)),
                         node("Add", at(-6, 12, 30, 30, (1, 0), (1, 0)),
                              image(GRASS, sprite="circle", catch=False, icon="plus")),
                     ])
     return node("Gems and coins", active=False, children=[
-        pill("Gems", "diamond", hexc("4fd2ff"), hexc("1f8fd6"), "1,250", -174),
+        pill("Gems", "diamond", hexc("4fd2ff"), hexc("1f8fd6"), "1,250", -212),
         pill("Coins", "coin", hexc("ffd23f"), hexc("e09a10"), "8,400", -16),
     ])
 
@@ -356,15 +395,15 @@ def section_tile(theme, section):
     kids = [
         node("Icon", at(0, 16, 78, 78, (0.5, 0), (0.5, 0)) if not wide else at(22, 30, 88, 88),
              image(hexc(accent), sprite="circle", gradient=hexc(accent_dark), catch=False, icon=glyph)),
-        node("Caption", at(0, -16, w - 12, 36, (0.5, 1), (0.5, 1)) if not wide else at(126, 34, 190, 40),
-             label(title, 24 if not wide else 30, t["caption"], align="center" if not wide else "left")),
+        node("Caption", at(0, -16, w, 36, (0.5, 1), (0.5, 1)), label(title, 20, t["caption"]))
+        if not wide else node("Title", at(118, 34, 204, 40), label(title, 24, t["caption"], align="left")),
     ]
     if wide:
-        kids.append(node("Hint", at(126, 76, 190, 30), label("Day 4 is ready!", 22, hexc(accent_dark),
-                                                             align="left")))
+        kids.append(node("Hint", at(118, 76, 204, 30), label("Day 4 is ready!", 20, legible(
+            hexc(accent_dark), [t["tile"], t["tileGrad"]], theme), align="left")))
     if key == "messages":
         kids.append(node("Badge", at(-14, 10, 34, 34, (1, 0), (1, 0)),
-                         image(hexc("ff3b5c"), sprite="circle", catch=False), label("2", 20, WHITE)))
+                         image(hexc("d91e45"), sprite="circle", catch=False), label("2", 20, WHITE)))
     return node(title, at(x, y, w, h), image(t["tile"], radius=30, gradient=t["tileGrad"]), button(gloss=t["gloss"]),
                 children=kids)
 
@@ -385,14 +424,14 @@ def themed_menu(theme):
     header = node("Header", at(24, 100, 492, 128), image(t["header"], radius=34, shadow=True, catch=False), children=[
         node("Avatar", at(18, 18, 92, 92), image(t["accent"], sprite="circle", gradient=t["accentDark"], catch=False,
                                                   icon="character")),
-        node("Level", at(84, 80, 36, 36), image(hexc("ffc233"), sprite="circle", catch=False),
-             label("12", 18, WHITE, outline=hexc("b36b00"))),
+        node("Level", at(84, 80, 36, 36), image(hexc("ffc233"), sprite="circle", catch=False), children=[
+            node("Number", centred(0, 0, 56, 36), label("12", 16, WHITE, outline=rim(hexc("ffc233"))))]),
         text_node("Name", "Alex Ace", 128, 20, 250, 40, 32, t["text"]),
         text_node("Rank", "Silver league", 128, 58, 250, 30, 22, t["soft"]),
-        node("Xp", at(128, 94, 250, 16), image(t["row"], radius=8, catch=False), children=[
+        node("Xp", at(128, 94, 214, 16), image(t["row"], radius=8, catch=False), children=[
             node("Fill", inset(0, 0, 0, 0), image(t["accent"], radius=8, catch=False, fill="horizontal", amount=0.64)),
         ]),
-        node("Xp text", at(386, 84, 96, 36), label("640 / 1000", 18, t["soft"], align="left")),
+        node("Xp text", at(-6, 84, 136, 36, (1, 0), (1, 0)), label("640 / 1000", 18, t["soft"], align="right")),
         node("Trophy", at(-18, 18, 54, 54, (1, 0), (1, 0)), image(hexc("ffc233"), sprite="icon:trophy", catch=False)),
     ])
     tiles = node("Sections", children=[section_tile(theme, s) for s in SECTIONS])
@@ -405,6 +444,8 @@ def themed_menu(theme):
 
 PANEL_W, PANEL_H = 492, 800
 BODY_W = PANEL_W - 48  # content width inside the panel's margins
+CLOSE = 64  # the close button, right of the header
+HEADER = (16, 16, PANEL_W - 32 - CLOSE - 8, 78)  # x, y, w, h of the header bar (the friend notice covers it)
 
 
 def panel_path(theme, key):
@@ -416,11 +457,14 @@ def panel_name(theme, key):
     return THEMES[theme]["Name"] + " " + title.lower()
 
 
-def panel(theme, section, body):
+def panel(theme, section, body, overlays=()):
     t = THEMES[theme]
     key, title, glyph, accent, accent_dark, _ = section
     name = panel_name(theme, key)
     path = "Canvas/" + name
+    # Closing the panel closes its window too (a script or the back key may get past the window's dim), so
+    # that the panel opens again on its own contents.
+    closing = [call(path + "/" + o["name"] + "/Card/Close", "Close") for o in overlays]
     return node(
         name, centred(0, 24, PANEL_W, PANEL_H),
         image(t["card"], radius=40, shadow=True, gradient=t["cardGrad"]),
@@ -428,19 +472,18 @@ def panel(theme, section, body):
         {"type": "UiAnimation", "controller": "popup", "onEnable": "Open"},
         active=False,
         children=[
-            node("Header", at(16, 16, PANEL_W - 32, 78), image(hexc(accent), radius=28, gradient=hexc(accent_dark),
-                                                                catch=False),
+            node("Header", at(*HEADER), image(hexc(accent), radius=28, gradient=hexc(accent_dark), catch=False),
                  children=[
                      node("Icon", at(14, 11, 56, 56), image(hexc("ffffff", 0.25), sprite="circle", catch=False,
                                                              icon=glyph)),
-                     node("Title", at(80, 0, PANEL_W - 200, 78),
-                          label(title, 36, WHITE, align="left", outline=shade(hexc(accent_dark), 0.7))),
+                     node("Title", at(76, 0, HEADER[2] - 80, 78),
+                          label(title, 34, WHITE, align="left", outline=rim(hexc(accent), hexc(accent_dark)))),
                  ]),
         ] + body + [
-            node("Close", at(-6, -8, 64, 64, (1, 0), (1, 0)),
+            node("Close", at(-16, HEADER[1] + (HEADER[3] - CLOSE) / 2, CLOSE, CLOSE, (1, 0), (1, 0)),
                  image(hexc("ff4d6a"), sprite="circle", gradient=hexc("e02848"), icon="close"),
-                 button(call(path, "Close"))),
-        ])
+                 button(*closing, call(path, "Close"))),
+        ] + list(overlays))
 
 
 def row_box(theme, name, y, h=84, strong=False, children=()):
@@ -451,7 +494,7 @@ def row_box(theme, name, y, h=84, strong=False, children=()):
 
 def avatar(name, x, y, size, color, letter):
     return node(name, at(x, y, size, size), image(hexc(color), sprite="circle", catch=False),
-                label(letter, size * 0.45, WHITE, outline=shade(hexc(color), 0.6)))
+                label(letter, size * 0.45, WHITE, outline=rim(hexc(color))))
 
 
 def price_button(text, x, y, w, glyph, color):
@@ -461,7 +504,7 @@ def price_button(text, x, y, w, glyph, color):
                 children=[
                     node("Icon", at(8, 7, 32, 32), icon(glyph, WHITE)) if glyph else None,
                     node("Label", at(text_x, 0, w - text_x - (4 if glyph else 0), 46),
-                         label(text, 24, WHITE, outline=shade(hexc(color), 0.55))),
+                         label(text, 24, WHITE, outline=rim(hexc(color), shade(hexc(color), 0.8)))),
                 ])
 
 
@@ -471,15 +514,15 @@ def store_body(theme, path):
 
     def tab(name, glyph, method, x):
         # Each look carries its own caption, so the text keeps its contrast on every look.
-        def look(state, fill, gradient, text):
+        def look(state, fill, gradient, text, outline=None):
             return node(state, inset(0, 0, 0, 0), image(fill, radius=24, gradient=gradient, catch=False), children=[
                 node("Icon", at(40, 12, 32, 32), icon(glyph, text)),
-                node("Label", at(78, 0, 120, 56), label(name.upper(), 26, text, align="left")),
+                node("Label", at(78, 0, 130, 56), label(name.upper(), 24, text, align="left", outline=outline)),
             ])
         return node(name, at(x, 6, 216, 56), button(call(tabs_path, method)), children=[
             look("Off", t["row"], None, t["soft"]),
             look("On", t["rowStrong"], None, t["text"]),
-            look("Pressed", t["accent"], t["accentDark"], WHITE),
+            look("Pressed", t["accent"], t["accentDark"], WHITE, rim(t["accent"], t["accentDark"])),
         ])
 
     tabs = node("Tabs", at(24, 108, BODY_W, 68), image(t["row"], radius=30), {
@@ -503,7 +546,7 @@ def store_body(theme, path):
                 price_button(price, 26, 168, 164, price_glyph, price_color),
             ]
             if tag:
-                kids.append(pill_label("Tag", tag, 0, -12, 124, 32, hexc("ff4d6a"), 18, WHITE, anchor=(0.5, 0)))
+                kids.append(pill_label("Tag", tag, 0, -12, 132, 32, hexc("d92f4c"), 18, WHITE, anchor=(0.5, 0)))
             cards.append(node("Offer %d" % (i + 1), at(24 + col * 226, 200 + row * 240, 218, 226),
                               image(t["row"], radius=28, catch=False), children=kids))
         return node(view, children=cards)
@@ -514,8 +557,7 @@ def store_body(theme, path):
                   ("30,000", "450", "BEST VALUE")]
     gem_view = offers("Gem view", "diamond", hexc("4fd2ff"), hexc("1f8fd6"), gem_items, None, "2ec27e")
     coin_view = offers("Coin view", "coin", hexc("ffd23f"), hexc("e09a10"), coin_items, "diamond", "3d8bff")
-    note = node("Note", at(24, 690, BODY_W, 60), label("Purchases support the Kolibri team. Thank you!", 20,
-                                                      t["soft"]))
+    note = node("Note", at(24, 690, BODY_W, 60), label("Thank you for supporting Kolibri!", 20, t["soft"]))
     return [gem_view, coin_view, tabs, note]
 
 
@@ -553,7 +595,7 @@ def maps_body(theme, path):
     for i, (x, y, n, done) in enumerate(pins):
         pieces.append(node("Level %s" % n, at(x, y, 56, 56),
                            image(hexc("ffc233") if done else hexc("ffffff"), sprite="circle", shadow=True, catch=False),
-                           label(n, 26, hexc("b36b00") if done else hexc("3d5bd6"))))
+                           label(n, 26, hexc("6b3d00") if done else hexc("3d5bd6"))))
     trees = [(520, 160), (560, 220), (160, 420), (480, 420), (700, 900), (440, 620)]
     for i, (x, y) in enumerate(trees):
         pieces.append(node("Tree %d" % (i + 1), at(x, y, 38, 38),
@@ -569,8 +611,8 @@ def maps_body(theme, path):
         frame,
         node("Legend", at(24, 684, BODY_W, 90), image(t["row"], radius=24, catch=False), children=[
             node("Icon", at(16, 17, 56, 56), image(hexc("2ec27e"), sprite="circle", catch=False, icon="pin")),
-            text_node("Where", "Sunny Court", 86, 12, 250, 36, 28, t["text"]),
-            text_node("Hint", "Drag the map to explore", 86, 46, 250, 30, 20, t["soft"]),
+            text_node("Where", "Sunny Court", 86, 12, 226, 36, 28, t["text"]),
+            text_node("Hint", "Drag to explore", 86, 46, 226, 30, 20, t["soft"]),
             node("Stars", at(-16, 24, 110, 42, (1, 0), (1, 0)), image(hexc("ffc233", 0.2), radius=21, catch=False),
                  children=[node("Icon", at(8, 6, 30, 30), icon("star", hexc("ffb300"))),
                            node("Count", at(40, 0, 64, 42), label("7/24", 22, t["text"], align="left"))]),
@@ -585,11 +627,11 @@ ITEMS = [
      "Curves a little more on every\nbounce. Opponents hate it."),
     ("Cap", "cap", "ff4d6a", "Sun Cap", "Focus +6",
      "Keeps the sun out of your eyes\nfor perfect timing."),
-    ("Bottle", "bottle", "3d8bff", "Energy Drink", "Stamina +10",
+    ("Bottle", "bottle", "3d8bff", "Power Drink", "Stamina +10",
      "Run longer in tie-breaks.\nOne sip per match."),
     ("Band", "band", "2ec27e", "Wristband", "Reach +5",
      "A firmer grip on the racket.\nReach the wide balls."),
-    ("Medal", "medal", "ffa726", "Champion Medal", "Coins +15%",
+    ("Medal", "medal", "ffa726", "Gold Medal", "Coins +15%",
      "Proof of a won tournament.\nEarn more from every match."),
 ]
 
@@ -609,9 +651,9 @@ def items_body(theme, path):
                              node("Icon", at(0, 16, 92, 92, (0.5, 0), (0.5, 0)),
                                   image(hexc(color), sprite="circle", gradient=shade(hexc(color), 0.8), catch=False,
                                         icon=glyph)),
-                             node("Caption", at(0, 114, 136, 30, (0.5, 0), (0.5, 0)), label(title, 20, t["text"])),
-                             node("Stat", at(0, 142, 136, 26, (0.5, 0), (0.5, 0)),
-                                  label(stat.split("   ")[0], 17, hexc(color))),
+                             node("Caption", at(0, 114, 142, 30, (0.5, 0), (0.5, 0)), label(title, 18, t["text"])),
+                             node("Stat", at(0, 142, 142, 26, (0.5, 0), (0.5, 0)),
+                                  label(stat.split("   ")[0], 18, legible(hexc(color), [t["row"]], theme))),
                          ]))
     descriptions = []
     for name, glyph, color, title, stat, text in ITEMS:
@@ -621,7 +663,7 @@ def items_body(theme, path):
                        icon=glyph)),
             node("Title", at(0, 172, 380, 48, (0.5, 0), (0.5, 0)), label(title, 36, t["text"])),
             node("Stat", at(0, 222, 300, 40, (0.5, 0), (0.5, 0)), image(hexc(color, 0.18), radius=20, catch=False),
-                 label(stat, 22, shade(hexc(color), 0.85))),
+                 label(stat, 22, legible(hexc(color), [t["card"], mix(t["card"], hexc(color), 0.18)], theme))),
             node("Text", at(0, 276, 360, 80, (0.5, 0), (0.5, 0)), label(text, 22, t["soft"], fit=False)),
         ]))
     window = node("Window", inset(0, 0, 0, 0), image(t["dim"], radius=40), active=False, children=[
@@ -632,7 +674,7 @@ def items_body(theme, path):
                       button(call(window_path + "/Card/Equip", "Close")),
                       {"type": "ItemDescriptionCloseButton", "itemDescription": grid_path},
                       children=[node("Label", centred(0, -3, 240, 60), label("EQUIP", 32, WHITE,
-                                                                             outline=hexc("126b42")))]),
+                                                                             outline=GREEN_RIM))]),
                  node("Close", at(-10, 10, 56, 56, (1, 0), (1, 0)),
                       image(t["row"], sprite="circle", icon="close", icon_color=t["soft"]),
                       button(call(window_path + "/Card/Close", "Close")),
@@ -642,7 +684,7 @@ def items_body(theme, path):
     info = node("Info", at(24, 498, BODY_W, 120), image(t["row"], radius=24, catch=False), children=[
         node("Icon", at(18, 28, 64, 64), image(t["accent"], sprite="circle", catch=False, icon="bolt")),
         text_node("Title", "Equipped: Pro Racket", 100, 22, 320, 38, 26, t["text"]),
-        text_node("Hint", "Tap an item to see what it does", 100, 60, 320, 34, 20, t["soft"]),
+        text_node("Hint", "Tap an item for details", 100, 60, 320, 34, 20, t["soft"]),
     ])
     slots = node("Slots", at(24, 636, BODY_W, 130), children=[
         node("Slot %d" % (i + 1), at(i * 112, 0, 100, 100), image(t["row"], radius=22, catch=False),
@@ -652,7 +694,8 @@ def items_body(theme, path):
     ])
     grid_node = node("Grid", {"type": "ItemDescription", "objectList": [window_path + "/Card/" + name for name, *_ in ITEMS],
                               "itemDescriptionWindow": window_path}, children=grid)
-    return [grid_node, info, slots, window]
+    # The window goes over the whole panel, its close button too, so nothing behind it takes a press.
+    return [grid_node, info, slots], [window]
 
 
 def messages_body(theme, path):
@@ -664,32 +707,33 @@ def messages_body(theme, path):
         "addButton": card_path + "/Add", "nameText": card_path + "/Name", "slideAnimation": notice_path,
     }, children=[
         avatar("Avatar", 18, 20, 90, "ff5fa8", "M"),
-        text_node("Name", "Mia", 124, 22, 180, 40, 32, t["text"]),
-        text_node("Text", "wants to be your friend", 124, 62, 180, 30, 19, t["soft"]),
-        text_node("Level", "Level 9  ·  Gold league", 124, 90, 200, 26, 17, t["faint"]),
-        node("Add", at(-16, 34, 112, 62, (1, 0), (1, 0)), image(hexc("2ec27e"), radius=24, gradient=hexc("1e9560")),
+        text_node("Name", "Mia", 116, 18, 200, 40, 32, t["text"]),
+        text_node("Text", "Friend request", 116, 58, 212, 30, 18, t["soft"]),
+        text_node("Level", "Level 9 · Gold league", 116, 86, 212, 30, 18, t["soft"]),
+        node("Add", at(-16, 34, 100, 62, (1, 0), (1, 0)), image(hexc("2ec27e"), radius=24, gradient=hexc("1e9560")),
              button(call(card_path, "addFriend")), children=[
-                 node("Icon", at(10, 14, 28, 28), icon("plus", WHITE)),
-                 node("Label", at(34, -3, 74, 62), label("Add", 26, WHITE, outline=hexc("126b42"))),
+                 node("Icon", at(8, 14, 28, 28), icon("plus", WHITE)),
+                 node("Label", at(30, -3, 70, 62), label("Add", 24, WHITE, outline=GREEN_RIM)),
              ]),
     ])
-    rows = [("Leo", "L", "3d8bff", "Rematch tomorrow? I want revenge!", "2m", True),
+    rows = [("Leo", "L", "3d8bff", "Rematch? I want revenge!", "2m", True),
             ("Sofia", "S", "ffa726", "Nice serve in the final :)", "1h", True),
             ("Coach Tom", "T", "2ec27e", "Practice drills are ready", "3h", False),
-            ("Kolibri Team", "K", "9b5cff", "New cup this weekend: win gems!", "1d", False)]
+            ("Kolibri Team", "K", "9b5cff", "New cup this weekend: win gems", "1d", False)]
     messages = []
     for i, (name, letter, color, text, when, unread) in enumerate(rows):
         kids = [
             avatar("Avatar", 14, 12, 68, color, letter),
             text_node("Name", name, 96, 12, 250, 34, 26, t["text"]),
-            text_node("Text", text, 96, 46, 300, 30, 19, t["soft"]),
-            text_node("Time", when, -14, 12, 60, 30, 18, t["faint"], align="right", anchor=(1, 0)),
+            text_node("Text", text, 96, 46, 310, 30, 18, t["soft"]),
+            text_node("Time", when, -14, 12, 60, 30, 18, t["soft"], align="right", anchor=(1, 0)),
         ]
         if unread:
             kids.append(node("Unread", at(-22, 52, 16, 16, (1, 0), (1, 0)),
                              image(hexc("ff3b5c"), sprite="circle", catch=False)))
         messages.append(row_box(theme, "Message %d" % (i + 1), 300 + i * 104, 92, children=kids))
-    notice = node("Notice", at(24, 20, BODY_W, 74),
+    # The notice comes down over the panel's header, in its place and shape.
+    notice = node("Notice", at(*HEADER),
                   image(hexc("2ec27e"), radius=28, gradient=hexc("1e9560"), shadow=True, catch=False),
                   {"type": "Notification", "outPutText": notice_path + "/Text"},
                   {"type": "Animator", "controller": "slide"}, {"type": "UiAnimation"},
@@ -697,8 +741,8 @@ def messages_body(theme, path):
                   children=[
                       node("Icon", at(14, 13, 48, 48), image(hexc("ffffff", 0.25), sprite="circle", catch=False,
                                                              icon="check")),
-                      node("Text", at(72, 0, BODY_W - 88, 74),
-                           label("", 24, WHITE, align="left", outline=hexc("126b42"))),
+                      node("Text", at(64, 0, HEADER[2] - 68, HEADER[3]),
+                           label("", 20, WHITE, align="left", outline=GREEN_RIM)),
                   ])
     return [request, node("Inbox", at(24, 256, BODY_W, 36), label("INBOX", 20, t["soft"], align="left"))] + \
         messages + [notice]
@@ -717,9 +761,9 @@ def ranking_body(theme, path):
             text_node("Name", name, 0, top - 18, 148, 30, 22, t["text"], align="center"),
             node("Block", at(0, top + 14, 148, h), image(hexc(medal), radius=22, gradient=shade(hexc(medal), 0.8),
                                                          catch=False),
-                 children=[node("Place", at(0, 8, 148, 60), label(place, 48, WHITE, outline=shade(hexc(medal), 0.6))),
+                 children=[node("Place", at(0, 8, 148, 60), label(place, 48, WHITE, outline=rim(hexc(medal), shade(hexc(medal), 0.8)))),
                            node("Score", at(0, 66, 148, 30), label(score, 22, WHITE,
-                                                                    outline=shade(hexc(medal), 0.6)))]),
+                                                                    outline=rim(hexc(medal), shade(hexc(medal), 0.8))))]),
         ]))
     rows = [("4", "Noah", "N", "7,960", "1ec8c8", False), ("5", "Emma", "E", "7,020", "9b5cff", False),
             ("6", "Alex Ace", "A", "6,480", "5c6bff", True), ("7", "Lucas", "L", "5,990", "ff8a2b", False)]
@@ -729,7 +773,7 @@ def ranking_body(theme, path):
             node("Rank", at(14, 0, 40, 66), label(rank, 26, t["soft"])),
             avatar("Avatar", 60, 9, 48, color, letter),
             text_node("Name", name + ("  (you)" if you else ""), 120, 0, 220, 66, 24,
-                      t["accent"] if you else t["text"]),
+                      t["accentText"] if you else t["text"]),
             node("Score", at(-16, 0, 120, 66, (1, 0), (1, 0)), label(score, 24, t["text"], align="right")),
         ]))
     return [node("Podium", children=podium)] + lines
@@ -755,7 +799,8 @@ def switch(theme, path, name, y, glyph, title, color):
                 node("Caption", {"type": "OnOff", "textOFF": sw + "/Track/Caption/Off",
                                  "textON": sw + "/Track/Caption/On", "switchSlide": sw}, children=[
                     node("Off", at(-14, 0, 60, 56, (1, 0), (1, 0)), label("OFF", 18, t["soft"], align="right")),
-                    node("On", at(14, 0, 60, 56), label("ON", 18, WHITE, align="left")),
+                    node("On", at(14, 0, 60, 56), label("ON", 18, legible(hexc("0b3a1e"), [t["trackOn"]], "light"),
+                                                         align="left")),
                 ]),
                 node("Knob", centred(-34, 0, 48, 48), image(t["knob"], sprite="circle", shadow=True, catch=False)),
             ]),
@@ -772,37 +817,46 @@ def settings_body(theme, path):
     body += [
         row_box(theme, "Language", 534, 76, children=[
             text_node("Title", "Language", 24, 0, 200, 76, 24, t["text"]),
-            node("Value", at(-44, 0, 200, 76, (1, 0), (1, 0)), label("English", 24, t["accent"], align="right")),
-            chevron("More", -30, 38, 22, t["accent"], (1, 0)),
+            node("Value", at(-44, 0, 200, 76, (1, 0), (1, 0)), label("English", 22, t["accentText"], align="right")),
+            chevron("More", -30, 38, 22, t["accentText"], (1, 0)),
         ]),
         row_box(theme, "Account", 622, 76, children=[
             text_node("Title", "Player ID", 24, 0, 200, 76, 24, t["text"]),
             node("Value", at(-20, 0, 220, 76, (1, 0), (1, 0)), label("KOL-4821-77", 22, t["soft"], align="right")),
         ]),
         node("Version", at(24, 712, BODY_W, 40), label("Version 1.0  ·  Made with love for tennis", 18,
-                                                        t["faint"])),
+                                                        t["soft"])),
     ]
     return body
 
 
 def tabs_with_views(theme, path, first, second, first_view, second_view):
-    """A ViewSelector's two tabs; each view carries the highlight of its own tab, so the open tab is marked."""
+    """A ViewSelector's two tabs. Each view carries both captions, its own tab's on the highlight in white
+    and the other's plain, so the open tab is marked and each caption reads on what is behind it."""
     t = THEMES[theme]
 
-    def highlight(x):
-        return node("Highlight", at(x, 112, 216, 56), image(t["accent"], radius=24, gradient=t["accentDark"],
-                                                            catch=False))
+    def captions(selected):
+        out = []
+        for i, (name, text) in enumerate((("First", first), ("Second", second))):
+            x = 30 + i * 216
+            if i == selected:
+                out.append(node(name + " tab", at(x, 112, 216, 56),
+                                image(t["accent"], radius=24, gradient=t["accentDark"], catch=False),
+                                label(text, 22, WHITE, outline=rim(t["accent"], t["accentDark"]))))
+            else:
+                out.append(node(name + " tab", at(x, 112, 216, 56), label(text, 22, t["text"])))
+        return out
 
     return [
         node("Tab bar", at(24, 106, BODY_W, 68), image(t["row"], radius=30, catch=False)),
-        node("Achievement view", children=[highlight(30)] + first_view),
-        node("Other view", children=[highlight(246)] + second_view),
+        node("Achievement view", children=captions(0) + first_view),
+        node("Other view", children=captions(1) + second_view),
         node("Tabs", {"type": "ViewSelector", "AchievementViewButton": path + "/Tabs/First",
                       "OtherViewButton": path + "/Tabs/Second",
                       "AchievementViewPanel": path + "/Achievement view", "OtherViewPanel": path + "/Other view"},
              children=[
-                 node("First", at(30, 112, 216, 56), button(), label(first, 24, t["text"])),
-                 node("Second", at(246, 112, 216, 56), button(), label(second, 24, t["text"])),
+                 node("First", at(30, 112, 216, 56), button()),
+                 node("Second", at(246, 112, 216, 56), button()),
              ]),
     ]
 
@@ -823,7 +877,7 @@ def progress_row(theme, name, y, title, done, total, reward, color):
         kids.append(node("Claim", at(-14, 25, 96, 46, (1, 0), (1, 0)),
                          image(hexc("2ec27e"), radius=23, gradient=hexc("1e9560")), button(),
                          children=[node("Label", inset(0, 0, 0, 6), label("Claim", 22, WHITE,
-                                                                          outline=hexc("126b42")))]))
+                                                                          outline=GREEN_RIM))]))
     else:
         kids.append(node("Reward", at(-14, 25, 96, 46, (1, 0), (1, 0)), image(hexc("ffc233", 0.2), radius=23,
                                                                               catch=False),
@@ -883,7 +937,7 @@ def mission_body(theme, path):
 def achievements_body(theme, path):
     t = THEMES[theme]
     medals = medal_grid(theme, [
-        ("Rookie", "star", "ffc233", 3), ("Sharpshooter", "bolt", "ff8a2b", 3), ("Wall", "band", "2ec27e", 2),
+        ("Rookie", "star", "ffc233", 3), ("Sharp eye", "bolt", "ff8a2b", 3), ("Wall", "band", "2ec27e", 2),
         ("Big spender", "diamond", "4fd2ff", 1), ("Champion", "trophy", "ffa726", 0), ("Socialite", "mail", "ff5fa8", 0),
     ], 196)
     medals.append(summary(theme, "Summary", 600, "9 of 30 stars", 0.3, "star", "ffc233"))
@@ -896,7 +950,7 @@ def achievements_body(theme, path):
             node("Icon", at(16, 14, 60, 60), image(hexc(color), sprite="circle", gradient=shade(hexc(color), 0.8),
                                                    catch=False, icon=glyph)),
             text_node("Title", title, 92, 0, 220, 88, 24, t["text"]),
-            node("Value", at(-20, 0, 160, 88, (1, 0), (1, 0)), label(value, 28, t["accent"], align="right")),
+            node("Value", at(-20, 0, 160, 88, (1, 0), (1, 0)), label(value, 28, t["accentText"], align="right")),
         ]))
     return tabs_with_views(theme, path, "Achievements", "Records", medals, records)
 
@@ -919,7 +973,7 @@ def level_select_body(theme, path):
             continue
         color = t["accent"] if current else hexc("2ec27e")
         dark = t["accentDark"] if current else hexc("1e9560")
-        kids = [node("Number", centred(0, -3, 90, 70), label(str(n), 40, WHITE, outline=shade(dark, 0.7)))]
+        kids = [node("Number", centred(0, -3, 90, 70), label(str(n), 40, WHITE, outline=rim(color, dark)))]
         for s in range(3):
             kids.append(node("Star %d" % (s + 1), at(-30 + s * 30, 102, 26, 26, (0.5, 0), (0.5, 0)),
                              icon("star", hexc("ffc233") if s < stars else t["faint"])))
@@ -929,7 +983,8 @@ def level_select_body(theme, path):
     return [
         row_box(theme, "World", 106, 74, children=[
             node("Icon", at(14, 10, 54, 54), image(hexc("ffc233"), sprite="circle", catch=False, icon="sun")),
-            text_node("Title", "World 1  ·  Sunny Court", 82, 0, 250, 74, 22, t["text"]),
+            text_node("Title", "Sunny Court", 82, 6, 240, 36, 22, t["text"]),
+            text_node("Hint", "World 1", 82, 38, 240, 30, 18, t["soft"]),
             node("Stars", at(-16, 16, 96, 42, (1, 0), (1, 0)), image(hexc("ffc233", 0.2), radius=21, catch=False),
                  children=[node("Icon", at(8, 6, 30, 30), icon("star", hexc("ffb300"))),
                            node("Count", at(40, 0, 52, 42), label("14", 22, t["text"], align="left"))]),
@@ -940,6 +995,9 @@ def level_select_body(theme, path):
                                                                         sprite="circle", catch=False))
             for i in range(3)]),
     ]
+
+
+TODAY_OUTLINE = rim(hexc("ff5fa8"), hexc("e0408a"))
 
 
 def rewards_body(theme, path):
@@ -958,13 +1016,14 @@ def rewards_body(theme, path):
         color = t["row"] if not today else hexc("ff5fa8")
         kids = [
             node("Day", at(0, 8, 100, 28, (0.5, 0), (0.5, 0)),
-                 label("Day %d" % n, 20, WHITE if today else t["soft"])),
+                 label("Day %d" % n, 20, WHITE if today else t["soft"], outline=TODAY_OUTLINE if today else None)),
             node("Icon", at(0, 36 if big else 40, 64 if big else 58, 64 if big else 58, (0.5, 0), (0.5, 0)),
                  image(hexc("ffd23f") if not big else hexc("ffa726"), sprite="circle",
                        gradient=hexc("e09a10") if not big else hexc("e0601a"), catch=False,
                        icon="chest" if big else "coin")),
             node("Amount", at(0, 102, 100, 28, (0.5, 0), (0.5, 0)),
-                 label(["50", "80", "120", "200", "300", "450", "1,000"][i], 22, WHITE if today else t["text"])),
+                 label(["50", "80", "120", "200", "300", "450", "1,000"][i], 22, WHITE if today else t["text"],
+                       outline=TODAY_OUTLINE if today else None)),
         ]
         if claimed:
             kids.append(node("Claimed", inset(0, 0, 0, 0), image(t["dim"], radius=24, catch=False),
@@ -979,7 +1038,7 @@ def rewards_body(theme, path):
                      node("Normal", inset(0, 0, 0, 0), image(hexc("ff5fa8"), radius=28, gradient=hexc("e0408a"),
                                                                shadow=True)),
                      node("Pressed", inset(0, 4, 0, -4), image(hexc("d93a82"), radius=28), active=False),
-                     node("Label", inset(0, 0, 0, 4), label("CLAIM", 32, WHITE, outline=hexc("a3205e"))),
+                     node("Label", inset(0, 0, 0, 4), label("CLAIM", 32, WHITE, outline=TODAY_OUTLINE)),
                  ])
     claim_hint = node("Claim hint", at(250, 420, 218, 72),
                       label("Come back tomorrow\nfor 300 coins!", 20, t["soft"], align="left", fit=False))
@@ -999,12 +1058,12 @@ def rewards_body(theme, path):
         ]),
         node("Amount", at(20, 166, 200, 64), {
             "type": "InputField", "placeholder": "Points", "characterLimit": 6, "fontSize": 28,
-            "textColor": t["text"], "placeholderColor": t["faint"], "boxColor": t["field"],
+            "textColor": t["text"], "placeholderColor": t["soft"], "boxColor": t["field"],
             "borderColor": t["fieldBorder"]}),
         node("Add", at(-20, 166, 180, 64, (1, 0), (1, 0)), image(t["accent"], radius=24, gradient=t["accentDark"]),
              button(), children=[
                  node("Icon", at(22, 16, 30, 30), icon("plus", WHITE)),
-                 node("Label", at(50, -3, 110, 64), label("ADD", 28, WHITE, outline=shade(t["accentDark"], 0.7))),
+                 node("Label", at(50, -3, 110, 64), label("ADD", 28, WHITE, outline=rim(t["accent"], t["accentDark"]))),
              ]),
     ])
     return [node("Days", children=days), claim, claim_hint, chest]
@@ -1021,7 +1080,7 @@ def login_body(theme, path):
                        node("Normal", inset(0, 0, 0, 0), image(t["accent"], radius=30, gradient=t["accentDark"],
                                                                  shadow=True)),
                        node("Pressed", inset(0, 4, 0, -4), image(t["accentDark"], radius=30), active=False),
-                       node("Label", inset(0, 0, 0, 4), label("SIGN IN", 32, WHITE, outline=shade(t["accentDark"], 0.6))),
+                       node("Label", inset(0, 0, 0, 4), label("SIGN IN", 32, WHITE, outline=rim(t["accent"], t["accentDark"]))),
                    ])
     return [
         node("Avatar", at(0, 112, 120, 120, (0.5, 0), (0.5, 0)),
@@ -1033,17 +1092,17 @@ def login_body(theme, path):
         node("Name label", at(24, 330, BODY_W, 30), label("PLAYER NAME", 18, t["soft"], align="left")),
         node("Name", at(24, 358, BODY_W, 64), {
             "type": "InputField", "placeholder": "Your name", "characterLimit": 16, "fontSize": 28,
-            "textColor": t["text"], "placeholderColor": t["faint"], "boxColor": t["field"],
+            "textColor": t["text"], "placeholderColor": t["soft"], "boxColor": t["field"],
             "borderColor": t["fieldBorder"]}),
         node("Mail label", at(24, 432, BODY_W, 30), label("E-MAIL", 18, t["soft"], align="left")),
         node("Mail", at(24, 460, BODY_W, 64), {
             "type": "InputField", "placeholder": "you@example.com", "characterLimit": 64, "fontSize": 28,
-            "textColor": t["text"], "placeholderColor": t["faint"], "boxColor": t["field"],
+            "textColor": t["text"], "placeholderColor": t["soft"], "boxColor": t["field"],
             "borderColor": t["fieldBorder"]}),
         sw_row,
         sign_in,
-        node("Guest", at(24, 734, BODY_W, 48), label("Play as guest", 24, t["accent"]),
-             children=[chevron("More", 344, 24, 22, t["accent"])]),
+        node("Guest", at(24, 734, BODY_W, 48), label("Play as guest", 24, t["accentText"]),
+             children=[chevron("More", 344, 24, 22, t["accentText"])]),
     ]
 
 
@@ -1060,7 +1119,9 @@ def section_panels(theme):
     for section in SECTIONS:
         key = section[0]
         path = panel_path(theme, key)
-        out.append(panel(theme, section, BODIES[key](theme, path)))
+        parts = BODIES[key](theme, path)
+        body, overlays = parts if isinstance(parts, tuple) else (parts, ())
+        out.append(panel(theme, section, body, overlays))
     return out
 
 

@@ -2,6 +2,7 @@
 // tester's --input file gives them, taps through the engine's pointer at an element's place on screen.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,12 @@ class MenuFixture : public EngineFixture {
     glm::vec2 CentreOf(const std::string& path);
     using EngineFixture::Tap;
     void Tap(const std::string& path) { Tap(CentreOf(path)); }
+
+    // Every screen a player can bring up, in both themes: the starting, loading and theme pages, each
+    // themed menu, each of its panels, and inside them the other tab or view, each item's window, the
+    // switches turned on and the friend notice. `look` runs on each once its animations have settled, named
+    // "light/Store/Coins".
+    void VisitScreens(const std::function<void(const std::string& screen)>& look);
 
     bool Shown(const std::string& path) { return Find(path).ActiveSelf(); }
     // Frames at which the object was shown (true) or hidden (false).

@@ -298,4 +298,57 @@ TEST_P(MenuStore, APressOnTheTabBarWritesItsLineButAPressOnATabDoesNot) {
 
 INSTANTIATE_TEST_SUITE_P(Themes, MenuStore, ::testing::Values("light", "dark"));
 
+class MenuItems : public MenuFixture, public ::testing::WithParamInterface<const char*> {
+  protected:
+    std::string Panel() const {
+        return std::string(GetParam()) == "light" ? "Canvas/Light items" : "Canvas/Dark items";
+    }
+};
+
+// The item window is modal: over its panel, the panel's own close button too, until the window's own
+// buttons close it; and a panel closed any other way takes its window with it, so it never opens again
+// with the window left open.
+TEST_P(MenuItems, TheOpenItemWindowKeepsTapsOffThePanelBehindIt) {
+    OpenTheme(GetParam());
+    Click(std::string("Canvas/Menu ") + GetParam() + "/Sections/Items");
+    Step(30);
+    const glm::vec2 panelClose = CentreOf(Panel() + "/Close");
+    const glm::vec2 ball = CentreOf(Panel() + "/Grid/Ball");
+    Tap(CentreOf(Panel() + "/Grid/Racket"));
+    Step(30);
+    ASSERT_TRUE(Shown(Panel() + "/Window"));
+    Tap(panelClose);
+    Tap(ball);
+    Step();
+    EXPECT_TRUE(Shown(Panel())) << "the panel's close button is under the window";
+    EXPECT_TRUE(Shown(Panel() + "/Window/Card/Racket"));
+    EXPECT_FALSE(Shown(Panel() + "/Window/Card/Ball"));
+
+    Tap(Panel() + "/Window/Card/Close");
+    Step();
+    EXPECT_FALSE(Shown(Panel() + "/Window"));
+    Tap(panelClose);
+    Step();
+    EXPECT_FALSE(Shown(Panel()));
+    Click(std::string("Canvas/Menu ") + GetParam() + "/Sections/Items");
+    Step(30);
+    EXPECT_TRUE(Shown(Panel()));
+    EXPECT_FALSE(Shown(Panel() + "/Window")) << "it opens again on its items";
+
+    // Closed by a script past the window's dim, the panel takes the window with it.
+    Tap(CentreOf(Panel() + "/Grid/Racket"));
+    Step(30);
+    ASSERT_TRUE(Shown(Panel() + "/Window"));
+    Click(Panel() + "/Close");
+    Step();
+    Click(std::string("Canvas/Menu ") + GetParam() + "/Sections/Items");
+    Step(30);
+    EXPECT_FALSE(Shown(Panel() + "/Window"));
+    Tap(CentreOf(Panel() + "/Grid/Cap"));
+    Step(30);
+    EXPECT_TRUE(Shown(Panel() + "/Window/Card/Cap")) << "and its items open it again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, MenuItems, ::testing::Values("light", "dark"));
+
 }  // namespace kolibri::test

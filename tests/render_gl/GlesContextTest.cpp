@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GlFixture.h"
+#include "platform/host/render/AntiAliasPass.h"
 #include "platform/host/render/Renderer.h"
 #include "platform/host/window/Window.h"
 #include "platform/render/MeshBuilders.h"
@@ -71,6 +72,16 @@ TEST_F(GlesContext, RendererDrawsIntoATargetAsOnDesktopGl) {
     renderer.DestroyRenderTarget(target);
     renderer.DestroyMesh(box);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(GlesContext, TheAntiAliasPassCompilesAndCopiesInBothModes) {
+    for (const int samples : {0, 4}) {
+        AntiAliasPass pass(samples);  // its shader compiles as GLSL ES 3.00, or this throws
+        const glm::ivec2 size = window->DrawableSize();
+        EXPECT_NE(pass.Target(size), 0u);
+        pass.Resolve();
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << samples << " samples";
+    }
 }
 
 }  // namespace

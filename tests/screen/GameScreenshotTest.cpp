@@ -1,5 +1,6 @@
 // The game in a real window under a virtual display: a screenshot of a match in progress shows the court,
-// both dressed figures where the camera puts them, and the score. Checked loosely, never against a
+// both dressed figures where the camera puts them, the score, and smooth edges on the court's lines. Checked
+// loosely, never against a
 // golden image: the same seed is replayed headless to know where things are.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -93,6 +94,43 @@ TEST_F(GameScreenshot, ShowsTheScoreAndButtonsOverTheCourt) {
             if (p.r > 0.93f && p.g > 0.93f && p.b > 0.93f) ++white;
         }
     EXPECT_GT(white, 800);
+}
+
+namespace {
+float Luma(glm::vec3 c) {
+    return glm::dot(c, glm::vec3(0.299f, 0.587f, 0.114f));
+}
+}  // namespace
+
+// Across a sideline's inner edge, from the court to the line: without anti-aliasing every pixel is the
+// court's or the line's colour; smoothed, the pixels that the edge cuts take colours in between.
+TEST_F(GameScreenshot, TheCourtLinesEdgesHaveColoursInBetween) {
+    ASSERT_TRUE(image->pixels);
+    constexpr float SIDELINE_X = 4.5f;
+    constexpr int REACH = 10;  // pixels either side of the line's projection
+    int rows = 0, smooth = 0;
+    for (float side : {1.0f, -1.0f})
+        for (float z = -4.0f; z <= 8.0f; z += 1.0f) {
+            const glm::vec2 at = replay->Project({side * SIDELINE_X, 0.012f, z});
+            const int y = static_cast<int>(at.y);
+            const int inward = replay->Project({0.0f, 0.0f, z}).x > at.x ? 1 : -1;  // toward the middle
+            int line = static_cast<int>(at.x);
+            for (int dx = -REACH; dx <= REACH; ++dx)
+                if (Luma(image->At(static_cast<int>(at.x) + dx, y)) > Luma(image->At(line, y)))
+                    line = static_cast<int>(at.x) + dx;
+            const float court = Luma(image->At(line + inward * REACH, y));
+            const float peak = Luma(image->At(line, y));
+            if (peak - court < 0.2f) continue;  // the line is hidden here (a figure, the net)
+            ++rows;
+            bool between = false;
+            for (int x = line; x != line + inward * REACH; x += inward) {
+                const float t = (Luma(image->At(x, y)) - court) / (peak - court);
+                between = between || (t > 0.1f && t < 0.9f);
+            }
+            smooth += between ? 1 : 0;
+        }
+    ASSERT_GT(rows, 10) << "the sidelines are in sight";
+    EXPECT_GE(smooth, rows / 3) << smooth << " of " << rows << " rows";
 }
 
 }  // namespace kolibri::test

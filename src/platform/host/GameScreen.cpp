@@ -12,6 +12,7 @@
 #include <iostream>
 
 #include "platform/core/Engine.h"
+#include "platform/host/render/AntiAliasPass.h"
 #include "platform/host/render/Renderer.h"
 #include "platform/host/render/SceneRenderer.h"
 #include "platform/host/render/Screenshot.h"
@@ -58,6 +59,7 @@ struct GameScreen::Parts {
         : gameSize(gameSize),
           window(desc),
           sceneRenderer(renderer),
+          antiAlias(desc.msaaSamples),
           imgui(window, fonts),
           painter(fonts),
           adPainter(fonts) {}
@@ -79,6 +81,8 @@ struct GameScreen::Parts {
     app::Window window;
     render::Renderer renderer;
     render::SceneRenderer sceneRenderer;
+    // The 3D frame's smooth edges; the UI draws its own.
+    render::AntiAliasPass antiAlias;
     UiFonts fonts;
     ImGuiLayer imgui;
     UiPainter painter;
@@ -313,7 +317,9 @@ void GameScreen::Draw(Engine& engine, const adsdk::AdSandbox& ads) {
     const auto begin = std::chrono::steady_clock::now();
     const glm::vec2 size = parts->gameSize;
     parts->renderer.SetBackbuffer(parts->window.DrawableSize(), parts->window.GameViewport(size.x / size.y));
+    parts->renderer.SetWindowFramebuffer(parts->antiAlias.Target(parts->window.DrawableSize()));
     parts->sceneRenderer.Render(engine.GetScene(), size.x / size.y);
+    parts->antiAlias.Resolve();
     ImGui_ImplOpenGL3_NewFrame();
     // The first frame uploads the font atlas; ImGui's own copies of its pixels are not needed after that.
     if (ImFontAtlas& atlas = *ImGui::GetIO().Fonts; atlas.TexPixelsAlpha8 || atlas.TexPixelsRGBA32)

@@ -267,12 +267,20 @@ TEST_F(Painter, ADisabledButtonDimsUnlessItKeepsItsLook) {
     EXPECT_TRUE(fullFace(R"({"type": "Button", "interactable": false, "dimWhenDisabled": false})"));
 }
 
-TEST_F(Painter, ASliderWithoutAKnobIsABarFilledFromItsStart) {
-    // A 400 x 20 bar at (100, 200).
+struct BarCase {
+    const char* name;
+    float value;  // of 100
+};
+
+class Bars : public Painter, public ::testing::WithParamInterface<BarCase> {};
+
+TEST_P(Bars, ASliderWithoutAKnobIsABarFilledFromItsStartAsFarAsItsValue) {
+    // A 400 x 20 bar at (100, 200); its fill runs inside a rim of a quarter of the bar's half height.
     LoadObjects(R"([{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "Bar", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
             "pivot": [0, 0], "anchoredPosition": [100, 200], "sizeDelta": [400, 20]},
-          {"type": "Slider", "showKnob": false, "maxValue": 100, "value": 50, "trackColor": [0, 0, 0, 1],
+          {"type": "Slider", "showKnob": false, "maxValue": 100, "value": )" +
+                std::to_string(GetParam().value) + R"(, "trackColor": [0, 0, 0, 1],
            "fillColor": [1, 0, 0, 1], "knobColor": [0, 1, 0, 1]}]}]}])");
     const ImDrawList& list = Paint();
     EXPECT_EQ(VerticesOf(list, Color({0.0f, 1.0f, 0.0f, 1.0f})).count, 0) << "no knob";
@@ -281,9 +289,16 @@ TEST_F(Painter, ASliderWithoutAKnobIsABarFilledFromItsStart) {
     EXPECT_NEAR(track.max.x, 500.0f, FRINGE);
     const Box fill = VerticesOf(list, Color({1.0f, 0.0f, 0.0f, 1.0f}));
     ASSERT_GT(fill.count, 0);
-    EXPECT_LT(fill.min.x, 115.0f);
-    EXPECT_NEAR(fill.max.x, 300.0f, 10.0f) << "half way";
+    const float rim = 10.0f * 0.25f;
+    EXPECT_NEAR(fill.min.x, 100.0f + rim, FRINGE);
+    EXPECT_NEAR(fill.max.x, 100.0f + rim + (400.0f - 2.0f * rim) * GetParam().value / 100.0f, FRINGE)
+        << "a small value is not drawn as long as the round ends";
 }
+
+INSTANTIATE_TEST_SUITE_P(Values, Bars,
+                         ::testing::Values(BarCase{"Half", 50.0f}, BarCase{"LessThanItsRoundEnds", 2.5f},
+                                           BarCase{"OneStep", 0.5f}, BarCase{"Full", 100.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Painter, AMaskedElementIsDrawnInsideTheMasksClipRectangle) {
     LoadObjects(R"([{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [

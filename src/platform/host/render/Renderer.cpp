@@ -178,7 +178,7 @@ bool Renderer::BeginTarget(RenderTargetHandle target) {
         glViewport(0, 0, entry->size.x, entry->size.y);
         return true;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, windowFramebuffer_);
     const bool letterboxed = viewport_ != Viewport{0, 0, drawableSize_.x, drawableSize_.y};
     if (letterboxed) {
         glViewport(0, 0, drawableSize_.x, drawableSize_.y);

@@ -61,6 +61,8 @@ class Renderer {
         SetBackbuffer(drawableSize, {0, 0, drawableSize.x, drawableSize.y});
     }
     Viewport BackbufferViewport() const { return viewport_; }
+    // The framebuffer that stands in for the window: 0, or an offscreen one a later pass copies to it.
+    void SetWindowFramebuffer(GlName framebuffer) { windowFramebuffer_ = framebuffer; }
 
     // Draws into `target`, or the window when it is empty. A stale target draws nothing.
     void Render(const FrameDesc& frame, std::span<const DrawItem> items, RenderTargetHandle target = {});
@@ -129,6 +131,7 @@ class Renderer {
     std::vector<ShadowInstance> shadowInstances_;
     glm::ivec2 drawableSize_{0};
     Viewport viewport_{};
+    GlName windowFramebuffer_ = 0;
     RenderStats stats_{};
 };
 

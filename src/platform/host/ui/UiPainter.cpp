@@ -169,7 +169,7 @@ void UiPainter::PaintSlider(const UiNode& node, const Slider& slider, ImDrawList
 }
 
 void UiPainter::PaintBar(const UiNode& node, const Slider& slider, ImDrawList& list) const {
-    // A bar without a knob is all track: the fill grows from the min end and keeps its round end.
+    // A bar without a knob is all track: the fill grows from the min end and ends where its value says.
     const UiRect& r = node.rect;
     const float radius = Slider::KnobRadius(r);
     const float f = slider.Fraction();
@@ -179,15 +179,23 @@ void UiPainter::PaintBar(const UiNode& node, const Slider& slider, ImDrawList& l
     const UiRect inner{r.min + glm::vec2(inset), r.max - glm::vec2(inset)};
     const float innerRadius = std::max(0.0f, radius - inset);
     const glm::vec2 innerSize = inner.Size();
-    // The fill never gets shorter than its own round ends.
     const float span = slider.vertical ? innerSize.y : innerSize.x;
-    const float length = 2.0f * innerRadius + (span - 2.0f * innerRadius) * f;
-    const UiRect filled = slider.vertical ? UiRect{{inner.min.x, inner.max.y - length}, inner.max}
-                                          : UiRect{inner.min, {inner.min.x + length, inner.max.y}};
-    FillShape(list, UiShape::Round, filled, innerRadius, Color(slider.fillColor, node.alpha));
-    const UiPolygon outline = ShapeOutline(list, UiShape::Round, filled, innerRadius);
+    const float length = span * f;
+    // Shorter than its round ends, the fill is the start of a pill cut off at its value, so a small value
+    // looks small rather than as long as the caps.
+    const float drawn = std::min(span, std::max(length, 2.0f * innerRadius));
+    const UiRect pill = slider.vertical ? UiRect{{inner.min.x, inner.max.y - drawn}, inner.max}
+                                        : UiRect{inner.min, {inner.min.x + drawn, inner.max.y}};
+    const UiPolygon filled = slider.vertical
+                                 ? ClipHalfPlane(ShapeOutline(list, UiShape::Round, pill, innerRadius),
+                                                 {0.0f, inner.max.y - length}, {0.0f, 1.0f})
+                                 : ClipHalfPlane(ShapeOutline(list, UiShape::Round, pill, innerRadius),
+                                                 {inner.min.x + length, 0.0f}, {-1.0f, 0.0f});
+    if (filled.size() < 3) return;
+    list.AddConvexPolyFilled(filled.data(), static_cast<int>(filled.size()),
+                             Color(slider.fillColor, node.alpha));
     const UiPolygon gloss =
-        ClipHalfPlane(outline, {0.0f, filled.min.y + filled.Size().y * style.glossHeight}, {0.0f, -1.0f});
+        ClipHalfPlane(filled, {0.0f, pill.min.y + pill.Size().y * style.glossHeight}, {0.0f, -1.0f});
     if (gloss.size() >= 3)
         list.AddConvexPolyFilled(gloss.data(), static_cast<int>(gloss.size()),
                                  Color({1.0f, 1.0f, 1.0f, style.glossAlpha}, node.alpha));

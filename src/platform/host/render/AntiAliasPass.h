@@ -1,0 +1,49 @@
+// Smooth 3D edges wherever the game runs. The frame is drawn offscreen and then copied to the window:
+// through a multisampled buffer that is resolved on the way, where the context grants multisampling, and
+// otherwise through a cheap luma-based edge filter (FXAA-like) on the copy. The window's own multisampling
+// is not relied on: some drivers report samples they never resolve. Needs a current GL 3.3 core or GLES 3.0
+// context for its whole life.
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include "platform/host/render/GlObject.h"
+#include "platform/host/render/GlProgram.h"
+
+namespace kolibri::render {
+
+class AntiAliasPass {
+  public:
+    // Multisampling with `samples` (clamped to what the context allows) when that is 2 or more, else the
+    // edge filter.
+    explicit AntiAliasPass(int samples);
+    AntiAliasPass(const AntiAliasPass&) = delete;
+    AntiAliasPass& operator=(const AntiAliasPass&) = delete;
+
+    // The most samples a framebuffer of this context may have.
+    static int MaxSamples();
+    // Samples per pixel of the offscreen frame; 0 when the edge filter smooths it instead.
+    int Samples() const { return samples_; }
+
+    // The framebuffer to draw the frame into, sized to the window's drawable.
+    GlName Target(glm::ivec2 drawableSize);
+    // Copies the smoothed frame over the whole window framebuffer and leaves that bound.
+    void Resolve() const;
+
+  private:
+    void Allocate(glm::ivec2 size);
+    bool AllocateMultisampled(glm::ivec2 size);
+
+    int samples_ = 0;
+    GlProgram program_;
+    GlVertexArray emptyVertexArray_;  // the copy draws one triangle from gl_VertexID alone
+    GlFramebuffer framebuffer_;       // single-sampled: what the copy reads
+    GlTexture color_;
+    GlRenderbuffer depth_;
+    GlFramebuffer multisampled_;  // what the frame is drawn into when multisampling
+    GlRenderbuffer multisampledColor_;
+    GlRenderbuffer multisampledDepth_;
+    glm::ivec2 size_{0};
+};
+
+}  // namespace kolibri::render

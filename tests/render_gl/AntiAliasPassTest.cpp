@@ -1,0 +1,84 @@
+// The anti-aliasing pass against a real GL context: a square turned on its side, drawn through the pass
+// into the window, has pixels of colours between its own and the background's along its edges, with
+// multisampling and with the edge filter alike; drawn straight into a plain target it has none.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <vector>
+
+#include "GlFixture.h"
+#include "platform/host/render/AntiAliasPass.h"
+#include "platform/render/MeshBuilders.h"
+
+namespace kolibri::render {
+namespace {
+
+using testing::Picture;
+
+const glm::vec4 EDGE_BACKGROUND{0.1f, 0.2f, 0.6f, 1.0f};
+const glm::vec4 EDGE_WHITE{1.0f};
+
+FrameDesc SquareView(float aspect) {
+    FrameDesc frame;
+    frame.cameraPos = {0.0f, 0.0f, 5.0f};
+    frame.view = glm::lookAt(frame.cameraPos, glm::vec3(0.0f), {0.0f, 1.0f, 0.0f});
+    frame.proj = glm::ortho(-aspect, aspect, -1.0f, 1.0f, 0.1f, 20.0f);
+    frame.background = EDGE_BACKGROUND;
+    return frame;
+}
+
+// Pixels whose colour lies part way from the background to white: an edge that coverage or the filter
+// blended.
+int BlendedPixels(const Picture& p) {
+    int count = 0;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const float t = (p.At(x, y).r - EDGE_BACKGROUND.r) / (EDGE_WHITE.r - EDGE_BACKGROUND.r);
+            count += t > 0.15f && t < 0.85f ? 1 : 0;
+        }
+    return count;
+}
+
+class AntiAliasPassTest : public testing::GlFixture, public ::testing::WithParamInterface<int> {
+  protected:
+    std::vector<DrawItem> TurnedSquare() {
+        if (!box.Valid()) box = renderer().CreateMesh(MakeBox());
+        const glm::mat4 model =
+            glm::scale(glm::rotate(glm::mat4(1.0f), 0.35f, {0.0f, 0.0f, 1.0f}), glm::vec3(0.9f));
+        return {{box, model, Material{EDGE_WHITE, {}, true}}};
+    }
+    void TearDown() override {
+        if (box.Valid()) renderer().DestroyMesh(box);
+        GlFixture::TearDown();
+    }
+    MeshHandle box{};
+};
+
+TEST_P(AntiAliasPassTest, EdgesDrawnThroughThePassHaveColoursInBetween) {
+    const glm::ivec2 drawable = window().DrawableSize();
+    AntiAliasPass pass(GetParam());
+    if (GetParam() > 0 && AntiAliasPass::MaxSamples() < 2) GTEST_SKIP() << "no multisampling here";
+    renderer().SetWindowFramebuffer(pass.Target(drawable));
+    renderer().Render(SquareView(float(drawable.x) / float(drawable.y)), TurnedSquare());
+    pass.Resolve();
+    renderer().SetWindowFramebuffer(0);
+    EXPECT_EQ(pass.Samples() > 0, GetParam() > 0);
+    const Picture picture{drawable.x, drawable.y, renderer().ReadPixels()};
+    // The square's four edges run about 1.5 drawable heights; most of their pixels are cut.
+    EXPECT_GT(BlendedPixels(picture), drawable.y / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, AntiAliasPassTest, ::testing::Values(0, 4),
+                         [](const auto& info) { return info.param > 0 ? "Multisampled" : "EdgeFilter"; });
+
+TEST_F(AntiAliasPassTest, EdgesDrawnStraightIntoAPlainTargetHaveNone) {
+    const glm::ivec2 size{256, 256};
+    const RenderTargetHandle target = renderer().CreateRenderTarget(size);
+    renderer().Render(SquareView(1.0f), TurnedSquare(), target);
+    const Picture picture{size.x, size.y, renderer().ReadPixels(target)};
+    renderer().DestroyRenderTarget(target);
+    EXPECT_LT(BlendedPixels(picture), 8);
+}
+
+}  // namespace
+}  // namespace kolibri::render
