@@ -12,6 +12,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/UiLayout.h"
 #include "support/EngineFixture.h"
+#include "support/ObjectTree.h"
 
 namespace kolibri::test {
 namespace {
@@ -22,12 +23,6 @@ const char* const ADS_BUTTON = "Ad manager/Ads button/Button";
 
 bool Overlap(const UiRect& a, const UiRect& b) {
     return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-}
-
-bool Within(const Object& o, const Object& ancestor) {
-    for (const Object* p = &o; p; p = p->Parent())
-        if (p == &ancestor) return true;
-    return false;
 }
 
 struct Element {

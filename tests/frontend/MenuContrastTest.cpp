@@ -20,6 +20,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiStyle.h"
+#include "support/ObjectTree.h"
 
 namespace kolibri::test {
 
@@ -143,12 +144,6 @@ std::optional<Text> TextOf(const Object& o) {
                     "middle"};
     }
     return std::nullopt;
-}
-
-bool Within(const Object& o, const Object& ancestor) {
-    for (const Object* p = &o; p; p = p->Parent())
-        if (p == &ancestor) return true;
-    return false;
 }
 
 // A text that a later element dims or hides (the backdrop behind an open panel, a window over its
