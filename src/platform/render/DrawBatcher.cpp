@@ -53,6 +53,10 @@ void DrawBatcher::Build(std::span<const DrawItem> items, glm::vec3 cameraPos) {
     lastGroup_ = 0;
     blended_.clear();
     batches_.clear();
+    // Headroom, so that a draw list that wobbles by a few items (figures at the edge of the view) does
+    // not reallocate on every new largest frame.
+    if (itemGroup_.capacity() < items.size())
+        itemGroup_.reserve(items.size() + items.size() / HEADROOM_SHARE);
     itemGroup_.assign(items.size(), NOT_OPAQUE);
     for (std::size_t i = 0; i < items.size(); ++i) {
         const DrawItem& item = items[i];

@@ -54,6 +54,7 @@ class DrawBatcher {
         std::uint32_t item;
     };
     static constexpr std::uint32_t NOT_OPAQUE = ~0u;
+    static constexpr std::size_t HEADROOM_SHARE = 4;  // a quarter more room than the largest list yet
 
     std::uint32_t GroupOf(const DrawItem& item);
     void BuildOpaque(std::span<const DrawItem> items);

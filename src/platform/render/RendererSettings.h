@@ -1,5 +1,5 @@
 // The look of the renderer that stays fixed for a run: how soft the light wraps, how strong the rim
-// and highlight are, what blob shadows look like and the colour of letterbox bars.
+// and highlight are, what blob shadows look like, the colour of letterbox bars and how edges are smoothed.
 #pragma once
 
 #include <glm/vec3.hpp>
@@ -18,6 +18,10 @@ struct RendererSettings {
     float shadowSoftness = 0.7f;  // share of the radius over which a blob shadow fades out
     float shadowLift = 0.01f;     // world units above the ground, against flicker with the floor
     glm::vec4 letterboxColor{0.0f, 0.0f, 0.0f, 1.0f};
+    // Frames for the window are drawn multisampled where the driver can; where it cannot, they pass
+    // through a post-process edge filter (unless that is off too).
+    int multisamples = 4;
+    bool edgeFilterWithoutMultisampling = true;
 };
 
 }  // namespace kolibri::render

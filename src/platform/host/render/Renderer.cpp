@@ -4,6 +4,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
@@ -47,10 +48,19 @@ Renderer::Renderer(const RendererSettings& settings)
       meshProgram_(MESH_VERTEX_SHADER, MESH_FRAGMENT_SHADER),
       shadowProgram_(SHADOW_VERTEX_SHADER, SHADOW_FRAGMENT_SHADER),
       billboardProgram_(BILLBOARD_VERTEX_SHADER, BILLBOARD_FRAGMENT_SHADER),
+      edgeFilterProgram_(EDGE_FILTER_VERTEX_SHADER, EDGE_FILTER_FRAGMENT_SHADER),
       quadCorners_(GlBuffer::Generate()),
       shadowVertexArray_(GlVertexArray::Generate()),
-      billboardVertexArray_(GlVertexArray::Generate()) {
+      billboardVertexArray_(GlVertexArray::Generate()),
+      emptyVertexArray_(GlVertexArray::Generate()) {
     whiteTexture_ = CreateTexture({1, 1, WHITE_PIXEL, true, false});
+    // A window's own multisampling, even when reported, is not always applied (virtual displays): frames
+    // for the window are drawn into a multisampled framebuffer of ours where the driver offers one.
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    multisamples_ = std::min(settings_.multisamples, static_cast<int>(most));
+    if (multisamples_ < 2) multisamples_ = 0;
+    edgeFilter_ = settings_.edgeFilterWithoutMultisampling;
 
     glBindBuffer(GL_ARRAY_BUFFER, quadCorners_.Id());
     glBufferData(GL_ARRAY_BUFFER, sizeof(QUAD_CORNERS), QUAD_CORNERS, GL_STATIC_DRAW);
@@ -195,10 +205,74 @@ bool Renderer::BeginTarget(RenderTargetHandle target) {
 }
 
 void Renderer::Render(const FrameDesc& frame, std::span<const DrawItem> items, RenderTargetHandle target) {
+    if (target.Valid() || viewport_.width <= 0 || viewport_.height <= 0 || (!multisamples_ && !edgeFilter_))
+        return DrawFrame(frame, items, target);
+    const glm::ivec2 size{viewport_.width, viewport_.height};
+    if (!targets_.Find(windowFrame_))
+        windowFrame_ = CreateRenderTarget(size);
+    else
+        ResizeRenderTarget(windowFrame_, size);
+    const bool multisampled = multisamples_ && PrepareMultisampled(size);
+    if (!multisampled) {
+        DrawFrame(frame, items, windowFrame_);
+        return PresentWindowFrame(edgeFilter_);
+    }
+    DrawFrame(frame, items, windowFrame_, multisampled_.framebuffer.Id());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled_.framebuffer.Id());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targets_.Find(windowFrame_)->framebuffer.Id());
+    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    PresentWindowFrame(false);
+}
+
+bool Renderer::PrepareMultisampled(glm::ivec2 size) {
+    if (multisampled_.size == size) return true;
+    if (!multisampled_.framebuffer.Id()) {
+        multisampled_.framebuffer = GlFramebuffer::Generate();
+        multisampled_.color = GlRenderbuffer::Generate();
+        multisampled_.depth = GlRenderbuffer::Generate();
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, multisampled_.color.Id());
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, multisamples_, GL_RGBA8, size.x, size.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, multisampled_.depth.Id());
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, multisamples_, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, multisampled_.framebuffer.Id());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              multisampled_.color.Id());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, multisampled_.depth.Id());
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // A driver that cannot multisample this framebuffer leaves the edges to the filter from now on.
+    if (!complete) multisamples_ = 0;
+    multisampled_.size = complete ? size : glm::ivec2(0);
+    return complete;
+}
+
+void Renderer::PresentWindowFrame(bool filterEdges) {
+    BeginTarget({});
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    edgeFilterProgram_.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, GlTextureId(RenderTargetTexture(windowFrame_)));
+    glUniform1i(edgeFilterProgram_.Uniform("uFrame"), 0);
+    glUniform1i(edgeFilterProgram_.Uniform("uFilter"), filterEdges ? 1 : 0);
+    glUniform2f(edgeFilterProgram_.Uniform("uTexel"), 1.0f / static_cast<float>(viewport_.width),
+                1.0f / static_cast<float>(viewport_.height));
+    glBindVertexArray(emptyVertexArray_.Id());
+    glDrawArrays(GL_TRIANGLES, 0, 3);  // not counted: the stats describe the scene's own drawing
+    glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void Renderer::DrawFrame(const FrameDesc& frame, std::span<const DrawItem> items, RenderTargetHandle target,
+                         GlName instead) {
     const auto start = std::chrono::steady_clock::now();
     stats_ = RenderStats{};
     stats_.items = items.size();
     if (!BeginTarget(target)) return;
+    if (instead) glBindFramebuffer(GL_FRAMEBUFFER, instead);
 
     glDepthMask(GL_TRUE);
     glClearColor(frame.background.r, frame.background.g, frame.background.b, frame.background.a);

@@ -61,6 +61,10 @@ class Renderer {
 
     // Draws into `target`, or the window when it is empty. A stale target draws nothing.
     void Render(const FrameDesc& frame, std::span<const DrawItem> items, RenderTargetHandle target = {});
+    // How frames for the window get smooth edges: drawn into a multisampled framebuffer of this many
+    // samples (0: none), or else passed through the edge filter on their way to the window.
+    int Multisamples() const { return multisamples_; }
+    bool FiltersEdges() const { return !multisamples_ && edgeFilter_; }
     const RenderStats& Stats() const { return stats_; }
 
     // RGBA8, top row first: the whole window drawable, or a render target's colour.
@@ -84,6 +88,12 @@ class Renderer {
     };
 
     bool BeginTarget(RenderTargetHandle target);
+    // `instead`: draws into this framebuffer, of the target's size, rather than the target's own.
+    void DrawFrame(const FrameDesc& frame, std::span<const DrawItem> items, RenderTargetHandle target,
+                   GlName instead = 0);
+    bool PrepareMultisampled(glm::ivec2 size);
+    // Draws the window's frame from its texture into the game's part of the window.
+    void PresentWindowFrame(bool filterEdges);
     void SetFrameState(const FrameDesc& frame);
     void DrawBatches(std::span<const Batch> batches, bool blended);
     void DrawShadows(const FrameDesc& frame);
@@ -99,12 +109,23 @@ class Renderer {
     GlProgram meshProgram_;
     GlProgram shadowProgram_;
     GlProgram billboardProgram_;
+    GlProgram edgeFilterProgram_;
     GlStreamBuffer instanceBuffer_;
     GlStreamBuffer shadowBuffer_;
     GlStreamBuffer billboardBuffer_;
     GlBuffer quadCorners_;
     GlVertexArray shadowVertexArray_;
     GlVertexArray billboardVertexArray_;
+    GlVertexArray emptyVertexArray_;  // core profiles draw only with a vertex array bound
+    RenderTargetHandle windowFrame_;  // the window's frame, resolved, before it reaches the window
+    struct Multisampled {
+        GlFramebuffer framebuffer;
+        GlRenderbuffer color;
+        GlRenderbuffer depth;
+        glm::ivec2 size{0};
+    } multisampled_;
+    int multisamples_ = 0;
+    bool edgeFilter_ = false;
 
     DrawBatcher batcher_;
     std::vector<ShadowInstance> shadowInstances_;

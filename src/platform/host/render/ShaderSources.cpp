@@ -149,4 +149,58 @@ void main() {
 }
 )";
 
+// A triangle that covers the screen, from the vertex index alone (no buffers).
+const std::string_view EDGE_FILTER_VERTEX_SHADER = R"(#version 330 core
+precision highp float;
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Finds the direction of an edge from the luma of the four diagonal neighbours and blends along it, so
+// a staircase becomes a ramp. A blend that leaves the neighbourhood's luma range falls back to the nearer
+// pair of samples, which keeps fine detail from smearing.
+const std::string_view EDGE_FILTER_FRAGMENT_SHADER = R"(#version 330 core
+precision highp float;
+in vec2 vUv;
+uniform sampler2D uFrame;
+uniform vec2 uTexel;
+uniform int uFilter;  // 0 copies the frame as it is (it was multisampled)
+layout(location = 0) out vec4 fragColor;
+const float REDUCE_MIN = 1.0 / 128.0;
+const float REDUCE_MUL = 1.0 / 8.0;
+const float SPAN_MAX = 8.0;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    if (uFilter == 0) {
+        fragColor = vec4(texture(uFrame, vUv).rgb, 1.0);
+        return;
+    }
+    vec3 nw = texture(uFrame, vUv + vec2(-1.0, -1.0) * uTexel).rgb;
+    vec3 ne = texture(uFrame, vUv + vec2(1.0, -1.0) * uTexel).rgb;
+    vec3 sw = texture(uFrame, vUv + vec2(-1.0, 1.0) * uTexel).rgb;
+    vec3 se = texture(uFrame, vUv + vec2(1.0, 1.0) * uTexel).rgb;
+    vec3 m = texture(uFrame, vUv).rgb;
+    float lNW = Luma(nw);
+    float lNE = Luma(ne);
+    float lSW = Luma(sw);
+    float lSE = Luma(se);
+    float lM = Luma(m);
+    float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
+    float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
+    vec2 dir = vec2((lSW + lSE) - (lNW + lNE), (lNW + lSW) - (lNE + lSE));
+    float reduce = max((lNW + lNE + lSW + lSE) * 0.25 * REDUCE_MUL, REDUCE_MIN);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, vec2(-SPAN_MAX), vec2(SPAN_MAX)) * uTexel;
+    vec3 near = 0.5 * (texture(uFrame, vUv + dir * (1.0 / 3.0 - 0.5)).rgb +
+                       texture(uFrame, vUv + dir * (2.0 / 3.0 - 0.5)).rgb);
+    vec3 wide = near * 0.5 + 0.25 * (texture(uFrame, vUv - dir * 0.5).rgb + texture(uFrame, vUv + dir * 0.5).rgb);
+    float lWide = Luma(wide);
+    fragColor = vec4((lWide < lMin || lWide > lMax) ? near : wide, 1.0);
+}
+)";
+
 }  // namespace kolibri::render

@@ -1,4 +1,4 @@
-// GLSL for the renderer's three passes. Written against "#version 330 core" but kept to what
+// GLSL for the renderer's passes. Written against "#version 330 core" but kept to what
 // "#version 300 es" accepts, so a GLES build only swaps the first line.
 #pragma once
 
@@ -12,6 +12,10 @@ extern const std::string_view SHADOW_VERTEX_SHADER;
 extern const std::string_view SHADOW_FRAGMENT_SHADER;
 extern const std::string_view BILLBOARD_VERTEX_SHADER;
 extern const std::string_view BILLBOARD_FRAGMENT_SHADER;
+// The window's frame on its way to the window, copied or (not multisampled) through the edge filter: one
+// full-screen triangle.
+extern const std::string_view EDGE_FILTER_VERTEX_SHADER;
+extern const std::string_view EDGE_FILTER_FRAGMENT_SHADER;
 
 // Vertex attribute locations shared by the shaders and the vertex array setup.
 namespace attrib {
