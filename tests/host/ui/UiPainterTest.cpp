@@ -267,12 +267,16 @@ TEST_F(Painter, ADisabledButtonDimsUnlessItKeepsItsLook) {
     EXPECT_TRUE(fullFace(R"({"type": "Button", "interactable": false, "dimWhenDisabled": false})"));
 }
 
-TEST_F(Painter, ASliderWithoutAKnobIsABarFilledFromItsStart) {
+class BarFills : public Painter, public ::testing::WithParamInterface<float> {};
+
+// A loading bar tells the truth at every value: its fill is its share of the bar, however short.
+TEST_P(BarFills, ASliderWithoutAKnobIsABarFilledFromItsStartAsFarAsItsValue) {
     // A 400 x 20 bar at (100, 200).
     LoadObjects(R"([{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "Bar", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
             "pivot": [0, 0], "anchoredPosition": [100, 200], "sizeDelta": [400, 20]},
-          {"type": "Slider", "showKnob": false, "maxValue": 100, "value": 50, "trackColor": [0, 0, 0, 1],
+          {"type": "Slider", "showKnob": false, "maxValue": 1000, "value": )" +
+                std::to_string(GetParam() * 1000.0f) + R"(, "trackColor": [0, 0, 0, 1],
            "fillColor": [1, 0, 0, 1], "knobColor": [0, 1, 0, 1]}]}]}])");
     const ImDrawList& list = Paint();
     EXPECT_EQ(VerticesOf(list, Color({0.0f, 1.0f, 0.0f, 1.0f})).count, 0) << "no knob";
@@ -281,9 +285,16 @@ TEST_F(Painter, ASliderWithoutAKnobIsABarFilledFromItsStart) {
     EXPECT_NEAR(track.max.x, 500.0f, FRINGE);
     const Box fill = VerticesOf(list, Color({1.0f, 0.0f, 0.0f, 1.0f}));
     ASSERT_GT(fill.count, 0);
-    EXPECT_LT(fill.min.x, 115.0f);
-    EXPECT_NEAR(fill.max.x, 300.0f, 10.0f) << "half way";
+    // The fill sits inside the track, inset by a quarter of its radius at each end.
+    const float start = 102.5f, span = 395.0f;
+    EXPECT_NEAR(fill.min.x, start, FRINGE);
+    EXPECT_NEAR(fill.max.x, start + span * GetParam(), FRINGE);
 }
+
+INSTANTIATE_TEST_SUITE_P(Values, BarFills, ::testing::Values(0.02f, 0.075f, 0.5f, 1.0f),
+                         [](const auto& info) {
+                             return "Per" + std::to_string(int(info.param * 1000)) + "Mille";
+                         });
 
 TEST_F(Painter, AMaskedElementIsDrawnInsideTheMasksClipRectangle) {
     LoadObjects(R"([{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [

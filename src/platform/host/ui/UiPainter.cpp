@@ -179,13 +179,23 @@ void UiPainter::PaintBar(const UiNode& node, const Slider& slider, ImDrawList& l
     const UiRect inner{r.min + glm::vec2(inset), r.max - glm::vec2(inset)};
     const float innerRadius = std::max(0.0f, radius - inset);
     const glm::vec2 innerSize = inner.Size();
-    // The fill never gets shorter than its own round ends.
+    // The fill is as long as its share of the bar. Longer than its round ends it is a rounded bar of its
+    // own; shorter, it is the start of the bar's round end, cut off where it ends.
     const float span = slider.vertical ? innerSize.y : innerSize.x;
-    const float length = 2.0f * innerRadius + (span - 2.0f * innerRadius) * f;
+    const float length = span * std::min(f, 1.0f);
     const UiRect filled = slider.vertical ? UiRect{{inner.min.x, inner.max.y - length}, inner.max}
                                           : UiRect{inner.min, {inner.min.x + length, inner.max.y}};
-    FillShape(list, UiShape::Round, filled, innerRadius, Color(slider.fillColor, node.alpha));
-    const UiPolygon outline = ShapeOutline(list, UiShape::Round, filled, innerRadius);
+    UiPolygon outline;
+    if (length >= 2.0f * innerRadius) {
+        outline = ShapeOutline(list, UiShape::Round, filled, innerRadius);
+    } else {
+        const UiPolygon whole = ShapeOutline(list, UiShape::Round, inner, innerRadius);
+        outline = slider.vertical ? ClipHalfPlane(whole, {0.0f, filled.min.y}, {0.0f, 1.0f})
+                                  : ClipHalfPlane(whole, {filled.max.x, 0.0f}, {-1.0f, 0.0f});
+    }
+    if (outline.size() < 3) return;
+    list.AddConvexPolyFilled(outline.data(), static_cast<int>(outline.size()),
+                             Color(slider.fillColor, node.alpha));
     const UiPolygon gloss =
         ClipHalfPlane(outline, {0.0f, filled.min.y + filled.Size().y * style.glossHeight}, {0.0f, -1.0f});
     if (gloss.size() >= 3)
