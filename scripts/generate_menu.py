@@ -405,6 +405,8 @@ def themed_menu(theme):
 
 PANEL_W, PANEL_H = 492, 800
 BODY_W = PANEL_W - 48  # content width inside the panel's margins
+LEGEND_TEXT_W = BODY_W - 86 - 126 - 8  # from the map legend's icon to its stars' chip, with a gap
+NOTICE_W = PANEL_W - 16 - 6 - 64 - 8 - 16  # from the header's left edge to the close button, with a gap
 
 
 def panel_path(theme, key):
@@ -569,8 +571,9 @@ def maps_body(theme, path):
         frame,
         node("Legend", at(24, 684, BODY_W, 90), image(t["row"], radius=24, catch=False), children=[
             node("Icon", at(16, 17, 56, 56), image(hexc("2ec27e"), sprite="circle", catch=False, icon="pin")),
-            text_node("Where", "Sunny Court", 86, 12, 250, 36, 28, t["text"]),
-            text_node("Hint", "Drag the map to explore", 86, 46, 250, 30, 20, t["soft"]),
+            # Both texts end before the stars' chip at the right.
+            text_node("Where", "Sunny Court", 86, 12, LEGEND_TEXT_W, 36, 28, t["text"]),
+            text_node("Hint", "Drag to explore", 86, 46, LEGEND_TEXT_W, 30, 20, t["soft"]),
             node("Stars", at(-16, 24, 110, 42, (1, 0), (1, 0)), image(hexc("ffc233", 0.2), radius=21, catch=False),
                  children=[node("Icon", at(8, 6, 30, 30), icon("star", hexc("ffb300"))),
                            node("Count", at(40, 0, 64, 42), label("7/24", 22, t["text"], align="left"))]),
@@ -665,7 +668,7 @@ def messages_body(theme, path):
     }, children=[
         avatar("Avatar", 18, 20, 90, "ff5fa8", "M"),
         text_node("Name", "Mia", 124, 22, 180, 40, 32, t["text"]),
-        text_node("Text", "wants to be your friend", 124, 62, 180, 30, 19, t["soft"]),
+        text_node("Text", "wants to be friends", 124, 62, 184, 30, 19, t["soft"]),
         text_node("Level", "Level 9  ·  Gold league", 124, 90, 200, 26, 17, t["faint"]),
         node("Add", at(-16, 34, 112, 62, (1, 0), (1, 0)), image(hexc("2ec27e"), radius=24, gradient=hexc("1e9560")),
              button(call(card_path, "addFriend")), children=[
@@ -689,7 +692,8 @@ def messages_body(theme, path):
             kids.append(node("Unread", at(-22, 52, 16, 16, (1, 0), (1, 0)),
                              image(hexc("ff3b5c"), sprite="circle", catch=False)))
         messages.append(row_box(theme, "Message %d" % (i + 1), 300 + i * 104, 92, children=kids))
-    notice = node("Notice", at(24, 20, BODY_W, 74),
+    # The notice lands on the panel's header, lined up with it, and stops short of the close button.
+    notice = node("Notice", at(16, 16, NOTICE_W, 78),
                   image(hexc("2ec27e"), radius=28, gradient=hexc("1e9560"), shadow=True, catch=False),
                   {"type": "Notification", "outPutText": notice_path + "/Text"},
                   {"type": "Animator", "controller": "slide"}, {"type": "UiAnimation"},
@@ -697,7 +701,7 @@ def messages_body(theme, path):
                   children=[
                       node("Icon", at(14, 13, 48, 48), image(hexc("ffffff", 0.25), sprite="circle", catch=False,
                                                              icon="check")),
-                      node("Text", at(72, 0, BODY_W - 88, 74),
+                      node("Text", at(72, 0, NOTICE_W - 88, 78),
                            label("", 24, WHITE, align="left", outline=hexc("126b42"))),
                   ])
     return [request, node("Inbox", at(24, 256, BODY_W, 36), label("INBOX", 20, t["soft"], align="left"))] + \
