@@ -405,6 +405,8 @@ def themed_menu(theme):
 
 PANEL_W, PANEL_H = 492, 800
 BODY_W = PANEL_W - 48  # content width inside the panel's margins
+MODAL = "Window"  # a body's modal window
+MODAL_REACH = 400  # how far a modal's dim reaches past its panel on each side: off any screen
 LEGEND_TEXT_W = BODY_W - 86 - 126 - 8  # from the map legend's icon to its stars' chip, with a gap
 NOTICE_W = PANEL_W - 16 - 6 - 64 - 8 - 16  # from the header's left edge to the close button, with a gap
 
@@ -423,6 +425,10 @@ def panel(theme, section, body):
     key, title, glyph, accent, accent_dark, _ = section
     name = panel_name(theme, key)
     path = "Canvas/" + name
+    # A panel's modal window goes over its close button; closing the panel closes the window with it, so
+    # that the panel opens again without it.
+    modal = [n for n in body if n["name"] == MODAL]
+    closing = [call(path + "/" + MODAL + "/Card/Close", "Close")] if modal else []
     return node(
         name, centred(0, 24, PANEL_W, PANEL_H),
         image(t["card"], radius=40, shadow=True, gradient=t["cardGrad"]),
@@ -438,11 +444,11 @@ def panel(theme, section, body):
                      node("Title", at(80, 0, PANEL_W - 200, 78),
                           label(title, 36, WHITE, align="left", outline=shade(hexc(accent_dark), 0.7))),
                  ]),
-        ] + body + [
+        ] + [n for n in body if n["name"] != MODAL] + [
             node("Close", at(-6, -8, 64, 64, (1, 0), (1, 0)),
                  image(hexc("ff4d6a"), sprite="circle", gradient=hexc("e02848"), icon="close"),
-                 button(call(path, "Close"))),
-        ])
+                 button(*closing, call(path, "Close"))),
+        ] + modal)
 
 
 def row_box(theme, name, y, h=84, strong=False, children=()):
@@ -627,7 +633,9 @@ def items_body(theme, path):
                  label(stat, 22, shade(hexc(color), 0.85))),
             node("Text", at(0, 276, 360, 80, (0.5, 0), (0.5, 0)), label(text, 22, t["soft"], fit=False)),
         ]))
-    window = node("Window", inset(0, 0, 0, 0), image(t["dim"], radius=40), active=False, children=[
+    # Modal: its dim covers the whole screen, above everything of the panel (the panel draws it last).
+    window = node("Window", inset(-MODAL_REACH, -MODAL_REACH, -MODAL_REACH, -MODAL_REACH), image(t["dim"]),
+                  active=False, children=[
         node("Card", centred(0, 20, 420, 520), image(t["card"], radius=34, shadow=True, catch=False),
              children=descriptions + [
                  node("Equip", at(0, -28, 260, 70, (0.5, 1), (0.5, 1)),

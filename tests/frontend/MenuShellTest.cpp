@@ -299,3 +299,41 @@ TEST_P(MenuStore, APressOnTheTabBarWritesItsLineButAPressOnATabDoesNot) {
 INSTANTIATE_TEST_SUITE_P(Themes, MenuStore, ::testing::Values("light", "dark"));
 
 }  // namespace kolibri::test
+
+namespace kolibri::test {
+namespace {
+
+// The item window is modal: while it is open, taps on the panel's close button and on the back button land
+// on its dim; closing the panel closes it too, so that the panel opens again without it.
+TEST_F(MenuFixture, TheItemWindowIsModalAndLeavesWithItsPanel) {
+    OpenTheme("light");
+    Click("Canvas/Menu light/Sections/Items");
+    Step(30);
+    const std::string panel = "Canvas/Light items";
+    Tap(panel + "/Grid/Racket");
+    Step(5);
+    ASSERT_TRUE(Shown(panel + "/Window"));
+    const glm::vec2 panelClose = CentreOf(panel + "/Close");
+    Tap(panelClose);
+    Tap(CentreOf("Canvas/Back"));
+    Step(5);
+    EXPECT_TRUE(Shown(panel)) << "the panel's close button is under the dim";
+    EXPECT_TRUE(Shown(panel + "/Window"));
+    EXPECT_TRUE(Shown("Canvas/Menu light")) << "and so is the back button";
+
+    Tap(panel + "/Window/Card/Close");
+    Step(5);
+    EXPECT_FALSE(Shown(panel + "/Window"));
+    Tap(panel + "/Grid/Racket");
+    Step(5);
+    ASSERT_TRUE(Shown(panel + "/Window"));
+    Click(panel + "/Close");
+    Step(5);
+    Click("Canvas/Menu light/Sections/Items");
+    Step(30);
+    EXPECT_TRUE(Shown(panel));
+    EXPECT_FALSE(Shown(panel + "/Window")) << "opened again, the panel shows its grid";
+}
+
+}  // namespace
+}  // namespace kolibri::test
