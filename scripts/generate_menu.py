@@ -242,7 +242,7 @@ def starting_page():
                  image(hexc("ff8a2b"), radius=40, gradient=hexc("f05a14")), button(),
                  {"type": "TextPressed", "textRect": "Canvas/Starting page/Play/Label", "UnitsToMove": 3},
                  children=[node("Label", centred(0, -3, 300, 90), label("PLAY", 56, WHITE, outline=hexc("a83a00")))]),
-            node("Hint", centred(0, 330, 300, 48), image(hexc("0b3a1e", 0.35), radius=24, catch=False),
+            node("Hint", centred(0, 330, 300, 48), image(hexc("0b3a1e", 0.5), radius=24, catch=False),
                  label("Tap play to warm up", 22, WHITE)),
             node("Version", at(0, -14, 540, 30, (0.5, 1), (0.5, 1)), label("v1.0", 18, hexc("ffffff", 0.7))),
         ])
@@ -259,7 +259,7 @@ def loading_page():
                   "showKnob": False, "trackColor": hexc("0b1f55", 0.45), "fillColor": hexc("ffc233")}),
             node("Value", centred(-40, 132, 160, 56), label("0", 40, WHITE, align="right", outline=NAVY)),
             node("Percent", centred(50, 132, 60, 56), label("%", 36, WHITE, align="left", outline=NAVY)),
-            node("Tip", centred(0, 330, 440, 56), image(hexc("0b3a1e", 0.35), radius=28, catch=False),
+            node("Tip", centred(0, 330, 440, 56), image(hexc("0b3a1e", 0.5), radius=28, catch=False),
                  label("Tip: swipe fast for a power shot!", 22, WHITE)),
         ])
 
@@ -299,9 +299,10 @@ def theme_select():
         children=[
             node("Background", inset(0, 0, 0, 0), image(hexc("6a7cff"), sprite="", gradient=hexc("2d2a7a"))),
             node("Glow", centred(200, -360, 460, 460), image(hexc("ffffff", 0.08), sprite="circle", catch=False)),
-            node("Title", at(0, 70, 540, 70, (0.5, 0), (0.5, 0)), label("Choose your style", 50, WHITE, outline=NAVY)),
+            node("Title", at(0, 70, 540, 70, (0.5, 0), (0.5, 0)),
+                 label("Choose your style", 50, WHITE, outline=hexc("050a1a"))),
             node("Subtitle", at(0, 140, 540, 40, (0.5, 0), (0.5, 0)),
-                 label("You can change it later", 24, hexc("ffffff", 0.8))),
+                 label("You can change it later", 24, WHITE, outline=hexc("050a1a"))),
             theme_card("light", 205),
             theme_card("dark", 565),
         ])
@@ -553,8 +554,10 @@ def maps_body(theme, path):
                                                          catch=False)),
                                               node("Net", at(0, 0, 3, 54, (0.5, 0), (0.5, 0)),
                                                    image(hexc("ffffff", 0.9), sprite="", catch=False))]),
-                               node("Name", at(0, 74, 200, 34, (0.5, 0), (0.5, 0)),
-                                    label(name, 24, WHITE, outline=hexc("0b1f55"))),
+                               # On a plate of its own: the name reads on grass, sand and sea alike.
+                               node("Name", at(0, 74, 170, 34, (0.5, 0), (0.5, 0)),
+                                    image(hexc("0b1f55", 0.78), radius=17, catch=False),
+                                    label(name, 22, WHITE, outline=hexc("0b1f55"))),
                            ]))
     pins = [(150, 180, "1", True), (300, 200, "2", True), (380, 330, "3", True), (300, 450, "4", False),
             (470, 560, "5", False), (600, 640, "6", False), (700, 800, "7", False), (260, 820, "8", False)]
@@ -802,8 +805,8 @@ def tabs_with_views(theme, path, first, second, first_view, second_view):
     t = THEMES[theme]
 
     def highlight(x):
-        return node("Highlight", at(x, 112, 216, 56), image(t["accent"], radius=24, gradient=t["accentDark"],
-                                                            catch=False))
+        # A raised pill in the card's colour: the tab's caption reads on it as on the bar beside it.
+        return node("Highlight", at(x, 112, 216, 56), image(t["card"], radius=24, shadow=True, catch=False))
 
     return [
         node("Tab bar", at(24, 106, BODY_W, 68), image(t["row"], radius=30, catch=False)),
@@ -1013,7 +1016,8 @@ def rewards_body(theme, path):
             "type": "InputField", "placeholder": "Points", "characterLimit": 6, "fontSize": 28,
             "textColor": t["text"], "placeholderColor": t["faint"], "boxColor": t["field"],
             "borderColor": t["fieldBorder"]}),
-        node("Add", at(-20, 166, 180, 64, (1, 0), (1, 0)), image(t["accent"], radius=24, gradient=t["accentDark"]),
+        node("Add", at(-20, 166, 180, 64, (1, 0), (1, 0)),
+             image(t["accentDark"], radius=24, gradient=shade(t["accentDark"], 0.8)),
              button(), children=[
                  node("Icon", at(22, 16, 30, 30), icon("plus", WHITE)),
                  node("Label", at(50, -3, 110, 64), label("ADD", 28, WHITE, outline=shade(t["accentDark"], 0.7))),
@@ -1112,7 +1116,102 @@ def scene():
                       back_button(),
                       backdrop(),
                   ] + section_panels("light") + section_panels("dark") + [theme_select()])
+    for page in canvas["children"]:
+        make_readable(page, [(0.0, 0.0, 0.0)])
     return {"objects": [controller, canvas]}
+
+
+# [SECTION] Readable text
+
+# Every label must read at this contrast against what lies under it (WCAG's ratio for normal text), with a
+# little margin for the gradients and blends this estimate does not follow exactly.
+LEAST_CONTRAST = 4.5
+CONTRAST_MARGIN = 0.5
+
+
+def linear(c):
+    return c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4
+
+
+def luminance(c):
+    return 0.2126 * linear(c[0]) + 0.7152 * linear(c[1]) + 0.0722 * linear(c[2])
+
+
+def contrast(a, b):
+    la, lb = luminance(a), luminance(b)
+    return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
+
+
+def covers(o):
+    """An object whose image fills its parent (no placement of its own, or stretched over it)."""
+    rt = next((c for c in o.get("components", []) if c["type"] == "RectTransform"), None)
+    return rt is None or (rt.get("anchorMin", [0, 0]) == [0, 0] and rt.get("anchorMax", [1, 1]) == [1, 1])
+
+
+def own_image(o):
+    return next((c for c in o.get("components", []) if c["type"] == "Image" and "sprite" not in c
+                 or c["type"] == "Image" and not str(c.get("sprite", "")).startswith("icon:")), None)
+
+
+def over(unders, img):
+    """What may lie under a point after `img` is drawn over any of `unders`: either end of its gradient."""
+    tops = [img["color"]] + ([img["gradient"]] if "gradient" in img else [])
+    out = []
+    for under in unders:
+        for top in tops:
+            a = top[3]
+            c = tuple(round(u * (1 - a) + t * a, 3) for u, t in zip(under, top[:3]))
+            if c not in out:
+                out.append(c)
+    return out[:MOST_BACKDROPS]
+
+
+MOST_BACKDROPS = 64
+
+
+def readable(color, unders):
+    """The label's colour, or the nearest one toward white or toward black that reads on every backdrop it
+    may have."""
+    goal = LEAST_CONTRAST + CONTRAST_MARGIN
+
+    def reads(c):
+        return all(contrast(c, u) >= goal for u in unders)
+
+    if reads(color):
+        return color
+    # Toward whichever end reads better; white where both do, as the menu's texts on colour are white.
+    def least(c):
+        return min(contrast(c, u) for u in unders)
+
+    target = [1.0, 1.0, 1.0] if reads([1, 1, 1]) or least([1, 1, 1]) >= least([0, 0, 0]) else [0.0, 0.0, 0.0]
+    for step in range(1, 21):
+        t = step / 20
+        mixed = [c * (1 - t) + g * t for c, g in zip(color[:3], target)]
+        if reads(mixed):
+            return [round(v, 3) for v in mixed] + [color[3]]
+    return [round(v, 3) for v in target] + [color[3]]
+
+
+def make_readable(o, unders):
+    """Walks the tree with what may lie under each object (its parent's backdrops, the images drawn before
+    it among its siblings, its own image) and moves every label's colour until it reads on all of them."""
+    img = own_image(o)
+    here = over(unders, img) if img else unders
+    for c in o.get("components", []):
+        if c["type"] == "Label" and c.get("text"):
+            before = c["color"]
+            c["color"] = readable(before, here)
+            # A text turned dark reads by itself; a dark outline round it would only blur it.
+            if luminance(c["color"]) < luminance(before) and c.get("outline", True):
+                c["outline"] = False
+                c.pop("outlineColor", None)
+    beneath = here
+    for child in o.get("children", []):
+        make_readable(child, beneath)
+        child_img = own_image(child)
+        # A full-size image is under everything drawn after it.
+        if child_img and child.get("active", True) and covers(child):
+            beneath = over(beneath, child_img)
 
 
 def write_object(o, depth, out):
