@@ -155,8 +155,11 @@ def icon(name, color, catch=False):
     return image(color, sprite="icon:" + name, catch=catch)
 
 
-def label(text, size, color, align="center", valign="middle", outline=None, fit=True):
+def label(text, size, color, align="center", valign="middle", outline=None, fit=True, group=None):
+    """`group`: the role of the text; the labels of one role on screen come out at one size."""
     c = {"type": "Label", "text": text, "fontSize": size, "color": color, "align": align, "valign": valign}
+    if group:
+        c["sizeGroup"] = group
     if outline:
         c["outlineColor"] = outline
     else:
@@ -191,8 +194,9 @@ def shade(color, factor):
     return [round(min(1.0, v * factor), 3) for v in color[:3]] + [color[3]]
 
 
-def text_node(name, text, x, y, w, h, size, color, align="left", valign="middle", outline=None, anchor=(0, 0)):
-    return node(name, at(x, y, w, h, anchor), label(text, size, color, align, valign, outline))
+def text_node(name, text, x, y, w, h, size, color, align="left", valign="middle", outline=None, anchor=(0, 0),
+              group=None):
+    return node(name, at(x, y, w, h, anchor), label(text, size, color, align, valign, outline, group=group))
 
 
 def pill_label(name, text, x, y, w, h, fill, size, color, outline=None, anchor=(0, 0)):
@@ -358,7 +362,8 @@ def section_tile(theme, section):
         node("Icon", at(0, 16, 78, 78, (0.5, 0), (0.5, 0)) if not wide else at(22, 30, 88, 88),
              image(hexc(accent), sprite="circle", gradient=hexc(accent_dark), catch=False, icon=glyph)),
         node("Caption", at(0, -16, w - 12, 36, (0.5, 1), (0.5, 1)) if not wide else at(126, 34, 190, 40),
-             label(title, 24 if not wide else 30, t["caption"], align="center" if not wide else "left")),
+             label(title, 24 if not wide else 30, t["caption"], align="center" if not wide else "left",
+                   group=None if wide else "section caption")),
     ]
     if wide:
         kids.append(node("Hint", at(126, 76, 190, 30), label("Day 4 is ready!", 22, hexc(accent_dark),
@@ -483,7 +488,7 @@ def store_body(theme, path):
         def look(state, fill, gradient, text):
             return node(state, inset(0, 0, 0, 0), image(fill, radius=24, gradient=gradient, catch=False), children=[
                 node("Icon", at(40, 12, 32, 32), icon(glyph, text)),
-                node("Label", at(78, 0, 120, 56), label(name.upper(), 26, text, align="left")),
+                node("Label", at(78, 0, 120, 56), label(name.upper(), 26, text, align="left", group="store tab")),
             ])
         return node(name, at(x, 6, 216, 56), button(call(tabs_path, method)), children=[
             look("Off", t["row"], None, t["soft"]),
@@ -621,9 +626,10 @@ def items_body(theme, path):
                              node("Icon", at(0, 16, 92, 92, (0.5, 0), (0.5, 0)),
                                   image(hexc(color), sprite="circle", gradient=shade(hexc(color), 0.8), catch=False,
                                         icon=glyph)),
-                             node("Caption", at(0, 114, 136, 30, (0.5, 0), (0.5, 0)), label(title, 20, t["text"])),
+                             node("Caption", at(0, 114, 136, 30, (0.5, 0), (0.5, 0)),
+                                  label(title, 20, t["text"], group="item caption")),
                              node("Stat", at(0, 142, 136, 26, (0.5, 0), (0.5, 0)),
-                                  label(stat.split("   ")[0], 17, hexc(color))),
+                                  label(stat.split("   ")[0], 17, hexc(color), group="item stat")),
                          ]))
     descriptions = []
     for name, glyph, color, title, stat, text in ITEMS:
@@ -695,8 +701,8 @@ def messages_body(theme, path):
     for i, (name, letter, color, text, when, unread) in enumerate(rows):
         kids = [
             avatar("Avatar", 14, 12, 68, color, letter),
-            text_node("Name", name, 96, 12, 250, 34, 26, t["text"]),
-            text_node("Text", text, 96, 46, 300, 30, 19, t["soft"]),
+            text_node("Name", name, 96, 12, 250, 34, 26, t["text"], group="message name"),
+            text_node("Text", text, 96, 46, 300, 30, 19, t["soft"], group="message line"),
             text_node("Time", when, -14, 12, 60, 30, 18, t["faint"], align="right", anchor=(1, 0)),
         ]
         if unread:
@@ -816,8 +822,8 @@ def tabs_with_views(theme, path, first, second, first_view, second_view):
                       "OtherViewButton": path + "/Tabs/Second",
                       "AchievementViewPanel": path + "/Achievement view", "OtherViewPanel": path + "/Other view"},
              children=[
-                 node("First", at(30, 112, 216, 56), button(), label(first, 24, t["text"])),
-                 node("Second", at(246, 112, 216, 56), button(), label(second, 24, t["text"])),
+                 node("First", at(30, 112, 216, 56), button(), label(first, 24, t["text"], group="view tab")),
+                 node("Second", at(246, 112, 216, 56), button(), label(second, 24, t["text"], group="view tab")),
              ]),
     ]
 

@@ -18,6 +18,8 @@ class Label : public Component {
     bool outline = true;
     glm::vec4 outlineColor{0.08f, 0.1f, 0.25f, 1.0f};
     bool fit = true;  // shrinks the text to the element's width when it would not fit
+    // Labels of one role ("section caption") share a size: the largest at which each of them fits.
+    std::string sizeGroup;
 
     template <class F>
     void Fields(F& f) {
@@ -29,6 +31,7 @@ class Label : public Component {
         f("outline", outline);
         f("outlineColor", outlineColor);
         f("fit", fit);
+        f("sizeGroup", sizeGroup);
     }
 
     void SetText(const std::string& value);

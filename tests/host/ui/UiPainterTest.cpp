@@ -170,6 +170,32 @@ TEST_F(Painter, LabelsAreCentredInTheirRectAndScaleWithTheCanvas) {
     EXPECT_NEAR(big.max.x - big.min.x, 2.0f * (small.max.x - small.min.x), 3.0f);
 }
 
+// Labels of one role come out at one size: the longest caption sets it, and a label outside the group
+// keeps its own.
+TEST_F(Painter, LabelsOfOneSizeGroupShareTheSizeAtWhichEachFits) {
+    const auto caption = [](const char* name, int y, const char* text, const char* color, const char* group) {
+        return std::string(R"({"name": ")") + name + R"(", "components": [{"type": "RectTransform",
+            "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [100, )" +
+               std::to_string(y) + R"(], "sizeDelta": [150, 60]}, {"type": "Label", "text": ")" + text +
+               R"(", "fontSize": 30, "outline": false, "color": )" + color + R"(, "sizeGroup": ")" + group +
+               R"("}]})";
+    };
+    LoadObjects(R"([{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [)" +
+                caption("Short", 100, "Store", "[1, 0, 0, 1]", "caption") + "," +
+                caption("Long", 200, "Achievements", "[0, 1, 0, 1]", "caption") + "," +
+                caption("Alone", 300, "Store", "[0, 0, 1, 1]", "") + "]}]");
+    const ImDrawList& list = Paint();
+    const Box shortOne = VerticesOf(list, Color({1, 0, 0, 1}));
+    const Box longOne = VerticesOf(list, Color({0, 1, 0, 1}));
+    const Box alone = VerticesOf(list, Color({0, 0, 1, 1}));
+    ASSERT_GT(shortOne.count, 0);
+    ASSERT_GT(longOne.count, 0);
+    EXPECT_LE(longOne.max.x - longOne.min.x, 150.0f) << "the long caption fits";
+    EXPECT_NEAR(shortOne.max.y - shortOne.min.y, longOne.max.y - longOne.min.y, 1.5f) << "one size";
+    EXPECT_GT(alone.max.x - alone.min.x, (shortOne.max.x - shortOne.min.x) * 1.2f)
+        << "outside the group a caption keeps its own size";
+}
+
 TEST_F(Painter, OutlinedTextHasARingOfTheOutlineColourAroundIt) {
     LoadObjects(OneElement(R"({"type": "Label", "text": "7", "fontSize": 64, "color": [0.2, 0.4, 0.6, 1],
                              "outlineColor": [1, 0, 0, 1]})"));

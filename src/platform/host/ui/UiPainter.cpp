@@ -60,7 +60,27 @@ UiRect CentredSquare(const UiRect& rect, float fraction) {
 }  // namespace
 
 void UiPainter::Paint(const UiLayout& layout, ImDrawList& list) const {
+    // Labels of one size group are drawn at the smallest size any of them needs to fit.
+    groupSizes.clear();
+    for (const UiNode& node : layout.Nodes()) {
+        const auto* label = Live<Label>(*node.object);
+        if (!label || label->sizeGroup.empty() || label->text.empty()) continue;
+        const float pixels = FittedPixels(fonts, *label, node.rect, node.unit, style);
+        auto it = std::find_if(groupSizes.begin(), groupSizes.end(),
+                               [&](const auto& g) { return g.first == label->sizeGroup; });
+        if (it == groupSizes.end())
+            groupSizes.emplace_back(label->sizeGroup, pixels);
+        else
+            it->second = std::min(it->second, pixels);
+    }
     for (const UiNode& node : layout.Nodes()) PaintNode(node, list);
+}
+
+float UiPainter::GroupPixels(const Label& label) const {
+    if (label.sizeGroup.empty()) return 0.0f;
+    for (const auto& [group, pixels] : groupSizes)
+        if (group == label.sizeGroup) return pixels;
+    return 0.0f;
 }
 
 void UiPainter::PaintNode(const UiNode& node, ImDrawList& list) const {
@@ -78,7 +98,8 @@ void UiPainter::PaintNode(const UiNode& node, ImDrawList& list) const {
     if (const auto* slider = Live<Slider>(o)) PaintSlider(node, *slider, list);
     if (const auto* field = Live<InputField>(o)) PaintField(node, *field, list);
     if (const auto* label = Live<Label>(o))
-        DrawLabel(list, fonts, *label, node.rect, node.unit, node.alpha, style, Live<Shadow>(o));
+        DrawLabel(list, fonts, *label, node.rect, node.unit, node.alpha, style, Live<Shadow>(o),
+                  GroupPixels(*label));
     if (node.transformed)
         for (int i = start; i < list.VtxBuffer.Size; ++i) {
             ImVec2& p = list.VtxBuffer[i].pos;

@@ -4,6 +4,10 @@
 // elements keep their outlines, text and fills. Needs a current ImGui context (fonts built, frame begun).
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/host/ui/UiFonts.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiStyle.h"
@@ -14,6 +18,7 @@ namespace kolibri {
 
 class Image;
 class InputField;
+class Label;
 class PictureSlot;
 class Slider;
 
@@ -25,6 +30,8 @@ class UiPainter {
 
   private:
     void PaintNode(const UiNode& node, ImDrawList& list) const;
+    // The size a label's group is drawn at this frame; 0 for a label in none.
+    float GroupPixels(const Label& label) const;
     void PaintImage(const UiNode& node, const Image& image, ImDrawList& list) const;
     void PaintSlot(const UiNode& node, const PictureSlot& slot, ImDrawList& list) const;
     void PaintSlider(const UiNode& node, const Slider& slider, ImDrawList& list) const;
@@ -33,6 +40,8 @@ class UiPainter {
 
     const UiFonts& fonts;
     UiStyle style;
+    // Per frame: each size group of the layout and its size (reused, so frames allocate nothing).
+    mutable std::vector<std::pair<std::string, float>> groupSizes;
 };
 
 }  // namespace kolibri

@@ -43,25 +43,35 @@ void DrawTextAt(ImDrawList& list, const ImFont& font, ImVec2 position, std::stri
     list.AddText(&font, look.pixels, position, look.color, begin, end);
 }
 
+namespace {
+float OutlineFor(const Label& label, float px, float unit, const UiStyle& style) {
+    return label.outline ? std::max(style.outlineMin * unit, px * style.outlineFraction) : 0.0f;
+}
+}  // namespace
+
+float FittedPixels(const UiFonts& fonts, const Label& label, const UiRect& rect, float unit,
+                   const UiStyle& style) {
+    const float pixels = label.fontSize * unit;
+    const ImFont* font = fonts.Pick(pixels);
+    if (!font || label.text.empty()) return pixels;
+    const ImVec2 size =
+        font->CalcTextSizeA(pixels, FLT_MAX, 0.0f, label.text.data(), label.text.data() + label.text.size());
+    const float room =
+        rect.Size().x - 2.0f * (style.labelPadding * unit + OutlineFor(label, pixels, unit, style));
+    return label.fit && size.x > room && room > 0.0f ? pixels * room / size.x : pixels;
+}
+
 void DrawLabel(ImDrawList& list, const UiFonts& fonts, const Label& label, const UiRect& rect, float unit,
-               float alpha, const UiStyle& style, const Shadow* shadow) {
+               float alpha, const UiStyle& style, const Shadow* shadow, float groupPixels) {
     if (label.text.empty() || label.fontSize <= 0.0f) return;
-    float pixels = label.fontSize * unit;
+    const float pixels = groupPixels > 0.0f ? groupPixels : FittedPixels(fonts, label, rect, unit, style);
     const ImFont* font = fonts.Pick(pixels);
     if (!font) return;
     const char* begin = label.text.data();
     const char* end = begin + label.text.size();
-    const auto outlineFor = [&](float px) {
-        return label.outline ? std::max(style.outlineMin * unit, px * style.outlineFraction) : 0.0f;
-    };
+    const auto outlineFor = [&](float px) { return OutlineFor(label, px, unit, style); };
     const float padding = style.labelPadding * unit;
-    ImVec2 size = font->CalcTextSizeA(pixels, FLT_MAX, 0.0f, begin, end);
-    const float room = rect.Size().x - 2.0f * (padding + outlineFor(pixels));
-    if (label.fit && size.x > room && room > 0.0f) {
-        pixels *= room / size.x;
-        font = fonts.Pick(pixels);
-        size = font->CalcTextSizeA(pixels, FLT_MAX, 0.0f, begin, end);
-    }
+    const ImVec2 size = font->CalcTextSizeA(pixels, FLT_MAX, 0.0f, begin, end);
     const float inset = padding + outlineFor(pixels);
 
     ImVec2 at;

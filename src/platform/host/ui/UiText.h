@@ -27,8 +27,12 @@ struct UiTextLook {
 
 void DrawTextAt(ImDrawList& list, const ImFont& font, ImVec2 position, std::string_view text,
                 const UiTextLook& look);
-// A Shadow beside the label replaces the built-in drop with its own colour and offset.
+// The size in pixels the label's text is drawn at in this rectangle: its own, or smaller to fit.
+float FittedPixels(const UiFonts& fonts, const Label& label, const UiRect& rect, float unit,
+                   const UiStyle& style);
+// A Shadow beside the label replaces the built-in drop with its own colour and offset. `pixels`, when
+// given, is the size to draw at instead (its group's).
 void DrawLabel(ImDrawList& list, const UiFonts& fonts, const Label& label, const UiRect& rect, float unit,
-               float alpha, const UiStyle& style, const Shadow* shadow = nullptr);
+               float alpha, const UiStyle& style, const Shadow* shadow = nullptr, float pixels = 0.0f);
 
 }  // namespace kolibri
