@@ -3,6 +3,8 @@
 #include "platform/app/AppServices.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/store/SavedKeys.h"
+#include "platform/store/SettingsStore.h"
 
 namespace kolibri {
 
@@ -16,6 +18,10 @@ MusicRotation& MusicRotation::Of(Scene& scene) {
 }
 
 void MusicPlayer::Start() {
+    // The sound switch is heard from the first note of every scene, whichever scene the game starts in:
+    // the music and the sounds share the listener's volume.
+    if (GetEngine().HasStore())
+        GetEngine().SetListenerVolume(Read(GetEngine().Store(), KEY_AUDIO) == 0 ? 1.0f : 0.0f);
     auto* source = GetObject().GetComponent<AudioSource>();
     if (!source || musics.empty()) return;
     MusicRotation& rotation = MusicRotation::Of(GetScene());

@@ -4,6 +4,7 @@
 
 #include "frontend/AccountInfo.h"
 #include "platform/core/AudioOutput.h"
+#include "platform/store/SavedKeys.h"
 #include "platform/ui/InputField.h"
 #include "support/EngineFixture.h"
 
@@ -34,7 +35,8 @@ class Voices : public AudioOutput {
         return ++last;
     }
     void Stop(std::uint64_t voice) override { stopped.push_back(voice); }
-    void SetListenerVolume(float) override {}
+    void SetListenerVolume(float v) override { volume = v; }
+    float volume = 1.0f;
     std::vector<std::string> playing;
     std::vector<std::uint64_t> stopped;
     std::uint64_t last = 0;
@@ -52,6 +54,16 @@ TEST_F(PersistentHelpers, EachSceneWithAMusicPlayerPlaysTheNextTrackOnALoop) {
     EXPECT_EQ(voices.playing, (std::vector<std::string>{"a loop", "b loop", "c loop", "a loop"}));
     // Each track stops with its scene.
     EXPECT_EQ(voices.stopped, (std::vector<std::uint64_t>{1, 2, 3}));
+}
+
+// The music obeys the sound switch from its first note, in whatever scene the game starts.
+TEST_F(PersistentHelpers, TheMusicStartsAtTheVolumeTheSoundSwitchSays) {
+    for (const int saved : {1, 0}) {
+        Write(*store, KEY_AUDIO, saved);
+        Load("Three");
+        EXPECT_FLOAT_EQ(voices.volume, saved == 0 ? 1.0f : 0.0f) << "switch " << saved;
+        EXPECT_FLOAT_EQ(engine->ListenerVolume(), saved == 0 ? 1.0f : 0.0f);
+    }
 }
 
 TEST_F(PersistentHelpers, TheSharedIndexWrapsByEachPlayersOwnList) {
