@@ -63,6 +63,13 @@ void UiPainter::Paint(const UiLayout& layout, ImDrawList& list) const {
     for (const UiNode& node : layout.Nodes()) PaintNode(node, list);
 }
 
+void UiPainter::Paint(const UiLayout& layout, ImDrawList& list, std::vector<UiSpan>& spans) const {
+    for (const UiNode& node : layout.Nodes()) {
+        spans.push_back({node.object, list.VtxBuffer.Size, list.IdxBuffer.Size});
+        PaintNode(node, list);
+    }
+}
+
 void UiPainter::PaintNode(const UiNode& node, ImDrawList& list) const {
     const Object& o = *node.object;
     const Image* image = Live<Image>(o);

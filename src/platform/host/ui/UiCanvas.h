@@ -1,0 +1,47 @@
+// The painted UI kept in a texture of the game viewport's pixels and laid over the 3D picture. Each frame
+// the painter's draw list is compared with the last frame's (UiDamage); only damaged rectangles are drawn
+// into the texture again, and the texture is composed only where it holds something, in tiles, so an
+// empty corner of the screen costs no blending. Needs a current GL context.
+#pragma once
+
+#include <imgui.h>
+
+#include <glm/vec2.hpp>
+#include <memory>
+#include <vector>
+
+#include "platform/host/ui/UiDamage.h"
+#include "platform/render/Viewport.h"
+
+namespace kolibri {
+
+class UiCanvas {
+  public:
+    UiCanvas();
+    ~UiCanvas();
+    UiCanvas(const UiCanvas&) = delete;
+    UiCanvas& operator=(const UiCanvas&) = delete;
+
+    // What the last Update drew into the texture and what the last Compose laid over the frame.
+    struct Stats {
+        int repaintedRects = 0;
+        int repaintedVertices = 0;  // vertices sent to GL for the damaged rectangles
+        int composedTiles = 0;
+    };
+
+    // The list holds the UI in game pixels (origin top left, `gameSize` in all); `pixels` is the size of
+    // the viewport it is composed into. Textures that change only with their vertices may skip repaints.
+    void Update(const ImDrawList& list, const std::vector<UiSpan>& spans, glm::vec2 gameSize,
+                glm::ivec2 pixels, std::vector<ImTextureID> stableTextures);
+    // Lays the texture over the framebuffer bound now, inside `viewport`.
+    void Compose(const render::Viewport& viewport);
+    const Stats& LastFrame() const { return stats; }
+
+  private:
+    struct Gl;
+    std::unique_ptr<Gl> gl;
+    UiDamage damage;
+    Stats stats;
+};
+
+}  // namespace kolibri
