@@ -63,7 +63,9 @@ struct GameScreen::Parts {
           imgui(window, fonts),
           painter(fonts),
           adPainter(fonts),
-          uiList(ImGui::GetDrawListSharedData()) {}
+          uiList(ImGui::GetDrawListSharedData()) {
+        canvas.UseFonts(fonts);
+    }
 
     // Window coordinates to the game's portrait pixels, through the letterboxed viewport, and back.
     render::Letterbox Box() const {
@@ -177,13 +179,14 @@ void GameScreen::Parts::PaintUi(const Scene& scene, const adsdk::AdSandbox& sand
     list.PushClipRect({0.0f, 0.0f}, Im(gameSize));
     const ImTextureID atlas = ImGui::GetIO().Fonts->TexID;
     list.PushTextureID(atlas);
+    if (fonts.BeginFrame()) canvas.Invalidate();
     uiSpans.clear();
     layout.Rebuild(scene, gameSize);
     painter.Paint(layout, list, uiSpans);
     uiSpans.push_back({&adPainter, list.VtxBuffer.Size, list.IdxBuffer.Size});
     adPainter.Paint(sandbox, gameSize, list);
     const render::Viewport viewport = window.GameViewport(gameSize.x / gameSize.y);
-    canvas.Update(list, uiSpans, gameSize, {viewport.width, viewport.height}, {atlas});
+    canvas.Update(list, uiSpans, gameSize, {viewport.width, viewport.height}, {atlas, fonts.Texture()});
     canvas.Compose(viewport);
 }
 

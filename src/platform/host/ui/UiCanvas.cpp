@@ -9,6 +9,7 @@
 #include "platform/host/render/GlObject.h"
 #include "platform/host/render/GlProgram.h"
 #include "platform/host/render/GlStreamBuffer.h"
+#include "platform/host/ui/UiText.h"
 #include "platform/render/RenderError.h"
 
 namespace kolibri {
@@ -43,6 +44,29 @@ in vec4 vColor;
 out vec4 fragColor;
 void main() {
     fragColor = vColor * texture(uTexture, vUv);
+}
+)";
+
+// Fill and outline ring from the distance to the glyph's outline, each edge one screen pixel soft
+// whatever the text's size.
+constexpr std::string_view SDF_FRAGMENT_SHADER = R"(#version 330 core
+precision mediump float;
+uniform sampler2D uTexture;
+uniform vec4 uOutlineColor;
+uniform float uOutline;
+uniform float uSpread;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    // Atlas pixels from the outline, positive inside: the atlas stores 128 on it.
+    float d = (texture(uTexture, vUv).r * 255.0 - 128.0) / 128.0 * uSpread;
+    float soft = max(length(vec2(dFdx(d), dFdy(d))), 0.001);
+    float fill = clamp(d / soft + 0.5, 0.0, 1.0) * vColor.a;
+    float ring = clamp((d + uOutline) / soft + 0.5, 0.0, 1.0) * uOutlineColor.a;
+    float a = fill + ring * (1.0 - fill);
+    vec3 rgb = (vColor.rgb * fill + uOutlineColor.rgb * ring * (1.0 - fill)) / max(a, 0.0001);
+    fragColor = vec4(rgb, a);
 }
 )";
 
@@ -111,6 +135,13 @@ struct UiCanvas::Gl {
     render::GlProgram program{UI_VERTEX_SHADER, UI_FRAGMENT_SHADER};
     int uScale = program.Uniform("uScale");
     int uTexture = program.Uniform("uTexture");
+    render::GlProgram sdf{UI_VERTEX_SHADER, SDF_FRAGMENT_SHADER};
+    int sdfScale = sdf.Uniform("uScale");
+    int sdfTexture = sdf.Uniform("uTexture");
+    int sdfOutlineColor = sdf.Uniform("uOutlineColor");
+    int sdfOutline = sdf.Uniform("uOutline");
+    int sdfSpread = sdf.Uniform("uSpread");
+    render::GlTexture glyphs;
     render::GlVertexArray vao = render::GlVertexArray::Generate();
     render::GlStreamBuffer vertices;
     render::GlBuffer indices = render::GlBuffer::Generate();
@@ -165,11 +196,39 @@ struct UiCanvas::Gl {
         glUniform1i(uTexture, 0);
         glActiveTexture(GL_TEXTURE0);
     }
+    void UseSdf(const SdfLook& look, float spread) const {
+        sdf.Use();
+        glUniform2f(sdfScale, 2.0f / gameSize.x, 2.0f / gameSize.y);
+        glUniform1i(sdfTexture, 0);
+        const ImVec4 c = ImGui::ColorConvertU32ToFloat4(look.outlineColor);
+        glUniform4f(sdfOutlineColor, c.x, c.y, c.z, c.w);
+        glUniform1f(sdfOutline, look.outline);
+        glUniform1f(sdfSpread, spread);
+        glActiveTexture(GL_TEXTURE0);
+    }
 };
 
 UiCanvas::UiCanvas() : gl(std::make_unique<Gl>()) {}
 
 UiCanvas::~UiCanvas() = default;
+
+void UiCanvas::UseFonts(UiFonts& uiFonts) {
+    fonts = &uiFonts;
+    const SdfFont* atlas = uiFonts.Atlas();
+    if (!atlas) return;
+    gl->glyphs = render::GlTexture::Generate();
+    glBindTexture(GL_TEXTURE_2D, gl->glyphs.Id());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas->width, atlas->height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 atlas->pixels.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    uiFonts.SetTexture(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(gl->glyphs.Id())));
+    damage.Invalidate();
+}
 
 void UiCanvas::Update(const ImDrawList& list, const std::vector<UiSpan>& spans, glm::vec2 gameSize,
                       glm::ivec2 pixels, std::vector<ImTextureID> stableTextures) {
@@ -205,7 +264,17 @@ void UiCanvas::Update(const ImDrawList& list, const std::vector<UiSpan>& spans, 
         glScissor(area.x, area.y, area.width, area.height);
         glClear(GL_COLOR_BUFFER_BIT);
         unsigned int pointedAt = ~0u;
+        const ImTextureID glyphs = fonts ? fonts->Texture() : nullptr;
+        const float spread = fonts && fonts->Atlas() ? fonts->Atlas()->spread : 1.0f;
+        SdfLook look;
+        bool sdfInUse = false;  // the program bound now
+        bool lookStale = true;  // the distance program's uniforms are not this look's
         for (const ImDrawCmd& cmd : list.CmdBuffer) {
+            if (cmd.UserCallback == &SdfLookMarker && fonts) {
+                look = fonts->Look(SdfLookOf(cmd));
+                lookStale = true;
+                continue;
+            }
             if (cmd.UserCallback || cmd.ElemCount == 0) continue;
             const UiRect clip{glm::max(rect.min, glm::vec2(cmd.ClipRect.x, cmd.ClipRect.y)),
                               glm::min(rect.max, glm::vec2(cmd.ClipRect.z, cmd.ClipRect.w))};
@@ -215,6 +284,15 @@ void UiCanvas::Update(const ImDrawList& list, const std::vector<UiSpan>& spans, 
             if (cmd.VtxOffset != pointedAt) {
                 PointAttributes(cmd.VtxOffset);
                 pointedAt = cmd.VtxOffset;
+            }
+            const bool byDistance = glyphs && cmd.TextureId == glyphs;
+            if (byDistance && (!sdfInUse || lookStale)) {
+                gl->UseSdf(look, spread);
+                sdfInUse = true;
+                lookStale = false;
+            } else if (!byDistance && sdfInUse) {
+                gl->UseProgram();
+                sdfInUse = false;
             }
             glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<std::intptr_t>(cmd.TextureId)));
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount),

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/host/ui/UiDamage.h"
+#include "platform/host/ui/UiFonts.h"
 #include "platform/render/Viewport.h"
 
 namespace kolibri {
@@ -29,10 +30,16 @@ class UiCanvas {
         int composedTiles = 0;
     };
 
+    // Uploads the fonts' distance-field atlas and names it in the fonts; text in it is then drawn by
+    // distance. The fonts must outlive the canvas.
+    void UseFonts(UiFonts& fonts);
     // The list holds the UI in game pixels (origin top left, `gameSize` in all); `pixels` is the size of
-    // the viewport it is composed into. Textures that change only with their vertices may skip repaints.
+    // the viewport it is composed into. Textures that change only with their vertices (the glyph atlases
+    // among them) spare their elements a repaint every frame.
     void Update(const ImDrawList& list, const std::vector<UiSpan>& spans, glm::vec2 gameSize,
                 glm::ivec2 pixels, std::vector<ImTextureID> stableTextures);
+    // Everything is drawn again at the next Update.
+    void Invalidate() { damage.Invalidate(); }
     // Lays the texture over the framebuffer bound now, inside `viewport`.
     void Compose(const render::Viewport& viewport);
     const Stats& LastFrame() const { return stats; }
@@ -41,6 +48,7 @@ class UiCanvas {
     struct Gl;
     std::unique_ptr<Gl> gl;
     UiDamage damage;
+    const UiFonts* fonts = nullptr;
     Stats stats;
 };
 

@@ -71,6 +71,14 @@ UiDamage::Element UiDamage::Measure(const ImDrawList& list, const UiSpan& span, 
     for (const ImDrawCmd& cmd : list.CmdBuffer) {
         const int begin = static_cast<int>(cmd.IdxOffset);
         const int end = begin + static_cast<int>(cmd.ElemCount);
+        if (cmd.UserCallback) {
+            // A marker (a text run's look) belongs to the element whose indices follow it.
+            if (begin >= span.firstIndex && begin < endIndex) {
+                h.Pointer(reinterpret_cast<const void*>(cmd.UserCallback));
+                h.Pointer(cmd.UserCallbackData);
+            }
+            continue;
+        }
         const int from = std::max(begin, span.firstIndex);
         const int to = std::min(end, endIndex);
         if (from >= to) continue;

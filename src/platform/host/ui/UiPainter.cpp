@@ -227,7 +227,7 @@ void UiPainter::PaintField(const UiNode& node, const InputField& field, ImDrawLi
     UiTextLook look;
     look.pixels = pixels;
     look.color = Color(empty ? field.placeholderColor : field.textColor, node.alpha);
-    DrawTextAt(list, *font, at, shown, look);
+    DrawTextAt(list, fonts, *font, at, shown, look);
     if (clip) list.PopClipRect();
 
     const bool caretOn = std::fmod(ImGui::GetTime(), 2.0 * style.caretBlink) < style.caretBlink;
