@@ -11,6 +11,8 @@
 #include "platform/host/render/Screenshot.h"
 #include "platform/host/ui/UiCanvas.h"
 #include "platform/host/ui/UiDamage.h"
+#include "platform/host/ui/UiFonts.h"
+#include "platform/host/ui/UiText.h"
 #include "render_gl/GlFixture.h"
 
 namespace kolibri::test {
@@ -236,6 +238,42 @@ TEST_F(Canvas, OnlyTheTilesThatHoldSomethingAreComposed) {
     EXPECT_GT(Frame().composedTiles, few * 10);
     paint.Begin();
     EXPECT_EQ(Frame().composedTiles, 0);
+}
+
+// One pass of distance-field glyphs draws the fill inside the stroke and the ring around it, each in its
+// colour, and nothing beyond the ring.
+TEST_F(Canvas, DistanceFieldTextShowsItsFillAndItsOutlineRing) {
+    UiFonts fonts;
+    ASSERT_TRUE(fonts.Load(*ImGui::GetIO().Fonts));
+    canvas->UseFonts(fonts);
+    const ImFont& font = *fonts.Pick(200.0f);
+    const SdfGlyph* glyph = nullptr;
+    for (const SdfGlyph& g : fonts.Atlas()->glyphs)
+        if (g.codepoint == 'I') glyph = &g;
+    ASSERT_NE(glyph, nullptr);
+    const float pixels = 200.0f;
+    const float scale = pixels / font.FontSize;
+    const ImVec2 pen(200.0f, 300.0f);
+    UiTextLook look;
+    look.pixels = pixels;
+    look.color = IM_COL32(255, 255, 255, 255);
+    look.outline = 12.0f;
+    look.outlineColor = IM_COL32(255, 0, 0, 255);
+    paint.Begin();
+    paint.spans.push_back({&A, 0, 0});
+    DrawTextAt(paint.list, fonts, font, pen, "I", look);
+    Frame();
+    // The stroke's ink lies inside the quad's padding of `spread` atlas pixels on either side.
+    const float inkRight = pen.x + (glyph->x1 - fonts.Atlas()->spread) * scale;
+    const float middleY = pen.y + (glyph->y0 + glyph->y1) * 0.5f * scale;
+    const float middleX = pen.x + (glyph->x0 + glyph->x1) * 0.5f * scale;
+    const glm::vec3 fill = At({middleX, middleY});
+    const glm::vec3 ring = At({inkRight + look.outline * 0.5f, middleY});
+    const glm::vec3 beyond = At({inkRight + look.outline * 2.0f, middleY});
+    EXPECT_GT(fill.g, 0.9f) << "white inside";
+    EXPECT_GT(ring.r, 0.9f);
+    EXPECT_LT(ring.g, 0.1f) << "red on the ring";
+    EXPECT_LT(beyond.r, 0.1f) << "black beyond it";
 }
 
 }  // namespace kolibri::test
