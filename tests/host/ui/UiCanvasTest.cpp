@@ -229,6 +229,18 @@ TEST_F(Canvas, AnUnchangedFrameRepaintsNothingAndAChangeRepaintsIt) {
     EXPECT_GT(At(BOTTOM.Center()).b, 0.9f) << "what was not repainted stays";
 }
 
+TEST_F(Canvas, AMinimisedWindowKeepsNothingAndIsDrawnWholeWhenItComesBack) {
+    paint.Begin().Rect(&A, TOP, RED).Rect(&B, BOTTOM, BLUE);
+    Frame();
+    canvas->Update(paint.list, paint.spans, SCREEN, {0, 0}, {atlas});
+    canvas->Compose({0, 0, 0, 0});
+    EXPECT_EQ(canvas->LastFrame().repaintedVertices, 0);
+    const UiCanvas::Stats back = Frame();
+    EXPECT_EQ(back.repaintedRects, 1);
+    EXPECT_EQ(back.repaintedVertices, static_cast<int>(paint.list.IdxBuffer.Size)) << "all of it";
+    EXPECT_GT(At(TOP.Center()).r, 0.9f);
+}
+
 TEST_F(Canvas, OnlyTheTilesThatHoldSomethingAreComposed) {
     paint.Begin().Rect(&A, TOP, RED);
     const int few = Frame().composedTiles;

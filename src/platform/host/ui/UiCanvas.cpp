@@ -234,6 +234,11 @@ void UiCanvas::Update(const ImDrawList& list, const std::vector<UiSpan>& spans, 
                       glm::ivec2 pixels, std::vector<ImTextureID> stableTextures) {
     stats.repaintedRects = 0;
     stats.repaintedVertices = 0;
+    // A minimised window has no pixels to keep: the canvas waits, and is drawn whole when it has some.
+    if (pixels.x <= 0 || pixels.y <= 0) {
+        damage.Invalidate();
+        return;
+    }
     const SavedState saved;
     if (pixels != gl->size || gameSize != gl->gameSize) {
         gl->Resize(pixels);
@@ -305,7 +310,7 @@ void UiCanvas::Update(const ImDrawList& list, const std::vector<UiSpan>& spans, 
 
 void UiCanvas::Compose(const render::Viewport& viewport) {
     stats.composedTiles = 0;
-    if (gl->size.x <= 0 || gl->size.y <= 0) return;
+    if (gl->size.x <= 0 || gl->size.y <= 0 || viewport.width <= 0 || viewport.height <= 0) return;
     const glm::vec2 game = gl->gameSize;
     const int columns = static_cast<int>(std::ceil(game.x / TILE));
     const int rows = static_cast<int>(std::ceil(game.y / TILE));
