@@ -340,6 +340,11 @@ void GameScreen::Present() {
     parts->window.Swap();
 }
 
+GameScreen::UiRepaint GameScreen::LastUiRepaint() const {
+    const UiCanvas::Stats& s = parts->canvas.LastFrame();
+    return {s.repaintedRects, s.repaintedVertices, s.repaintedPixels, s.composedTiles};
+}
+
 int GameScreen::DrawCalls() const {
     return parts->renderer.Stats().drawCalls;
 }

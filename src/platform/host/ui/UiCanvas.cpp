@@ -234,6 +234,7 @@ void UiCanvas::Update(const ImDrawList& list, const std::vector<UiSpan>& spans, 
                       glm::ivec2 pixels, std::vector<ImTextureID> stableTextures) {
     stats.repaintedRects = 0;
     stats.repaintedVertices = 0;
+    stats.repaintedPixels = 0;
     // A minimised window has no pixels to keep: the canvas waits, and is drawn whole when it has some.
     if (pixels.x <= 0 || pixels.y <= 0) {
         damage.Invalidate();
@@ -266,6 +267,7 @@ void UiCanvas::Update(const ImDrawList& list, const std::vector<UiSpan>& spans, 
         const PixelRect area = ToPixels(rect, perGamePixel, pixels);
         if (area.width <= 0 || area.height <= 0) continue;
         ++stats.repaintedRects;
+        stats.repaintedPixels += static_cast<long>(area.width) * area.height;
         glScissor(area.x, area.y, area.width, area.height);
         glClear(GL_COLOR_BUFFER_BIT);
         unsigned int pointedAt = ~0u;

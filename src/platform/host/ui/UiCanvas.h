@@ -27,6 +27,7 @@ class UiCanvas {
     struct Stats {
         int repaintedRects = 0;
         int repaintedVertices = 0;  // vertices sent to GL for the damaged rectangles
+        long repaintedPixels = 0;   // of the canvas, cleared and drawn again
         int composedTiles = 0;
     };
 
