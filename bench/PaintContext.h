@@ -30,8 +30,12 @@ class PaintContext {
     PaintContext& operator=(const PaintContext&) = delete;
 
     UiFonts& Fonts() { return fonts; }
-    // Pixels of the baked font atlas.
-    double AtlasPixels() const { return static_cast<double>(atlasSize.x) * atlasSize.y; }
+    // Pixels of the font atlases: ImGui's own and the UI font's distance field.
+    double AtlasPixels() const {
+        const kolibri::SdfFont* sdf = fonts.Atlas();
+        return static_cast<double>(atlasSize.x) * atlasSize.y +
+               (sdf ? static_cast<double>(sdf->width) * sdf->height : 0.0);
+    }
 
   private:
     ImGuiContext* context;

@@ -18,6 +18,14 @@ file(CREATE_LINK "${PROJECT_SOURCE_DIR}/assets" "${staged}/assets" SYMBOLIC)
 file(CREATE_LINK "${KOLIBRI_UI_FONT}" "${staged}/fonts/DejaVuSans-Bold.ttf" COPY_ON_ERROR SYMBOLIC)
 file(CREATE_LINK "${KOLIBRI_UI_FONT_LICENSE}" "${staged}/fonts/DejaVu-LICENSE.txt" COPY_ON_ERROR SYMBOLIC)
 
+# The font's distance-field atlas, rendered once here rather than each time the game starts.
+set(KOLIBRI_UI_FONT_ATLAS "${staged}/fonts/DejaVuSans-Bold.sdf")
+add_custom_command(OUTPUT "${KOLIBRI_UI_FONT_ATLAS}"
+  COMMAND kolibri_sdfatlas "${KOLIBRI_UI_FONT}" "${KOLIBRI_UI_FONT_ATLAS}"
+  DEPENDS kolibri_sdfatlas "${KOLIBRI_UI_FONT}" VERBATIM)
+add_custom_target(kolibri_font_atlas ALL DEPENDS "${KOLIBRI_UI_FONT_ATLAS}")
+add_dependencies(kolibri kolibri_font_atlas)
+
 if(KOLIBRI_STRIP)
   # Every install, also the one CPack runs, strips what it installs (as `cmake --install --strip` would).
   install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)")
@@ -26,6 +34,7 @@ install(TARGETS kolibri kolibri-backend RUNTIME DESTINATION bin)
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/assets/" DESTINATION "${KOLIBRI_SHARE_DIR}/assets")
 install(FILES "${KOLIBRI_UI_FONT}" DESTINATION "${KOLIBRI_SHARE_DIR}/fonts")
 install(FILES "${KOLIBRI_UI_FONT_LICENSE}" DESTINATION "${KOLIBRI_SHARE_DIR}/fonts" RENAME DejaVu-LICENSE.txt)
+install(FILES "${KOLIBRI_UI_FONT_ATLAS}" DESTINATION "${KOLIBRI_SHARE_DIR}/fonts")
 
 set(CPACK_PACKAGE_NAME kolibri)
 set(CPACK_PACKAGE_VENDOR "Kolibri")

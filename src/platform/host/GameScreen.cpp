@@ -18,6 +18,8 @@
 #include "platform/host/render/Screenshot.h"
 #include "platform/host/ui/AdScreenPainter.h"
 #include "platform/host/ui/DevOverlay.h"
+#include "platform/host/ui/ImGuiValues.h"
+#include "platform/host/ui/UiCanvas.h"
 #include "platform/host/ui/UiFonts.h"
 #include "platform/host/ui/UiPainter.h"
 #include "platform/host/window/WindowNative.h"
@@ -62,7 +64,10 @@ struct GameScreen::Parts {
           antiAlias(desc.msaaSamples),
           imgui(window, fonts),
           painter(fonts),
-          adPainter(fonts) {}
+          adPainter(fonts),
+          uiList(ImGui::GetDrawListSharedData()) {
+        canvas.UseFonts(fonts);
+    }
 
     // Window coordinates to the game's portrait pixels, through the letterboxed viewport, and back.
     render::Letterbox Box() const {
@@ -72,8 +77,8 @@ struct GameScreen::Parts {
     void Translate(const SDL_Event& e, std::vector<InputEvent>& out, bool& closed);
     void Key(const SDL_KeyboardEvent& key, std::vector<InputEvent>& out);
     void SetPaused(bool paused, std::vector<InputEvent>& out);
-    // The UI is laid out in game pixels; its vertices are then moved into the letterboxed viewport, in the
-    // window points ImGui draws in. The ad sandbox's screen goes over the game's UI, as another app's
+    // The UI is laid out and painted in game pixels, drawn into the canvas where it changed and composed
+    // into the letterboxed viewport. The ad sandbox's screen goes over the game's UI, as another app's
     // screen would.
     void PaintUi(const Scene& scene, const adsdk::AdSandbox& sandbox);
 
@@ -87,6 +92,9 @@ struct GameScreen::Parts {
     ImGuiLayer imgui;
     UiPainter painter;
     AdScreenPainter adPainter;
+    ImDrawList uiList;
+    std::vector<UiSpan> uiSpans;
+    UiCanvas canvas;
     UiLayout layout;
     DevOverlay overlay;
     double frameMs = 0.0;
@@ -169,24 +177,21 @@ void GameScreen::Parts::SetPaused(bool now, std::vector<InputEvent>& out) {
 }
 
 void GameScreen::Parts::PaintUi(const Scene& scene, const adsdk::AdSandbox& sandbox) {
-    ImDrawList& list = *ImGui::GetBackgroundDrawList();
-    const int firstVertex = list.VtxBuffer.Size;
-    const int firstCommand = list.CmdBuffer.Size;
+    ImDrawList& list = uiList;
+    list._ResetForNewFrame();
+    list.Flags = ImGui::GetBackgroundDrawList()->Flags;  // the anti-aliasing ImGui's own lists get
+    list.PushClipRect({0.0f, 0.0f}, Im(gameSize));
+    const ImTextureID atlas = ImGui::GetIO().Fonts->TexID;
+    list.PushTextureID(atlas);
+    if (fonts.BeginFrame()) canvas.Invalidate();
+    uiSpans.clear();
     layout.Rebuild(scene, gameSize);
-    painter.Paint(layout, list);
+    painter.Paint(layout, list, uiSpans);
+    uiSpans.push_back({&adPainter, list.VtxBuffer.Size, list.IdxBuffer.Size});
     adPainter.Paint(sandbox, gameSize, list);
-    const render::Letterbox box = render::FitLetterbox(window.Size(), window.DrawableSize(), gameSize);
-    for (int i = firstVertex; i < list.VtxBuffer.Size; ++i) {
-        ImVec2& p = list.VtxBuffer[i].pos;
-        const glm::vec2 q = box.ToWindow({p.x, p.y});
-        p = ImVec2(q.x, q.y);
-    }
-    for (int i = std::max(0, firstCommand - 1); i < list.CmdBuffer.Size; ++i) {
-        ImVec4& r = list.CmdBuffer[i].ClipRect;
-        const glm::vec2 low = box.ToWindow({r.x, r.y});
-        const glm::vec2 high = box.ToWindow({r.z, r.w});
-        r = ImVec4(low.x, low.y, high.x, high.y);
-    }
+    const render::Viewport viewport = window.GameViewport(gameSize.x / gameSize.y);
+    canvas.Update(list, uiSpans, gameSize, {viewport.width, viewport.height}, {atlas, fonts.Texture()});
+    canvas.Compose(viewport);
 }
 
 GameScreen::GameScreen(const app::WindowDesc& desc, glm::vec2 gameSize)
@@ -342,6 +347,11 @@ bool GameScreen::SaveScreenshot(const std::string& path) const {
 
 void GameScreen::Present() {
     parts->window.Swap();
+}
+
+GameScreen::UiRepaint GameScreen::LastUiRepaint() const {
+    const UiCanvas::Stats& s = parts->canvas.LastFrame();
+    return {s.repaintedRects, s.repaintedVertices, s.repaintedPixels, s.composedTiles};
 }
 
 int GameScreen::DrawCalls() const {

@@ -44,6 +44,15 @@ class GameScreen {
     bool SaveScreenshot(const std::string& path) const;
     void Present();
     int DrawCalls() const;
+    // What the last Draw did with the UI: the rectangles and vertices drawn into the kept canvas (none when
+    // nothing on it changed) and the tiles of it composed over the scene.
+    struct UiRepaint {
+        int rects = 0;
+        int vertices = 0;
+        long pixels = 0;
+        int tiles = 0;
+    };
+    UiRepaint LastUiRepaint() const;
 
   private:
     struct Parts;

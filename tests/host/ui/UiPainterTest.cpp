@@ -2,11 +2,15 @@
 // slots and animated elements, checked by where the vertices of each colour lie.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/core/EngineDefaults.h"
 #include "platform/host/ui/UiIcons.h"
 #include "platform/host/ui/UiPainter.h"
+#include "platform/host/ui/UiText.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PictureSlot.h"
@@ -170,15 +174,34 @@ TEST_F(Painter, LabelsAreCentredInTheirRectAndScaleWithTheCanvas) {
     EXPECT_NEAR(big.max.x - big.min.x, 2.0f * (small.max.x - small.min.x), 3.0f);
 }
 
-TEST_F(Painter, OutlinedTextHasARingOfTheOutlineColourAroundIt) {
-    LoadObjects(OneElement(R"({"type": "Label", "text": "7", "fontSize": 64, "color": [0.2, 0.4, 0.6, 1],
+TEST_F(Painter, OutlinedTextIsOnePassWhoseLookCarriesTheRing) {
+    LoadObjects(OneElement(R"({"type": "Label", "text": "77", "fontSize": 64, "color": [0.2, 0.4, 0.6, 1],
                              "outlineColor": [1, 0, 0, 1]})"));
     const ImDrawList& list = Paint();
-    const Box text = VerticesOf(list, Color(FACE));
-    const Box ring = VerticesOf(list, Color({1, 0, 0, 1}));
-    ASSERT_GT(ring.count, text.count);
-    EXPECT_LT(ring.min.x, text.min.x);
-    EXPECT_GT(ring.max.x, text.max.x);
+    // Each glyph is one quad in the fill colour; the drop below is one more run in its own colour.
+    EXPECT_EQ(VerticesOf(list, Color(FACE)).count, 2 * 4);
+    std::vector<SdfLook> looks;
+    for (const ImDrawCmd& cmd : list.CmdBuffer)
+        if (cmd.UserCallback == &SdfLookMarker) looks.push_back(frame->Fonts().Look(SdfLookOf(cmd)));
+    ASSERT_EQ(looks.size(), 2u) << "the drop, then the text";
+    EXPECT_EQ(looks.back().outlineColor, Color({1, 0, 0, 1}));
+    EXPECT_GT(looks.back().outline, 0.0f);
+    EXPECT_LT(looks.back().outline, frame->Fonts().Atlas()->spread) << "no wider than the distances reach";
+    // The same look is the same number, so an unchanged label paints the same list.
+    EXPECT_EQ(frame->Fonts().LookIndex(looks.back()), frame->Fonts().LookIndex(looks.back()));
+}
+
+TEST_F(Painter, TextWithoutOutlineHasALookWithoutRing) {
+    LoadObjects(OneElement(R"({"type": "Label", "text": "7", "fontSize": 64, "color": [0.2, 0.4, 0.6, 1],
+                             "outline": false})"));
+    const ImDrawList& list = Paint();
+    int markers = 0;
+    for (const ImDrawCmd& cmd : list.CmdBuffer)
+        if (cmd.UserCallback == &SdfLookMarker) {
+            ++markers;
+            EXPECT_EQ(frame->Fonts().Look(SdfLookOf(cmd)).outline, 0.0f);
+        }
+    EXPECT_EQ(markers, 1);
 }
 
 TEST_F(Painter, ALongLabelShrinksToFitItsWidth) {
@@ -334,18 +357,37 @@ TEST(UiIcons, EachKnownIconDrawsInsideItsBoxAndUnknownOnesDrawNothing) {
     EXPECT_EQ(list.VtxBuffer.Size, before);
 }
 
-struct PickCase {
-    float pixels, expected;
-};
-
-TEST(UiFontsPick, TakesTheSmallestBakedSizeThatIsBigEnough) {
+// The distance-field font lays text out as ImGui's own baking of the same file did, at every size.
+TEST(UiFontsPick, OneDistanceFieldFontMeasuresTextAsTheFontFileDoes) {
     ImGuiContext* context = ImGui::CreateContext();
     UiFonts fonts;
-    ASSERT_TRUE(fonts.Load(*ImGui::GetIO().Fonts, UiFonts::DefaultFile(), {96, 24, 48}));
-    ASSERT_TRUE(ImGui::GetIO().Fonts->Build());
-    for (const PickCase c : {PickCase{10, 24}, PickCase{24, 24}, PickCase{30, 48}, PickCase{200, 96}})
-        EXPECT_FLOAT_EQ(fonts.Pick(c.pixels)->ConfigData->SizePixels, c.expected) << c.pixels;
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    ASSERT_TRUE(fonts.Load(atlas, UiFonts::DefaultFile()));
+    ImFontConfig config;
+    config.OversampleH = 1;
+    const std::string file = UiFonts::DefaultFile();
+    for (const float pixels : {24.0f, 48.0f, 160.0f}) {
+        const ImFont* baked = atlas.AddFontFromFileTTF(file.c_str(), pixels, &config);
+        ASSERT_TRUE(baked != nullptr);
+        ASSERT_TRUE(atlas.Build());
+        ASSERT_TRUE(fonts.DistanceField(fonts.Pick(pixels)));
+        const char* text = "Tap play, 0123!";
+        const ImVec2 ours = fonts.Pick(pixels)->CalcTextSizeA(pixels, FLT_MAX, 0.0f, text);
+        const ImVec2 theirs = baked->CalcTextSizeA(pixels, FLT_MAX, 0.0f, text);
+        EXPECT_NEAR(ours.x, theirs.x, theirs.x * 0.01f + 1.0f) << pixels;
+        EXPECT_NEAR(ours.y, theirs.y, 1.0f) << pixels;
+    }
     ImGui::DestroyContext(context);
+}
+
+TEST(UiFontsPick, TheLooksStartAgainOnlyOnceTheyGrowPastTheirLimit) {
+    UiFonts fonts;
+    EXPECT_FALSE(fonts.BeginFrame());
+    for (std::size_t i = 0; i <= UiFonts::MAX_LOOKS; ++i)
+        fonts.LookIndex({IM_COL32_BLACK, static_cast<float>(i)});
+    EXPECT_EQ(fonts.LookIndex({IM_COL32_BLACK, 3.0f}), 3);
+    EXPECT_TRUE(fonts.BeginFrame());
+    EXPECT_EQ(fonts.LookIndex({IM_COL32_BLACK, 5.0f}), 0);
 }
 
 TEST(UiFontsPick, FallsBackToTheBuiltInFontWhenTheFileIsMissing) {

@@ -9,6 +9,7 @@
 #include "platform/adsdk/AdSandbox.h"
 #include "platform/core/ScreenInsets.h"
 #include "platform/host/ui/UiFonts.h"
+#include "platform/host/ui/UiText.h"
 
 namespace kolibri {
 
@@ -35,9 +36,12 @@ void AdScreenPainter::Text(ImDrawList& list, const char* text, glm::vec2 centre,
         pixels *= maxWidth / size.x;
         size = font->CalcTextSizeA(pixels, FLT_MAX, 0.0f, text);
     }
-    list.AddText(font, pixels,
-                 ImVec2(std::round(centre.x - size.x * 0.5f), std::round(centre.y - size.y * 0.5f)), color,
-                 text);
+    UiTextLook look;
+    look.pixels = pixels;
+    look.color = color;
+    DrawTextAt(list, fonts, *font,
+               ImVec2(std::round(centre.x - size.x * 0.5f), std::round(centre.y - size.y * 0.5f)), text,
+               look);
 }
 
 void AdScreenPainter::Paint(const adsdk::AdSandbox& sandbox, glm::vec2 screen, ImDrawList& list) const {

@@ -63,6 +63,13 @@ void UiPainter::Paint(const UiLayout& layout, ImDrawList& list) const {
     for (const UiNode& node : layout.Nodes()) PaintNode(node, list);
 }
 
+void UiPainter::Paint(const UiLayout& layout, ImDrawList& list, std::vector<UiSpan>& spans) const {
+    for (const UiNode& node : layout.Nodes()) {
+        spans.push_back({node.object, list.VtxBuffer.Size, list.IdxBuffer.Size});
+        PaintNode(node, list);
+    }
+}
+
 void UiPainter::PaintNode(const UiNode& node, ImDrawList& list) const {
     const Object& o = *node.object;
     const Image* image = Live<Image>(o);
@@ -228,7 +235,7 @@ void UiPainter::PaintField(const UiNode& node, const InputField& field, ImDrawLi
     UiTextLook look;
     look.pixels = pixels;
     look.color = Color(empty ? field.placeholderColor : field.textColor, node.alpha);
-    DrawTextAt(list, *font, at, shown, look);
+    DrawTextAt(list, fonts, *font, at, shown, look);
     if (clip) list.PopClipRect();
 
     const bool caretOn = std::fmod(ImGui::GetTime(), 2.0 * style.caretBlink) < style.caretBlink;

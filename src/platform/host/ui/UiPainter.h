@@ -4,6 +4,9 @@
 // elements keep their outlines, text and fills. Needs a current ImGui context (fonts built, frame begun).
 #pragma once
 
+#include <vector>
+
+#include "platform/host/ui/UiDamage.h"
 #include "platform/host/ui/UiFonts.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiStyle.h"
@@ -22,6 +25,8 @@ class UiPainter {
     explicit UiPainter(const UiFonts& fonts, UiStyle style = {}) : fonts(fonts), style(style) {}
 
     void Paint(const UiLayout& layout, ImDrawList& list) const;
+    // The same, noting where each element's share of the list begins, keyed by its object.
+    void Paint(const UiLayout& layout, ImDrawList& list, std::vector<UiSpan>& spans) const;
 
   private:
     void PaintNode(const UiNode& node, ImDrawList& list) const;

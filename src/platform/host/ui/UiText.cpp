@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <glm/vec3.hpp>
 #include <numbers>
 
@@ -18,6 +19,7 @@ constexpr float THICK_OUTLINE = 4.0f;
 constexpr int THIN_RING = 8;
 constexpr int THICK_RING = 16;
 
+// The built-in bitmap font has no distances: its ring is made of offset copies.
 void Ring(ImDrawList& list, const ImFont& font, float pixels, ImVec2 at, std::string_view text, float radius,
           ImU32 color) {
     const int copies = radius > THICK_OUTLINE ? THICK_RING : THIN_RING;
@@ -27,20 +29,63 @@ void Ring(ImDrawList& list, const ImFont& font, float pixels, ImVec2 at, std::st
                      text.data(), text.data() + text.size());
     }
 }
+
+// An outlined label's drop has always been a ring of translucent copies, which pile up to nearly opaque:
+// one pass keeps that depth by taking the piled-up opacity.
+ImU32 StackedDrop(ImU32 color, float outline) {
+    const int copies = (outline > THICK_OUTLINE ? THICK_RING : THIN_RING) + 1;
+    const float alpha = static_cast<float>((color >> IM_COL32_A_SHIFT) & 0xff) / 255.0f;
+    const float piled = 1.0f - std::pow(1.0f - alpha, static_cast<float>(copies));
+    return (color & ~IM_COL32_A_MASK) | (static_cast<ImU32>(std::lround(piled * 255.0f)) << IM_COL32_A_SHIFT);
+}
+
+// One run in one pass: the glyph quads after a marker that names their ring.
+void DistanceRun(ImDrawList& list, const UiFonts& fonts, const ImFont& font, float pixels, ImVec2 at,
+                 std::string_view text, ImU32 color, float outline, ImU32 outlineColor) {
+    SdfLook look;
+    if (outline > 0.0f && (outlineColor & IM_COL32_A_MASK) != 0) {
+        // The ring cannot reach further than the distances do; a pixel is left for its soft edge.
+        const float reach = fonts.Atlas() ? fonts.Atlas()->spread - 1.0f : 0.0f;
+        look = {outlineColor, std::min(outline * font.FontSize / pixels, reach)};
+    }
+    list.AddCallback(&SdfLookMarker,
+                     reinterpret_cast<void*>(static_cast<std::intptr_t>(fonts.LookIndex(look))));
+    list.AddText(&font, pixels, at, color, text.data(), text.data() + text.size());
+}
 }  // namespace
 
-void DrawTextAt(ImDrawList& list, const ImFont& font, ImVec2 position, std::string_view text,
-                const UiTextLook& look) {
+void SdfLookMarker(const ImDrawList* /*list*/, const ImDrawCmd* /*command*/) {}
+
+int SdfLookOf(const ImDrawCmd& command) {
+    return static_cast<int>(reinterpret_cast<std::intptr_t>(command.UserCallbackData));
+}
+
+void DrawTextAt(ImDrawList& list, const UiFonts& fonts, const ImFont& font, ImVec2 position,
+                std::string_view text, const UiTextLook& look) {
     if (text.empty()) return;
     const char* begin = text.data();
     const char* end = begin + text.size();
-    if (look.drop > 0.0f || look.dropRight != 0.0f) {
-        const ImVec2 below{position.x + look.dropRight, position.y + look.drop};
-        if (look.outline > 0.0f) Ring(list, font, look.pixels, below, text, look.outline, look.dropColor);
-        list.AddText(&font, look.pixels, below, look.dropColor, begin, end);
+    const bool drop = look.drop > 0.0f || look.dropRight != 0.0f;
+    const ImVec2 below{position.x + look.dropRight, position.y + look.drop};
+    list.PushTextureID(font.ContainerAtlas->TexID);
+    if (fonts.DistanceField(&font)) {
+        if (drop) {
+            const ImU32 dropColor =
+                look.outline > 0.0f ? StackedDrop(look.dropColor, look.outline) : look.dropColor;
+            DistanceRun(list, fonts, font, look.pixels, below, text, dropColor, look.outline, dropColor);
+        }
+        DistanceRun(list, fonts, font, look.pixels, position, text, look.color, look.outline,
+                    look.outlineColor);
+    } else {
+        if (drop) {
+            if (look.outline > 0.0f) Ring(list, font, look.pixels, below, text, look.outline, look.dropColor);
+            list.AddText(&font, look.pixels, below, look.dropColor, begin, end);
+        }
+        if (look.outline > 0.0f)
+            Ring(list, font, look.pixels, position, text, look.outline, look.outlineColor);
+        list.AddText(&font, look.pixels, position, look.color, begin, end);
     }
-    if (look.outline > 0.0f) Ring(list, font, look.pixels, position, text, look.outline, look.outlineColor);
-    list.AddText(&font, look.pixels, position, look.color, begin, end);
+    list.PopTextureID();
 }
 
 void DrawLabel(ImDrawList& list, const UiFonts& fonts, const Label& label, const UiRect& rect, float unit,
@@ -94,7 +139,7 @@ void DrawLabel(ImDrawList& list, const UiFonts& fonts, const Label& label, const
         look.dropRight = shadow->effectDistance.x * unit;
         look.dropColor = Color(shadow->effectColor, alpha);
     }
-    DrawTextAt(list, *font, at, label.text, look);
+    DrawTextAt(list, fonts, *font, at, label.text, look);
 }
 
 }  // namespace kolibri

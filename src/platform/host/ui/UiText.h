@@ -1,5 +1,7 @@
 // Text for the painter: a label laid out in its rectangle (alignment, shrink to fit) and drawn bold with
-// an outline ring and a soft drop below, the look of big game numbers.
+// an outline ring and a soft drop below, the look of big game numbers. With the distance-field font a run
+// is one pass of glyph quads: a marker command before it names its outline (SdfLookMarker), and the
+// canvas's shader draws fill and ring from the distances.
 #pragma once
 
 #include <imgui.h>
@@ -25,8 +27,12 @@ struct UiTextLook {
     ImU32 dropColor = IM_COL32_BLACK;
 };
 
-void DrawTextAt(ImDrawList& list, const ImFont& font, ImVec2 position, std::string_view text,
-                const UiTextLook& look);
+void DrawTextAt(ImDrawList& list, const UiFonts& fonts, const ImFont& font, ImVec2 position,
+                std::string_view text, const UiTextLook& look);
+// The callback of the commands that carry a distance-field run's look (its number in UiFonts as the
+// callback's data); it is never called, only recognised.
+void SdfLookMarker(const ImDrawList* list, const ImDrawCmd* command);
+int SdfLookOf(const ImDrawCmd& command);
 // A Shadow beside the label replaces the built-in drop with its own colour and offset.
 void DrawLabel(ImDrawList& list, const UiFonts& fonts, const Label& label, const UiRect& rect, float unit,
                float alpha, const UiStyle& style, const Shadow* shadow = nullptr);
