@@ -23,6 +23,7 @@
 #include "platform/host/ui/UiFonts.h"
 #include "platform/host/ui/UiPainter.h"
 #include "platform/host/window/WindowNative.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Viewport.h"
 #include "platform/ui/UiEventSystem.h"
 #include "platform/ui/UiLayout.h"
@@ -54,12 +55,19 @@ class ImGuiLayer {
     ImGuiLayer& operator=(const ImGuiLayer&) = delete;
 };
 
+// The frame is smoothed offscreen by the anti-aliasing pass; samples of the window's own would only slow
+// the copy to it and the UI's composition, which the software rasterisers feel most.
+app::WindowDesc SingleSampled(app::WindowDesc desc) {
+    desc.msaaSamples = 0;
+    return desc;
+}
+
 }  // namespace
 
 struct GameScreen::Parts {
     Parts(const app::WindowDesc& desc, glm::vec2 gameSize)
         : gameSize(gameSize),
-          window(desc),
+          window(SingleSampled(desc)),
           sceneRenderer(renderer),
           antiAlias(desc.msaaSamples),
           imgui(window, fonts),
@@ -322,9 +330,13 @@ void GameScreen::Draw(Engine& engine, const adsdk::AdSandbox& ads) {
     const auto begin = std::chrono::steady_clock::now();
     const glm::vec2 size = parts->gameSize;
     parts->renderer.SetBackbuffer(parts->window.DrawableSize(), parts->window.GameViewport(size.x / size.y));
-    parts->renderer.SetWindowFramebuffer(parts->antiAlias.Target(parts->window.DrawableSize()));
+    // A scene without a camera (the menu) draws no 3D edges to smooth: it skips the offscreen frame and the
+    // full-screen copy, which cost a software rasteriser more than the whole menu.
+    const bool smoothed = MainCamera(engine.GetScene()) != nullptr;
+    parts->renderer.SetWindowFramebuffer(smoothed ? parts->antiAlias.Target(parts->window.DrawableSize())
+                                                  : 0);
     parts->sceneRenderer.Render(engine.GetScene(), size.x / size.y);
-    parts->antiAlias.Resolve();
+    if (smoothed) parts->antiAlias.Resolve();
     ImGui_ImplOpenGL3_NewFrame();
     // The first frame uploads the font atlas; ImGui's own copies of its pixels are not needed after that.
     if (ImFontAtlas& atlas = *ImGui::GetIO().Fonts; atlas.TexPixelsAlpha8 || atlas.TexPixelsRGBA32)
