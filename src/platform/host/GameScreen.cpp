@@ -69,7 +69,7 @@ struct GameScreen::Parts {
         : gameSize(gameSize),
           window(SingleSampled(desc)),
           sceneRenderer(renderer),
-          antiAlias(desc.msaaSamples),
+          antiAlias(render::AntiAliasPass::SamplesWorthIt(desc.msaaSamples)),
           imgui(window, fonts),
           painter(fonts),
           adPainter(fonts),

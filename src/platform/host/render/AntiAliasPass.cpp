@@ -61,6 +61,9 @@ void main() {
 }
 )";
 
+// Renderer names of Mesa's and others' CPU rasterisers.
+constexpr std::string_view SOFTWARE_RASTERISERS[] = {"llvmpipe", "softpipe", "SwiftShader", "Software"};
+
 }  // namespace
 
 AntiAliasPass::AntiAliasPass(int samples)
@@ -75,6 +78,14 @@ AntiAliasPass::AntiAliasPass(int samples)
         multisampledColor_ = GlRenderbuffer::Generate();
         multisampledDepth_ = GlRenderbuffer::Generate();
     }
+}
+
+int AntiAliasPass::SamplesWorthIt(int wanted) {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string_view renderer = name ? name : "";
+    for (const std::string_view cpu : SOFTWARE_RASTERISERS)
+        if (renderer.find(cpu) != std::string_view::npos) return 0;
+    return wanted;
 }
 
 int AntiAliasPass::MaxSamples() {

@@ -22,6 +22,9 @@ class AntiAliasPass {
 
     // The most samples a framebuffer of this context may have.
     static int MaxSamples();
+    // The samples worth asking for: none on a rasteriser that runs on the CPU, where four samples cost
+    // nearly four times the shading and the edge filter smooths for a fraction of it.
+    static int SamplesWorthIt(int wanted);
     // Samples per pixel of the offscreen frame; 0 when the edge filter smooths it instead.
     int Samples() const { return samples_; }
 
