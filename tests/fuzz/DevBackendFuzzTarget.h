@@ -42,6 +42,7 @@ struct ConnectionRun {
     std::vector<int> statuses;
     std::size_t maxBuffered = 0;
     bool onlyGetsHandled = true;
+    bool endedMidHead = false;  // the bytes ran out before a head was whole
 };
 
 // The listener's reading of one connection without sockets: whole heads (and small bodies) are parsed
@@ -74,7 +75,9 @@ inline ConnectionRun RunConnection(std::string_view bytes, std::size_t readSize)
         while (!parser.is_header_done() || !parser.is_done()) {
             const std::size_t used = parser.put(boost::asio::buffer(buffered), error);
             buffered.erase(0, used);
-            if (error == boost::beast::http::error::need_more) {
+            // Given no bytes in the middle of a body, the parser takes none and reports nothing: that too
+            // means it waits for more, as Beast's own read loop takes it.
+            if (error == boost::beast::http::error::need_more || (!error && used == 0)) {
                 error = {};
                 if (arrive()) {
                     continue;
@@ -95,7 +98,8 @@ inline ConnectionRun RunConnection(std::string_view bytes, std::size_t readSize)
             return run;
         }
         if (!parser.is_header_done()) {
-            return run;  // the connection ended mid-request
+            run.endedMidHead = true;  // the connection ended mid-request
+            return run;
         }
         if (const auto refusal = devbackend::RefusalForHead(parser, limits)) {
             run.statuses.push_back(refusal->status);
@@ -120,6 +124,21 @@ inline bool IsKnownStatus(int status) {
     return std::find(std::begin(KNOWN), std::end(KNOWN), status) != std::end(KNOWN);
 }
 
+// Beast's parser resumes its search for a head's end after a carriage return that ended the bytes so far, so
+// a carriage return followed by anything but a line feed in the next read is not seen as a bad line ending:
+// that request waits for more, and the request deadline ends its connection. In pieces a connection may
+// therefore stop, still waiting, where the whole bytes are refused as malformed; every status before that
+// is the same.
+inline bool SameStatuses(const ConnectionRun& whole, const ConnectionRun& pieces) {
+    if (whole.statuses == pieces.statuses) {
+        return true;
+    }
+    constexpr int MALFORMED = 400;
+    return pieces.endedMidHead && pieces.statuses.size() + 1 == whole.statuses.size() &&
+           whole.statuses.back() == MALFORMED &&
+           std::equal(pieces.statuses.begin(), pieces.statuses.end(), whole.statuses.begin());
+}
+
 inline bool FuzzDevBackendRequests(const std::uint8_t* data, std::size_t size) {
     if (size == 0) {
         return true;
@@ -129,7 +148,7 @@ inline bool FuzzDevBackendRequests(const std::uint8_t* data, std::size_t size) {
     const ConnectionRun whole = RunConnection(bytes, bytes.size() + 1);
     const ConnectionRun pieces = RunConnection(bytes, readSize);
     const devbackend::HttpsServerLimits limits;
-    return whole.statuses == pieces.statuses && whole.onlyGetsHandled && pieces.onlyGetsHandled &&
+    return SameStatuses(whole, pieces) && whole.onlyGetsHandled && pieces.onlyGetsHandled &&
            pieces.maxBuffered <= limits.headBytes + limits.bodyBytes + readSize &&
            std::all_of(whole.statuses.begin(), whole.statuses.end(), IsKnownStatus);
 }
