@@ -212,23 +212,26 @@ AdPolicy ParseAdPolicy(std::string_view text) {
 }
 
 const char* AdPolicyHelp() {
+    // One paragraph on what a policy is, one on what it holds, wrapped as the usage above them.
     return "  An ad POLICY is a preset, \"fill all\" (default), \"no fill\", \"slow\" or \"chaos\", or a "
-           "JSON file\n"
-           "  of the fields below, optionally followed by ,field=value overrides (\"chaos,fillRate=0.3\"; "
-           "alone,\n"
-           "  they change \"fill all\").\n"
-           "  It holds: initSeconds and initFailRate (SDK start-up), fillRate, loadFailRate, loadSeconds,\n"
-           "  expireRate and expireSeconds (loads), showFailRate, silentShowRate, viewSeconds (the countdown "
-           "a rewarded ad\n"
-           "  pays at), closeSeconds and earlyCloseRate (when the simulated user closes), "
-           "rewardAfterCloseRate,\n"
+           "JSON file of the\n"
+           "  fields below, optionally followed by ,field=value overrides (\"chaos,fillRate=0.3\"; alone, "
+           "they change\n"
+           "  \"fill all\").\n"
+           "  It holds: initSeconds and initFailRate (SDK start-up), fillRate, loadFailRate, loadSeconds, "
+           "expireRate\n"
+           "  and expireSeconds (loads), showFailRate, silentShowRate, viewSeconds (the countdown a rewarded "
+           "ad pays\n"
+           "  at), closeSeconds and earlyCloseRate (when the simulated user closes), rewardAfterCloseRate,\n"
            "  duplicateRate and reorderRate (event order), bannerClickRate, and threaded=1 (each network "
-           "calls\n"
-           "  back from a thread of its own). Rates are 0..1; seconds are S or\n"
-           "  MIN..MAX. \"chaos\" mixes no-fill, load and show failures, duplicate and reordered events, "
-           "rewards\n"
-           "  before or after the close and ads closed before their reward. The sandbox draws from its own\n"
-           "  generator (seeded by --seed), so ads never change what a game seed plays.\n";
+           "calls back\n"
+           "  from a thread of its own). Rates are 0..1; seconds are S or MIN..MAX. \"chaos\" mixes no-fill, "
+           "load and\n"
+           "  show failures, duplicate and reordered events, rewards before or after the close and ads "
+           "closed before\n"
+           "  their reward. The sandbox draws from its own generator (seeded by --seed), so ads never change "
+           "what a\n"
+           "  game seed plays.\n";
 }
 
 }  // namespace kolibri::adsdk
