@@ -220,7 +220,7 @@ int RunForDataFolder(const BackendOptions& options) {
 int main(int argc, char** argv) {
     const ParsedOptions parsed = ParseBackendOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
-        std::cerr << "kolibri-backend: " << parsed.error << "\n\n" << BackendUsage();
+        std::cerr << "kolibri-backend: " << parsed.error << "; see --help\n";
         return 2;
     }
     if (parsed.options.help) {

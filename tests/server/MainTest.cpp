@@ -102,11 +102,12 @@ TEST_F(BackendExecutableTest, HelpDocumentsTheFlagsAndExitsWithZero) {
     EXPECT_NE(ReadFile(out).find("--config FILE"), std::string::npos);
 }
 
-TEST_F(BackendExecutableTest, RefusesAnUnknownFlagWithUsage) {
+TEST_F(BackendExecutableTest, RefusesAnUnknownFlagWithOneLine) {
     BackendProcess process({"--verbose"}, out, err);
     ASSERT_TRUE(process.Started());
     EXPECT_EQ(process.Wait(), 2);
-    EXPECT_NE(ReadFile(err).find("unknown option --verbose"), std::string::npos);
+    EXPECT_EQ(ReadFile(err), "kolibri-backend: unknown option --verbose; see --help\n");
+    EXPECT_EQ(ReadFile(out), "");
 }
 
 TEST_F(BackendExecutableTest, ServesItsConfigurationWithGeneratedFilesUntilTerminated) {
