@@ -8,6 +8,7 @@
 #include "platform/adsdk/AdPolicy.h"
 #include "platform/app/FieldOverride.h"
 #include "platform/core/EngineDefaults.h"
+#include "platform/net/DeploymentSettings.h"
 
 namespace kolibri {
 
@@ -148,6 +149,10 @@ CommandLine CommandLine::Parse(int argc, char** argv) {
             c.dataDir = value();
         } else if (arg == "--server") {
             c.server = value();
+            if (!net::DeploymentSettings::IsServerUrl(*c.server))
+                Refuse("--server " + *c.server +
+                       ": not an https URL ending in \"/\" (such as "
+                       "https://127.0.0.1:PORT/api/)");
         } else if (arg == "--ads") {
             c.ads = value();
             try {
