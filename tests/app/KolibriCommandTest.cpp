@@ -181,6 +181,13 @@ TEST_F(KolibriCommand, ASceneOfTheBuildListWithoutItsFileFailsNamingTheMissingFi
     EXPECT_NE(result.err.find("Boot.json"), std::string::npos) << result.err;
 }
 
+TEST_F(KolibriCommand, AHeadlessRunWithoutALimitThatNeverHandsOverFails) {
+    const auto result = Run({});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("the scene did not hand over within 36000 frames"), std::string::npos)
+        << result.err;
+}
+
 struct FramesCase {
     const char* name;
     int frames;
