@@ -191,6 +191,11 @@ int RunForDataFolder(const BackendOptions& options) {
 
     CreatedFiles created;
     created.Add(dir);
+    std::error_code notMade;
+    fs::create_directories(dir, notMade);
+    if (notMade) {
+        throw std::runtime_error("cannot create the data folder " + dir.string() + ": " + notMade.message());
+    }
     if (fresh) {
         for (const fs::path& file : {cert.certFile, cert.keyFile, settingsFile}) {
             created.Add(file);

@@ -110,6 +110,17 @@ TEST_F(BackendExecutableTest, RefusesAnUnknownFlagWithOneLine) {
     EXPECT_EQ(ReadFile(out), "");
 }
 
+TEST_F(BackendExecutableTest, SaysInOneLineWhenItCannotCreateTheDataFolder) {
+    const std::filesystem::path file = dir / "plain.txt";
+    kolibri::net::WriteFileAtomically(file, "not a folder", kolibri::net::FileAccess::WORLD_READABLE);
+    BackendProcess process({"--data", (file / "data").string()}, out, err);
+    ASSERT_TRUE(process.Started());
+    EXPECT_EQ(process.Wait(), 1);
+    EXPECT_EQ(ReadFile(err), "kolibri-backend: cannot create the data folder " + (file / "data").string() +
+                                 ": Not a directory\n");
+    EXPECT_TRUE(std::filesystem::is_regular_file(file));
+}
+
 TEST_F(BackendExecutableTest, ServesItsConfigurationWithGeneratedFilesUntilTerminated) {
     const std::filesystem::path config = dir / "config.json";
     kolibri::net::WriteFileAtomically(config, R"({"game_info": {"maintenance": true, "info": "Back soon"}})",
