@@ -8,6 +8,7 @@
 #include "platform/adsdk/AdPolicy.h"
 #include "platform/app/FieldOverride.h"
 #include "platform/core/EngineDefaults.h"
+#include "platform/net/DeploymentSettings.h"
 
 namespace kolibri {
 
@@ -103,7 +104,8 @@ std::string CommandLine::Usage() {
            "folder)\n"
            "  --gles                  draw on an OpenGL ES 3.0 context instead of desktop OpenGL 3.3\n"
            "  --version               print the version and the source revision it was built from\n"
-           "Headless runs without --frames or --seconds stop once the first scene hands over to another.\n"
+           "Headless runs without --frames or --seconds stop once the first scene hands over to another,\n"
+           "and fail when it has not within ten minutes of game time.\n"
            "Input file lines, TIME in seconds since start (# starts a comment):\n"
            "  TIME pointer down|move|up X Y    X, Y as fractions of the screen, origin top left\n"
            "  TIME finger down|move|up ID X Y  a touch; the first finger is the primary pointer\n"
@@ -148,6 +150,10 @@ CommandLine CommandLine::Parse(int argc, char** argv) {
             c.dataDir = value();
         } else if (arg == "--server") {
             c.server = value();
+            if (!net::DeploymentSettings::IsServerUrl(*c.server))
+                Refuse("--server " + *c.server +
+                       ": not an https URL ending in \"/\" (such as "
+                       "https://127.0.0.1:PORT/api/)");
         } else if (arg == "--ads") {
             c.ads = value();
             try {

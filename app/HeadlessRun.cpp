@@ -46,9 +46,12 @@ int RunHeadless(const CommandLine& options) {
             return 0;
         }
     }
-    if (!limited) std::cerr << "kolibri: the scene did not hand over within " << frames << " frames\n";
+    // A run that was to end at the hand-over and did not has failed: a start-up check that never got its
+    // answer, say.
+    const bool stuck = !limited && !session.Quit();
+    if (stuck) std::cerr << "kolibri: the scene did not hand over within " << frames << " frames\n";
     session.End();
-    return 0;
+    return stuck ? 1 : 0;
 }
 
 int RunBench(const CommandLine& options) {

@@ -134,6 +134,9 @@ int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point 
     GameAudio audio(AssetDir(options) / "sounds" / "clips.json");
     engine.SetAudio(&audio);
 
+    // A scripted run's focus and background changes are its script's: the host's would land at another frame
+    // each run (a held pointer lets go on a focus loss).
+    screen->SetScriptedAppState(fixedStep);
     // A player closes full-screen ads; scripted runs leave it to the ad policy, as headless ones do.
     session.Ads().SetInteractive(!fixedStep);
     const long frames = options.frames ? *options.frames : fixedStep ? options.FrameLimit().value_or(-1) : -1;

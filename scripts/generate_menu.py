@@ -1049,7 +1049,7 @@ def rewards_body(theme, path):
         node("Icon", at(18, 18, 70, 70), image(hexc("ffa726"), sprite="circle", gradient=hexc("e0601a"), catch=False,
                                                icon="chest")),
         text_node("Title", "Weekly chest", 104, 18, 300, 40, 28, t["text"]),
-        text_node("Hint", "Add points: 10 open the chest", 104, 56, 320, 30, 20, t["soft"]),
+        text_node("Hint", "10 points open the chest", 104, 56, 320, 30, 20, t["soft"]),
         node("Bar", at(20, 104, BODY_W - 40, 44), image(t["track"], radius=14, catch=False), children=[
             node("Inner", inset(6, 6, 6, 6), {"type": "RectMask"}, children=[
                 node("Fill", rect([0, 0], [1, 1], [0.5, 0.5], [-(BODY_W - 52), 0], [0, 0]),

@@ -112,7 +112,8 @@ Options:
   --config FILE     JSON configuration with the sections "client" (app, minVersion), "game_info" (maintenance,
                     update, info, download, ad_enabled, frequency, elapse), "game_ads" (enabled, ipRating, testMode,
                     units) and "verification" (frequency, elapse, perDay). Without it every value is neutral
-                    (no maintenance, no update, no ads). See server/dev-backend.json.
+                    (no maintenance, no update, no ads). The game's asset folder has an example,
+                    dev-backend.json (share/kolibri/assets/ in an installed tree).
   --port N          Port on 127.0.0.1; 0 picks a free one (default 0). The chosen port is printed on standard
                     output as "listening on https://127.0.0.1:<port>/api/".
   --port-file FILE  Also write the chosen port to FILE once requests are accepted.

@@ -191,6 +191,11 @@ int RunForDataFolder(const BackendOptions& options) {
 
     CreatedFiles created;
     created.Add(dir);
+    std::error_code notMade;
+    fs::create_directories(dir, notMade);
+    if (notMade) {
+        throw std::runtime_error("cannot create the data folder " + dir.string() + ": " + notMade.message());
+    }
     if (fresh) {
         for (const fs::path& file : {cert.certFile, cert.keyFile, settingsFile}) {
             created.Add(file);
@@ -220,7 +225,7 @@ int RunForDataFolder(const BackendOptions& options) {
 int main(int argc, char** argv) {
     const ParsedOptions parsed = ParseBackendOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
-        std::cerr << "kolibri-backend: " << parsed.error << "\n\n" << BackendUsage();
+        std::cerr << "kolibri-backend: " << parsed.error << "; see --help\n";
         return 2;
     }
     if (parsed.options.help) {

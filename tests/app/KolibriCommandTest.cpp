@@ -81,6 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"SecondsAbsurd", {"--seconds", "1e300"}, "--seconds: 1e300 s is more than a day"},
         RefusalCase{"SecondsBeyondDouble", {"--seconds", "1e999"}, "--seconds: out of range"},
         RefusalCase{"NegativeSeconds", {"--seconds", "-0.5"}, "--seconds must not be negative"},
+        RefusalCase{"ServerNotHttps",
+                    {"--server", "http://127.0.0.1:8080/api/"},
+                    "--server http://127.0.0.1:8080/api/: not an https URL ending in \"/\""},
+        RefusalCase{
+            "ServerWithoutTrailingSlash", {"--server", "https://127.0.0.1:8080/api"}, "not an https URL"},
         RefusalCase{"UnknownAdPolicy", {"--ads", "fill some"}, "--ads: ad policy: neither a preset"},
         RefusalCase{"AdPolicyOutOfRange", {"--ads", "chaos,fillRate=3"}, "fillRate: a rate between 0 and 1"},
         RefusalCase{"AdPolicyRateNan", {"--ads", "fillRate=nan"}, "fillRate: a rate between 0 and 1"},
@@ -174,6 +179,13 @@ TEST_F(KolibriCommand, ASceneOfTheBuildListWithoutItsFileFailsNamingTheMissingFi
     const auto result = Run({"--frames", "1"}, "Boot");
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.err.find("Boot.json"), std::string::npos) << result.err;
+}
+
+TEST_F(KolibriCommand, AHeadlessRunWithoutALimitThatNeverHandsOverFails) {
+    const auto result = Run({});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("the scene did not hand over within 36000 frames"), std::string::npos)
+        << result.err;
 }
 
 struct FramesCase {

@@ -102,11 +102,23 @@ TEST_F(BackendExecutableTest, HelpDocumentsTheFlagsAndExitsWithZero) {
     EXPECT_NE(ReadFile(out).find("--config FILE"), std::string::npos);
 }
 
-TEST_F(BackendExecutableTest, RefusesAnUnknownFlagWithUsage) {
+TEST_F(BackendExecutableTest, RefusesAnUnknownFlagWithOneLine) {
     BackendProcess process({"--verbose"}, out, err);
     ASSERT_TRUE(process.Started());
     EXPECT_EQ(process.Wait(), 2);
-    EXPECT_NE(ReadFile(err).find("unknown option --verbose"), std::string::npos);
+    EXPECT_EQ(ReadFile(err), "kolibri-backend: unknown option --verbose; see --help\n");
+    EXPECT_EQ(ReadFile(out), "");
+}
+
+TEST_F(BackendExecutableTest, SaysInOneLineWhenItCannotCreateTheDataFolder) {
+    const std::filesystem::path file = dir / "plain.txt";
+    kolibri::net::WriteFileAtomically(file, "not a folder", kolibri::net::FileAccess::WORLD_READABLE);
+    BackendProcess process({"--data", (file / "data").string()}, out, err);
+    ASSERT_TRUE(process.Started());
+    EXPECT_EQ(process.Wait(), 1);
+    EXPECT_EQ(ReadFile(err), "kolibri-backend: cannot create the data folder " + (file / "data").string() +
+                                 ": Not a directory\n");
+    EXPECT_TRUE(std::filesystem::is_regular_file(file));
 }
 
 TEST_F(BackendExecutableTest, ServesItsConfigurationWithGeneratedFilesUntilTerminated) {

@@ -107,10 +107,34 @@ struct GameScreen::Parts {
     DevOverlay overlay;
     double frameMs = 0.0;
     bool paused = false;  // a pause went out and no resume yet: minimising and the phone's events overlap
+    bool scriptedAppState = false;
+    // Pushed focus and background changes: `user.code` is the input event's kind.
+    Uint32 appStateEvent = RegisteredEvent();
+
+    static Uint32 RegisteredEvent() {
+        const Uint32 type = SDL_RegisterEvents(1);
+        if (type == static_cast<Uint32>(-1))
+            throw app::WindowError("no SDL event type left for the game's own");
+        return type;
+    }
+    void AppState(InputEvent::Kind kind, std::vector<InputEvent>& out);
 };
+
+void GameScreen::Parts::AppState(InputEvent::Kind kind, std::vector<InputEvent>& out) {
+    using Kind = InputEvent::Kind;
+    if (kind == Kind::Pause || kind == Kind::Resume)
+        SetPaused(kind == Kind::Pause, out);
+    else
+        out.push_back({kind});
+}
 
 void GameScreen::Parts::Translate(const SDL_Event& e, std::vector<InputEvent>& out, bool& closed) {
     using Kind = InputEvent::Kind;
+    if (e.type == appStateEvent) {
+        AppState(static_cast<Kind>(e.user.code), out);
+        return;
+    }
+    const bool hostAppState = !scriptedAppState;
     switch (e.type) {
         case SDL_QUIT:
             closed = true;
@@ -145,18 +169,19 @@ void GameScreen::Parts::Translate(const SDL_Event& e, std::vector<InputEvent>& o
             Key(e.key, out);
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) SetPaused(true, out);
-            if (e.window.event == SDL_WINDOWEVENT_RESTORED) SetPaused(false, out);
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) out.push_back({Kind::FocusGained});
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) out.push_back({Kind::FocusLost});
+            if (!hostAppState) break;
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) AppState(Kind::Pause, out);
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED) AppState(Kind::Resume, out);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) AppState(Kind::FocusGained, out);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) AppState(Kind::FocusLost, out);
             break;
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:
-            SetPaused(true, out);
+            if (hostAppState) AppState(Kind::Pause, out);
             break;
         case SDL_APP_WILLENTERFOREGROUND:
         case SDL_APP_DIDENTERFOREGROUND:
-            SetPaused(false, out);
+            if (hostAppState) AppState(Kind::Resume, out);
             break;
         default:
             break;
@@ -302,20 +327,19 @@ void GameScreen::Push(const InputEvent& event) {
             key(SDLK_RETURN, SDL_SCANCODE_RETURN);
             break;
         case Kind::Pause:
-            e.type = SDL_APP_WILLENTERBACKGROUND;
-            break;
         case Kind::Resume:
-            e.type = SDL_APP_DIDENTERFOREGROUND;
-            break;
         case Kind::FocusGained:
         case Kind::FocusLost:
-            e.type = SDL_WINDOWEVENT;
-            e.window.windowID = id;
-            e.window.event =
-                event.kind == Kind::FocusGained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+            e.type = parts->appStateEvent;
+            e.user.windowID = id;
+            e.user.code = static_cast<Sint32>(event.kind);
             break;
     }
     SDL_PushEvent(&e);
+}
+
+void GameScreen::SetScriptedAppState(bool only) {
+    parts->scriptedAppState = only;
 }
 
 void GameScreen::WaitForEvents(int milliseconds) {

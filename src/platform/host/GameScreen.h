@@ -33,8 +33,13 @@ class GameScreen {
     // saved progress runs before the next poll, which a phone may suspend.
     bool PumpEvents(Engine& engine, std::vector<InputEvent>& events);
     // The window event a player would cause for an input event, pushed to the window's queue: scripted input
-    // takes the same path.
+    // takes the same path. The focus and the background go as events of the game's own, so that they stay
+    // apart from the host's.
     void Push(const InputEvent& event);
+    // With `only` set, the focus and the app's going to the background come from pushed events alone: the
+    // host's own (a window manager's focus, minimising) land at a different frame each run, and a scripted
+    // run must repeat itself.
+    void SetScriptedAppState(bool only);
     // Sleeps until an event arrives or `milliseconds` pass (in the background, nothing is drawn).
     void WaitForEvents(int milliseconds);
     app::Window& GetWindow();

@@ -184,6 +184,10 @@ DeploymentSettings DeploymentSettings::GenerateDevelopment(const std::filesystem
                               ConfidentialText(crypto::RandomAlphanumeric(IV_LENGTH)), files.certFile);
 }
 
+bool DeploymentSettings::IsServerUrl(std::string_view url) {
+    return IsValidServerUrl(url);
+}
+
 void DeploymentSettings::SetServerUrl(std::string url) {
     if (!IsValidServerUrl(url)) {
         throw DeploymentSettingsError("deployment settings: SERVER_URL must be an https URL ending in \"/\"");

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "platform/net/ConfidentialText.h"
 
@@ -45,6 +46,8 @@ class DeploymentSettings {
 
     // An https URL ending in "/". Throws DeploymentSettingsError otherwise.
     void SetServerUrl(std::string url);
+    // Whether SetServerUrl() takes `url`: for checking an address before anything starts.
+    static bool IsServerUrl(std::string_view url);
 
     // Writes the JSON file, owner-only (0600); KEY and IV as text when printable, else as hex;
     // CA_FILE relative to the file's folder when it lies inside it.

@@ -174,6 +174,38 @@ TEST_F(Painter, LabelsAreCentredInTheirRectAndScaleWithTheCanvas) {
     EXPECT_NEAR(big.max.x - big.min.x, 2.0f * (small.max.x - small.min.x), 3.0f);
 }
 
+struct LinesCase {
+    const char* name;
+    const char* align;
+    float narrowCentre;  // where the short second line's middle lies in the 100..300 rect
+};
+
+class Lines : public Painter, public ::testing::WithParamInterface<LinesCase> {};
+
+// A text of two lines, the second far shorter: each line takes the label's alignment on its own.
+TEST_P(Lines, EachLineOfATextIsAlignedOnItsOwn) {
+    LoadObjects(OneElement(std::string(R"({"type": "Label", "text": "WWWWWWWW\nii", "fontSize": 30,
+                             "color": [0.2, 0.4, 0.6, 1], "outline": false, "fit": false, "align": ")") +
+                           GetParam().align + R"("})"));
+    const ImDrawList& list = Paint();
+    const Box all = VerticesOf(list, Color(FACE));
+    ASSERT_GT(all.count, 0);
+    const float middle = (all.min.y + all.max.y) * 0.5f;
+    Box wide, narrow;
+    for (const ImDrawVert& v : list.VtxBuffer)
+        if (v.col == Color(FACE)) (v.pos.y < middle ? wide : narrow).Add(v.pos);
+    ASSERT_GT(narrow.count, 0);
+    EXPECT_LT(narrow.max.x - narrow.min.x, 0.5f * (wide.max.x - wide.min.x));
+    EXPECT_NEAR((narrow.min.x + narrow.max.x) * 0.5f, GetParam().narrowCentre, 8.0f)
+        << "the short line lies " << narrow.min.x << ".." << narrow.max.x;
+}
+
+INSTANTIATE_TEST_SUITE_P(Aligns, Lines,
+                         ::testing::Values(LinesCase{"Centre", "center", 200.0f},
+                                           LinesCase{"Left", "left", 112.0f},
+                                           LinesCase{"Right", "right", 288.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Painter, OutlinedTextIsOnePassWhoseLookCarriesTheRing) {
     LoadObjects(OneElement(R"({"type": "Label", "text": "77", "fontSize": 64, "color": [0.2, 0.4, 0.6, 1],
                              "outlineColor": [1, 0, 0, 1]})"));

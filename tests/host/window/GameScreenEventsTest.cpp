@@ -65,6 +65,7 @@ class GameScreenEvents : public UiFixture {
 
     void SetUp() override {
         if (!screen) GTEST_SKIP() << "no window: " << skipReason;
+        screen->SetScriptedAppState(false);
         SDL_Window* window = Native();
         if (screen->GetWindow().Fullscreen()) screen->GetWindow().ToggleFullscreen();
         SDL_SetWindowSize(window, WINDOW_WIDTH, WINDOW_HEIGHT);
@@ -277,6 +278,43 @@ TEST_F(GameScreenEvents, AnInputEventPushedAsAWindowEventComesBackAsItself) {
         joined += typed[i].text;
     }
     EXPECT_EQ(joined, longText);
+}
+
+TEST_F(GameScreenEvents, AScriptedRunTakesItsFocusAndBackgroundFromItsScriptAlone) {
+    screen->SetScriptedAppState(true);
+    // The host's own: a window manager moving the focus, minimising, the system sending the app away.
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    PushApp(SDL_APP_WILLENTERBACKGROUND);
+    PushMouse(SDL_MOUSEBUTTONDOWN, {400, 300});
+    PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    PushApp(SDL_APP_DIDENTERFOREGROUND);
+    screen->Push({Kind::FocusLost});
+    screen->Push({Kind::FocusGained});
+    std::vector<InputEvent> events = PumpAndStep();
+    EXPECT_EQ(Kinds(events), (std::vector<Kind>{Kind::Down, Kind::FocusLost, Kind::FocusGained}));
+    EXPECT_TRUE(engine->GetInput().HasFocus());
+    EXPECT_FALSE(engine->InBackground());
+
+    // The script's own pause still ends the batch and pauses once.
+    screen->Push({Kind::Pause});
+    screen->Push({Kind::Pause});
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_EQ(Kinds(PumpAndStep()), std::vector<Kind>{Kind::Pause});
+    EXPECT_TRUE(engine->InBackground());
+    EXPECT_EQ(Kinds(Pump()), std::vector<Kind>{}) << "the second pause and the host's focus loss add nothing";
+    screen->Push({Kind::Resume});
+    EXPECT_EQ(Kinds(PumpAndStep()), std::vector<Kind>{Kind::Resume});
+    EXPECT_FALSE(engine->InBackground());
+    PushMouse(SDL_MOUSEBUTTONUP, {400, 300});
+    PumpAndStep();
+
+    screen->SetScriptedAppState(false);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_EQ(Kinds(Pump()), (std::vector<Kind>{Kind::FocusLost, Kind::FocusGained}))
+        << "a player's run has them";
 }
 
 TEST_F(GameScreenEvents, TypingThroughTheWindowFillsTheFieldAPressFocused) {

@@ -109,20 +109,19 @@ void DrawLabel(ImDrawList& list, const UiFonts& fonts, const Label& label, const
     }
     const float inset = padding + outlineFor(pixels);
 
+    // Each line of the text is aligned on its own; the block of lines is placed as a whole vertically.
+    const auto lineX = [&](float width) {
+        if (label.align == "left") return rect.min.x + inset;
+        if (label.align == "right") return rect.max.x - inset - width;
+        return rect.Center().x - width * 0.5f;
+    };
     ImVec2 at;
-    if (label.align == "left")
-        at.x = rect.min.x + inset;
-    else if (label.align == "right")
-        at.x = rect.max.x - inset - size.x;
-    else
-        at.x = rect.Center().x - size.x * 0.5f;
     if (label.valign == "top")
         at.y = rect.min.y + inset;
     else if (label.valign == "bottom")
         at.y = rect.max.y - inset - size.y;
     else
         at.y = rect.Center().y - size.y * 0.5f;
-    at = {std::round(at.x), std::round(at.y)};
 
     UiTextLook look;
     look.pixels = pixels;
@@ -139,7 +138,16 @@ void DrawLabel(ImDrawList& list, const UiFonts& fonts, const Label& label, const
         look.dropRight = shadow->effectDistance.x * unit;
         look.dropColor = Color(shadow->effectColor, alpha);
     }
-    DrawTextAt(list, fonts, *font, at, label.text, look);
+    const std::string_view text = label.text;
+    for (std::size_t start = 0, line = 0; start <= text.size(); ++line) {
+        const std::size_t stop = std::min(text.find('\n', start), text.size());
+        const std::string_view piece = text.substr(start, stop - start);
+        const float width =
+            font->CalcTextSizeA(pixels, FLT_MAX, 0.0f, piece.data(), piece.data() + piece.size()).x;
+        const ImVec2 lineAt{std::round(lineX(width)), std::round(at.y + static_cast<float>(line) * pixels)};
+        DrawTextAt(list, fonts, *font, lineAt, piece, look);
+        start = stop + 1;
+    }
 }
 
 }  // namespace kolibri
