@@ -33,6 +33,10 @@ constexpr std::array<std::size_t, anim::HUMANOID_SLOT_COUNT> CROWD_SLOT_ORDER{2,
 constexpr float FIGURE_CENTRE_HEIGHT = 0.9f;
 constexpr float FIGURE_RADIUS = 1.4f;
 constexpr float FIGURE_HEIGHT = 2.0f * FIGURE_CENTRE_HEIGHT;
+// Planes are a grid of this many cells a side, so that wider than this (metres, corner to corner) they can
+// be lit per vertex.
+constexpr int PLANE_CELLS = 8;
+constexpr float WIDE_PLANE_EXTENT = 8.0f;
 
 // A picture slot is seen when it and its parents are active and no group above it is fully transparent.
 bool SlotVisible(const Object& o) {
@@ -60,7 +64,7 @@ SceneRenderer::SceneRenderer(Renderer& r)
       crowdHumanoid(r, MakeCrowdHumanoid(CROWD_HAIR), MakeRacket()),
       crowdStandIn(r, MakeCrowdStandIn(CROWD_HAIR), MakeRacket()) {
     meshes["box"] = renderer.CreateMesh(MakeBox());
-    meshes["plane"] = renderer.CreateMesh(MakePlane());
+    meshes["plane"] = plane = renderer.CreateMesh(MakePlane(glm::vec2(1.0f), PLANE_CELLS));
     meshes["sphere"] = renderer.CreateMesh(MakeSphere());
     meshes["cylinder"] = renderer.CreateMesh(MakeCylinder());
     meshes["capsule"] = renderer.CreateMesh(MakeCapsule());
@@ -234,7 +238,10 @@ void SceneRenderer::Collect(Scene& scene) {
         const float extent =
             glm::length(glm::vec3(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                   glm::length(glm::vec3(model[2]))));
-        material.vertexLit = SmallOnScreen(glm::vec3(model[3]), extent);
+        // So is a wide plane (a court): on a flat surface only the highlight, rim and fog vary, smoothly,
+        // and its grid of vertices follows them, where per pixel it would be the frame's largest fill.
+        material.vertexLit = SmallOnScreen(glm::vec3(model[3]), extent) ||
+                             (mesh.handle == plane && extent > WIDE_PLANE_EXTENT);
         items.push_back({PieceMesh(parent, mesh.handle), model, material});
     }
 }

@@ -84,6 +84,7 @@ class SceneRenderer {
     };
     std::vector<PieceStandIn> pieceStandIns;
     std::map<std::string, MeshHandle> meshes;
+    MeshHandle plane;
     std::vector<DrawItem> items;
     std::vector<BlobShadow> shadows;
     std::vector<Billboard> billboards;
