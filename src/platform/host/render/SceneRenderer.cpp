@@ -37,6 +37,8 @@ constexpr float FIGURE_HEIGHT = 2.0f * FIGURE_CENTRE_HEIGHT;
 // be lit per vertex.
 constexpr int PLANE_CELLS = 8;
 constexpr float WIDE_PLANE_EXTENT = 8.0f;
+// A box wider than this (the ground) is drawn as a box of such grids, lit per vertex too.
+constexpr float WIDE_BOX_EXTENT = 48.0f;
 
 // A picture slot is seen when it and its parents are active and no group above it is fully transparent.
 bool SlotVisible(const Object& o) {
@@ -63,7 +65,8 @@ SceneRenderer::SceneRenderer(Renderer& r)
       humanoid(r, MakeHumanoid(), MakeRacket()),
       crowdHumanoid(r, MakeCrowdHumanoid(CROWD_HAIR), MakeRacket()),
       crowdStandIn(r, MakeCrowdStandIn(CROWD_HAIR), MakeRacket()) {
-    meshes["box"] = renderer.CreateMesh(MakeBox());
+    meshes["box"] = box = renderer.CreateMesh(MakeBox());
+    gridBox = renderer.CreateMesh(MakeGridBox(glm::vec3(1.0f), PLANE_CELLS));
     meshes["plane"] = plane = renderer.CreateMesh(MakePlane(glm::vec2(1.0f), PLANE_CELLS));
     meshes["sphere"] = renderer.CreateMesh(MakeSphere());
     meshes["cylinder"] = renderer.CreateMesh(MakeCylinder());
@@ -240,9 +243,10 @@ void SceneRenderer::Collect(Scene& scene) {
                                   glm::length(glm::vec3(model[2]))));
         // So is a wide plane (a court): on a flat surface only the highlight, rim and fog vary, smoothly,
         // and its grid of vertices follows them, where per pixel it would be the frame's largest fill.
-        material.vertexLit = SmallOnScreen(glm::vec3(model[3]), extent) ||
+        const bool wideBox = mesh.handle == box && extent > WIDE_BOX_EXTENT;
+        material.vertexLit = SmallOnScreen(glm::vec3(model[3]), extent) || wideBox ||
                              (mesh.handle == plane && extent > WIDE_PLANE_EXTENT);
-        items.push_back({PieceMesh(parent, mesh.handle), model, material});
+        items.push_back({wideBox ? gridBox : PieceMesh(parent, mesh.handle), model, material});
     }
 }
 

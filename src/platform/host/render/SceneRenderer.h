@@ -85,6 +85,8 @@ class SceneRenderer {
     std::vector<PieceStandIn> pieceStandIns;
     std::map<std::string, MeshHandle> meshes;
     MeshHandle plane;
+    MeshHandle box;
+    MeshHandle gridBox;
     std::vector<DrawItem> items;
     std::vector<BlobShadow> shadows;
     std::vector<Billboard> billboards;
