@@ -87,7 +87,8 @@ class StartupTimes {
         if (!enabled || printed) return;
         printed = true;
         const double total = std::chrono::duration<double, std::milli>(last - started).count();
-        out << "kolibri: start-up: " << line << "; first frame " << std::lround(total) << " ms after main\n";
+        out << "kolibri: start-up: " << line << "; first frame " << std::lround(total)
+            << " ms after the process started\n";
     }
 
   private:
@@ -107,6 +108,7 @@ int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point 
     const bool scripted = options.frames || options.seconds || options.screenshot;
     const bool fixedStep = scripted && !options.record;
     StartupTimes startup(started);
+    startup.Step("loading and command line");
     std::unique_ptr<GameScreen> screen;
     try {
         app::WindowDesc desc;

@@ -8,6 +8,7 @@
 #include "HeadlessRun.h"
 #include "WindowRun.h"
 #include "platform/data/DataError.h"
+#include "platform/host/window/ProcessStart.h"
 #include "platform/store/SettingsStore.h"
 
 namespace {
@@ -19,7 +20,8 @@ int Refused(const kolibri::UsageError& e) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto started = std::chrono::steady_clock::now();
+    // Start-up is timed from the process's own start, dynamic loading included.
+    const auto started = kolibri::app::ProcessStart();
     kolibri::CommandLine options;
     try {
         options = kolibri::CommandLine::Parse(argc, argv);

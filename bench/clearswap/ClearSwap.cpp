@@ -9,6 +9,7 @@
 #include <iostream>
 #include <string>
 
+#include "platform/host/window/ProcessStart.h"
 #include "platform/host/window/Window.h"
 
 namespace {
@@ -20,7 +21,7 @@ double CpuSeconds() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto started = std::chrono::steady_clock::now();
+    const auto started = kolibri::app::ProcessStart();
     long frames = DEFAULT_FRAMES;
     for (int i = 1; i + 1 < argc; ++i)
         if (std::string(argv[i]) == "--frames") frames = std::stol(argv[i + 1]);

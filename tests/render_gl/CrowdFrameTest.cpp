@@ -1,6 +1,7 @@
 // A match in the final, its stands full, stepped and drawn in a real window: once the first frames have
 // set everything up, a frame of the engine and the renderer allocates nothing, cheering included, and
-// the spectators are drawn as a handful of instanced batches, not one draw per figure.
+// the spectators are drawn as a handful of instanced batches, not one draw per figure, those far from the
+// camera as stand-ins.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -107,6 +108,23 @@ TEST_F(CrowdFrame, SpectatorsAreDrawnInAFewInstancedBatches) {
     // more than one each.
     EXPECT_LT(static_cast<std::size_t>(stats.drawCalls), spectators / 2)
         << "one draw per piece of the figure, not per figure";
+}
+
+TEST_F(CrowdFrame, SpectatorsFarFromTheCameraAreDrawnAsStandIns) {
+    Frame();
+    scene->Render(engine->GetScene(), ASPECT);
+    const render::RenderStats standIns = renderer->Stats();
+    // The same frame with every spectator in full.
+    render::RendererSettings allFull;
+    allFull.standInFigurePixels = 0.0f;
+    render::Renderer fullRenderer(allFull);
+    fullRenderer.SetBackbuffer(window->DrawableSize());
+    render::SceneRenderer fullScene(fullRenderer);
+    fullScene.Render(engine->GetScene(), ASPECT);
+    const render::RenderStats full = fullRenderer.Stats();
+    // The stadium's own triangles are in both; a spectator in full has well over twice a stand-in's.
+    EXPECT_LT(standIns.triangles * 3, full.triangles * 2);
+    EXPECT_LT(standIns.items, full.items);
 }
 
 }  // namespace kolibri::test

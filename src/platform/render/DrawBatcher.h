@@ -1,5 +1,6 @@
 // Orders a frame's draw items into instanced batches: opaque items grouped by lighting, texture and
-// mesh (fewest state changes, one draw call per group), then blended items from far to near.
+// mesh (one draw call per group) and drawn near to far, so that depth testing spares the rasteriser the
+// shading of what is hidden; then blended items from far to near.
 // Its buffers are kept between frames, so a steady scene groups without allocating.
 #pragma once
 
@@ -40,14 +41,16 @@ class DrawBatcher {
     std::size_t FirstBlendedBatch() const { return firstBlended_; }
 
   private:
-    // Opaque items of one mesh, texture and lighting: a frame holds a few dozen of these for thousands of
-    // items, so items are counted into groups instead of sorted.
+    // Opaque items of one mesh, texture, lighting and size class: a frame holds a few dozen of these for
+    // thousands of items, so items are counted into groups and only sorted within them.
     struct Group {
         std::uint64_t key;
         MeshHandle mesh;
         TextureHandle texture;
         bool unlit;
         bool vertexLit;
+        bool large;
+        float nearest;  // the least depth of its items
         std::uint32_t count;
         std::uint32_t cursor;
     };
@@ -57,14 +60,16 @@ class DrawBatcher {
     };
     static constexpr std::uint32_t NOT_OPAQUE = ~0u;
 
-    std::uint32_t GroupOf(const DrawItem& item);
+    std::uint32_t GroupOf(const DrawItem& item, bool large);
     void BuildOpaque(std::span<const DrawItem> items);
     void BuildBlended(std::span<const DrawItem> items);
 
     std::vector<Group> groups_;
     std::uint32_t lastGroup_ = 0;
     std::vector<std::uint32_t> groupOrder_;
-    std::vector<std::uint32_t> itemGroup_;  // per item: its group, or NOT_OPAQUE
+    std::vector<std::uint32_t> itemGroup_;    // per item: its group, or NOT_OPAQUE
+    std::vector<float> itemDepth_;            // per opaque item: how far its far side is from the camera
+    std::vector<std::uint32_t> opaqueOrder_;  // opaque items, group after group, near to far in each
     std::vector<SortEntry> blended_;
     std::vector<Batch> batches_;
     std::vector<InstanceData> instances_;

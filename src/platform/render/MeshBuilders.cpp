@@ -6,8 +6,10 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace kolibri::render {
 namespace {
@@ -122,6 +124,25 @@ MeshData MakeBox(glm::vec3 size) {
     AddBoxFace(mesh, z, x, y, half);
     AddBoxFace(mesh, -z, -x, y, half);
     return mesh;
+}
+
+MeshData MakeGridBox(glm::vec3 size, int cells) {
+    RequireSegments(cells, 1, "box cells");
+    const glm::vec3 x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
+    const float quarter = glm::half_pi<float>();
+    const glm::mat4 unit(1.0f);
+    // A plane faces +Y; each face turns one outward and moves it out to the side, in a unit box scaled after.
+    const std::pair<glm::vec3, glm::mat4> faces[] = {{y, unit},
+                                                     {-y, glm::rotate(unit, 2.0f * quarter, x)},
+                                                     {x, glm::rotate(unit, -quarter, z)},
+                                                     {-x, glm::rotate(unit, quarter, z)},
+                                                     {z, glm::rotate(unit, quarter, x)},
+                                                     {-z, glm::rotate(unit, -quarter, x)}};
+    const MeshData face = MakePlane(glm::vec2(1.0f), cells);
+    MeshData box;
+    for (const auto& [normal, turn] : faces)
+        box.Append(face, glm::scale(unit, size) * glm::translate(unit, 0.5f * normal) * turn);
+    return box;
 }
 
 MeshData MakePlane(glm::vec2 size, int subdivisions) {

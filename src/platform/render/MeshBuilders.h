@@ -11,6 +11,8 @@
 namespace kolibri::render {
 
 MeshData MakeBox(glm::vec3 size = glm::vec3(1.0f));
+// The same box with each face a grid of `cells` by `cells`, for surfaces lit per vertex.
+MeshData MakeGridBox(glm::vec3 size, int cells);
 
 // Lies in the XZ plane facing +Y; `subdivisions` cells along each side.
 MeshData MakePlane(glm::vec2 size = glm::vec2(1.0f), int subdivisions = 1);

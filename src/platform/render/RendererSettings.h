@@ -1,6 +1,6 @@
 // The look of the renderer that stays fixed for a run: how soft the light wraps, how strong the rim
 // and highlight are, what blob shadows look like, the colour of letterbox bars and when a figure is small
-// enough to be lit more cheaply.
+// enough to be lit more cheaply or drawn as a stand-in.
 #pragma once
 
 #include <glm/vec3.hpp>
@@ -22,6 +22,9 @@ struct RendererSettings {
     // A figure shorter than this many pixels on screen is lit per vertex: at that size the two look alike,
     // and the pixels of its many small triangles are what a software rasteriser spends its time on.
     float fineFigurePixels = 40.0f;
+    // A spectator shorter than this on screen is drawn as its stand-in of boxes (same rig, colours and
+    // motion): the back rows, where the rounded pieces are a pixel or two across anyway.
+    float standInFigurePixels = 60.0f;
 };
 
 }  // namespace kolibri::render

@@ -11,6 +11,7 @@ namespace {
 
 const MeshHandle BOX{0, 1};
 const MeshHandle BALL{1, 1};
+const MeshHandle PLANE{2, 1};
 const TextureHandle GRASS{3, 1};
 
 DrawItem Item(MeshHandle mesh, glm::vec3 at, glm::vec4 color, TextureHandle texture = {},
@@ -29,7 +30,7 @@ TEST(DrawBatcher, ItemsSharingMeshAndTextureBecomeOneBatchWhateverTheirColour) {
     const Batch& boxes = batcher.Batches()[0];
     EXPECT_EQ(boxes.mesh, BOX);
     EXPECT_EQ(boxes.instanceCount, 3u);
-    // The boxes' instances keep their own colours and transforms, in submission order.
+    // The boxes' instances keep their own colours and transforms, near to far from the camera.
     const auto instances = batcher.Instances().subspan(boxes.firstInstance, boxes.instanceCount);
     EXPECT_EQ(instances[0].color, RED);
     EXPECT_EQ(instances[1].color, GREEN);
@@ -67,6 +68,32 @@ TEST(DrawBatcher, BlendedItemsComeAfterOpaqueOnesFromFarToNear) {
     EXPECT_EQ(blended[1].mesh, BALL);
     EXPECT_EQ(blended[2].mesh, BOX);
     EXPECT_EQ(batcher.Instances()[blended[2].firstInstance].model[3].z, 5.0f);
+}
+
+TEST(DrawBatcher, OpaqueItemsAreDrawnNearToFarWithTheWideOnesTheyStandOnLast) {
+    const glm::vec3 camera(0.0f, 5.0f, 20.0f);
+    const auto scaled = [](MeshHandle mesh, glm::vec3 at, glm::vec3 size) {
+        DrawItem item = Item(mesh, at, GREEN);
+        item.model = glm::scale(item.model, size);
+        return item;
+    };
+    // The ground first and the court on it, as a scene lists them.
+    const std::vector<DrawItem> items = {scaled(BOX, {0, -0.5f, 0}, {40, 1, 60}), Item(BOX, {0, 0, -15}, RED),
+                                         scaled(PLANE, {0, 0, 0}, {9, 1, 20}), Item(BALL, {0, 0, 0}, RED),
+                                         Item(BOX, {0, 0, 15}, BLUE)};
+    DrawBatcher batcher;
+    batcher.Build(items, camera);
+    const auto batches = batcher.Batches();
+    ASSERT_EQ(batches.size(), 4u);
+    EXPECT_EQ(batches[0].mesh, BOX);
+    ASSERT_EQ(batches[0].instanceCount, 2u);
+    EXPECT_EQ(batcher.Instances()[batches[0].firstInstance].color, BLUE) << "the near box first";
+    EXPECT_EQ(batcher.Instances()[batches[0].firstInstance + 1].color, RED);
+    EXPECT_EQ(batches[1].mesh, BALL);
+    // The court covers much of the ground: drawn first, the ground's hidden part is never shaded.
+    EXPECT_EQ(batches[2].mesh, PLANE);
+    EXPECT_EQ(batches[3].mesh, BOX);
+    EXPECT_EQ(batcher.Instances()[batches[3].firstInstance].color, GREEN);
 }
 
 TEST(DrawBatcher, ItemsWithoutAMeshAreLeftOut) {

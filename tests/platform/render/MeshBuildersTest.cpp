@@ -52,6 +52,16 @@ const BuilderCase BUILDER_CASES[] = {
      true,
      1.0,
      1e-6},
+    {"GridBox",
+     [] {
+         return MakeGridBox({2.0f, 1.0f, 0.5f}, 4);
+     },
+     {2.0f, 1.0f, 0.5f},
+     {},
+     true,
+     true,
+     1.0,
+     1e-6},
     {"Plane",
      [] {
          return MakePlane({4.0f, 2.0f}, 4);

@@ -9,6 +9,7 @@
 #include "platform/core/Scene.h"
 #include "platform/render/AccessoryMeshes.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CrowdStandIn.h"
 #include "platform/render/Environment.h"
 #include "platform/render/HumanoidMesh.h"
 #include "platform/render/MeshBuilders.h"
@@ -32,6 +33,12 @@ constexpr std::array<std::size_t, anim::HUMANOID_SLOT_COUNT> CROWD_SLOT_ORDER{2,
 constexpr float FIGURE_CENTRE_HEIGHT = 0.9f;
 constexpr float FIGURE_RADIUS = 1.4f;
 constexpr float FIGURE_HEIGHT = 2.0f * FIGURE_CENTRE_HEIGHT;
+// Planes are a grid of this many cells a side, so that wider than this (metres, corner to corner) they can
+// be lit per vertex.
+constexpr int PLANE_CELLS = 8;
+constexpr float WIDE_PLANE_EXTENT = 8.0f;
+// A box wider than this (the ground) is drawn as a box of such grids, lit per vertex too.
+constexpr float WIDE_BOX_EXTENT = 48.0f;
 
 // A picture slot is seen when it and its parents are active and no group above it is fully transparent.
 bool SlotVisible(const Object& o) {
@@ -56,15 +63,18 @@ Material ToRender(const MaterialRef& ref) {
 SceneRenderer::SceneRenderer(Renderer& r)
     : renderer(r),
       humanoid(r, MakeHumanoid(), MakeRacket()),
-      crowdHumanoid(r, MakeCrowdHumanoid(CROWD_HAIR), MakeRacket()) {
-    meshes["box"] = renderer.CreateMesh(MakeBox());
-    meshes["plane"] = renderer.CreateMesh(MakePlane());
+      crowdHumanoid(r, MakeCrowdHumanoid(CROWD_HAIR), MakeRacket()),
+      crowdStandIn(r, MakeCrowdStandIn(CROWD_HAIR), MakeRacket()) {
+    meshes["box"] = box = renderer.CreateMesh(MakeBox());
+    gridBox = renderer.CreateMesh(MakeGridBox(glm::vec3(1.0f), PLANE_CELLS));
+    meshes["plane"] = plane = renderer.CreateMesh(MakePlane(glm::vec2(1.0f), PLANE_CELLS));
     meshes["sphere"] = renderer.CreateMesh(MakeSphere());
     meshes["cylinder"] = renderer.CreateMesh(MakeCylinder());
     meshes["capsule"] = renderer.CreateMesh(MakeCapsule());
     const RacketMesh racket = MakeRacket();
     meshes["racket"] = renderer.CreateMesh(racket.frame);
     for (const auto& [name, mesh] : MakeAccessoryMeshes()) meshes[name] = renderer.CreateMesh(mesh);
+    pieceStandIns.push_back({meshes.at("crowd cap"), renderer.CreateMesh(MakeCrowdCapStandIn())});
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -93,13 +103,32 @@ void SceneRenderer::SetUpCamera(Scene& scene, const Camera& camera, float aspect
     viewProj = frame.proj * frame.view;
 }
 
-bool SceneRenderer::SmallOnScreen(glm::vec3 centre, float height) const {
+float SceneRenderer::PixelsOnScreen(glm::vec3 centre, float height) const {
     // Projected height at the centre's depth (the view-projection's w there).
     const float depth = glm::dot(glm::vec4(viewProj[0][3], viewProj[1][3], viewProj[2][3], viewProj[3][3]),
                                  glm::vec4(centre, 1.0f));
-    if (depth <= 0.0f) return false;
-    const float pixels = height * frame.proj[1][1] / depth * 0.5f * pixelsHigh;
-    return pixels < renderer.Settings().fineFigurePixels;
+    if (depth <= 0.0f) return 0.0f;
+    return height * frame.proj[1][1] / depth * 0.5f * pixelsHigh;
+}
+
+bool SceneRenderer::SmallOnScreen(glm::vec3 centre, float height) const {
+    const float pixels = PixelsOnScreen(centre, height);
+    return pixels > 0.0f && pixels < renderer.Settings().fineFigurePixels;
+}
+
+float SceneRenderer::FigurePixels(const Object& figure) const {
+    const glm::mat4 root = figure.GetTransform().LocalToWorld();
+    return PixelsOnScreen(glm::vec3(root[3]) + glm::vec3(root[1]) * FIGURE_CENTRE_HEIGHT,
+                          glm::length(glm::vec3(root[1])) * FIGURE_HEIGHT);
+}
+
+bool SceneRenderer::StandIn(const Object& figure) const {
+    // A grown-up's height where the figure stands, whatever its own: a whole row turns at once, children
+    // and all, rather than the small ones first.
+    const glm::mat4 root = figure.GetTransform().LocalToWorld();
+    const float pixels =
+        PixelsOnScreen(glm::vec3(root[3]) + glm::vec3(root[1]) * FIGURE_CENTRE_HEIGHT, FIGURE_HEIGHT);
+    return pixels > 0.0f && pixels < renderer.Settings().standInFigurePixels;
 }
 
 bool SceneRenderer::InView(const Object& o, const MeshRenderer& r, bool figure) const {
@@ -123,15 +152,14 @@ bool SceneRenderer::InView(const Object& o, const MeshRenderer& r, bool figure) 
     return true;
 }
 
-void SceneRenderer::AppendFigure(Object& o, const MeshRenderer& r, const HumanoidModel& model) {
+void SceneRenderer::AppendFigure(Object& o, const MeshRenderer& r, bool crowd) {
+    const float pixels = FigurePixels(o);
+    const bool small = pixels > 0.0f && pixels < renderer.Settings().fineFigurePixels;
+    const HumanoidModel& model = !crowd ? humanoid : StandIn(o) ? crowdStandIn : crowdHumanoid;
     anim::Pose pose;
     if (const Animator* a = o.GetComponent<Animator>()) a->EvaluatePose(pose);
     const JointMatrices joints = model.Pose(pose, o.GetTransform().LocalToWorld());
-    const bool crowd = &model == &crowdHumanoid;
     const auto& order = crowd ? CROWD_SLOT_ORDER : FIGURE_SLOT_ORDER;
-    const glm::mat4 root = o.GetTransform().LocalToWorld();
-    const bool small = SmallOnScreen(glm::vec3(root[3]) + glm::vec3(root[1]) * FIGURE_CENTRE_HEIGHT,
-                                     glm::length(glm::vec3(root[1])) * FIGURE_HEIGHT);
     std::array<Material, anim::HUMANOID_SLOT_COUNT> slots;
     for (std::size_t i = 0; i < slots.size(); ++i) {
         if (order[i] < r.materials.size()) slots[i] = ToRender(r.materials[order[i]]);
@@ -151,6 +179,15 @@ void SceneRenderer::AppendFigure(Object& o, const MeshRenderer& r, const Humanoi
     Material strings;
     strings.color = {0.95f, 0.95f, 0.9f, 1.0f};
     model.AppendRacket(joints, frameMaterial, strings, items);
+}
+
+MeshHandle SceneRenderer::PieceMesh(const Object* parent, MeshHandle mesh) const {
+    const auto standIn = std::find_if(pieceStandIns.begin(), pieceStandIns.end(),
+                                      [&](const PieceStandIn& p) { return p.full == mesh; });
+    if (standIn == pieceStandIns.end() || !parent) return mesh;
+    const MeshRenderer* figure = parent->GetComponent<MeshRenderer>();
+    if (!figure || Resolve(*figure).kind != CROWD_FIGURE || !StandIn(*parent)) return mesh;
+    return standIn->standIn;
 }
 
 const MeshRenderer::Resolved& SceneRenderer::Resolve(const MeshRenderer& r) const {
@@ -191,7 +228,7 @@ void SceneRenderer::Collect(Scene& scene) {
             shadows.push_back({{at.x, SHADOW_LIFT, at.z}, r->shadowRadius, SHADOW_STRENGTH});
         }
         if (figure) {
-            AppendFigure(o, *r, mesh.kind == FIGURE ? humanoid : crowdHumanoid);
+            AppendFigure(o, *r, mesh.kind == CROWD_FIGURE);
             continue;
         }
         const Object* parent = o.Parent();
@@ -204,8 +241,12 @@ void SceneRenderer::Collect(Scene& scene) {
         const float extent =
             glm::length(glm::vec3(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                   glm::length(glm::vec3(model[2]))));
-        material.vertexLit = SmallOnScreen(glm::vec3(model[3]), extent);
-        items.push_back({mesh.handle, model, material});
+        // So is a wide plane (a court): on a flat surface only the highlight, rim and fog vary, smoothly,
+        // and its grid of vertices follows them, where per pixel it would be the frame's largest fill.
+        const bool wideBox = mesh.handle == box && extent > WIDE_BOX_EXTENT;
+        material.vertexLit = SmallOnScreen(glm::vec3(model[3]), extent) || wideBox ||
+                             (mesh.handle == plane && extent > WIDE_PLANE_EXTENT);
+        items.push_back({wideBox ? gridBox : PieceMesh(parent, mesh.handle), model, material});
     }
 }
 

@@ -54,15 +54,21 @@ class SceneRenderer {
     };
 
     void Collect(Scene& scene);
-    void AppendFigure(Object& o, const MeshRenderer& r, const HumanoidModel& model);
+    void AppendFigure(Object& o, const MeshRenderer& r, bool crowd);
+    // The mesh a piece is drawn with: a coarser one on a spectator drawn as its stand-in.
+    MeshHandle PieceMesh(const Object* parent, MeshHandle mesh) const;
     enum MeshKind : int { NO_MESH, PLAIN, FIGURE, CROWD_FIGURE, RACKET };
     const MeshRenderer::Resolved& Resolve(const MeshRenderer& r) const;
     bool InView(const Object& o, const MeshRenderer& r, bool figure) const;
     // `pixelsHigh`: the height of what the camera draws into, for the figures' size on screen.
     void SetUpCamera(Scene& scene, const Camera& camera, float aspect, float pixelsHigh, bool screen);
-    // True when something `height` tall at `centre` stands shorter on screen than the renderer's
-    // fine-figure height.
+    // How many pixels something `height` tall at `centre` stands on screen (0 behind the camera).
+    float PixelsOnScreen(glm::vec3 centre, float height) const;
+    // True when something stands shorter on screen than the renderer's fine-figure height.
     bool SmallOnScreen(glm::vec3 centre, float height) const;
+    float FigurePixels(const Object& figure) const;
+    // Whether a figure's object is drawn as its stand-in.
+    bool StandIn(const Object& figure) const;
     void RenderPictures(Scene& scene);
     RenderTargetHandle TargetFor(RenderTexture& texture);
 
@@ -70,7 +76,17 @@ class SceneRenderer {
     HumanoidModel humanoid;
     // Spectators: the same figure with fewer facets and no fixed eyes (theirs are an object that blinks).
     HumanoidModel crowdHumanoid;
+    // Far spectators: fewer, coarser pieces on the same rig; their own pieces (the cap) swapped likewise.
+    HumanoidModel crowdStandIn;
+    struct PieceStandIn {
+        MeshHandle full;
+        MeshHandle standIn;
+    };
+    std::vector<PieceStandIn> pieceStandIns;
     std::map<std::string, MeshHandle> meshes;
+    MeshHandle plane;
+    MeshHandle box;
+    MeshHandle gridBox;
     std::vector<DrawItem> items;
     std::vector<BlobShadow> shadows;
     std::vector<Billboard> billboards;
