@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
         kolibri::app::WindowDesc desc;
         desc.title = "Kolibri clear and swap";
         desc.vsync = false;
+        desc.msaaSamples = 0;  // as the game's own window: it smooths its 3D frame offscreen
         const kolibri::app::Window window(desc);
         std::chrono::steady_clock::time_point first;
         double firstMs = 0.0;
