@@ -1,5 +1,6 @@
 # The version both programs print with --version: the project's, and the source revision when the sources
-# are a git checkout of their own (read when CMake configures; a build from an exported tree has none).
+# are a git checkout of their own (read when CMake configures, which a new commit or checkout makes the build
+# do again; a build from an exported tree has none).
 set(KOLIBRI_REVISION "")
 find_package(Git QUIET)
 if(GIT_FOUND)
@@ -18,6 +19,14 @@ if(GIT_FOUND)
                     RESULT_VARIABLE status)
     if(NOT status EQUAL 0)
       set(KOLIBRI_REVISION "")
+    endif()
+    # Every move of HEAD (a commit, a checkout) is logged there: the build configures again and the programs
+    # name the revision they are built from, not the one of the first configure.
+    execute_process(COMMAND "${GIT_EXECUTABLE}" rev-parse --path-format=absolute --git-path logs/HEAD
+                    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
+                    OUTPUT_VARIABLE head_log OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    if(head_log AND EXISTS "${head_log}")
+      set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${head_log}")
     endif()
   endif()
 endif()
