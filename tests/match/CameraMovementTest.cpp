@@ -370,6 +370,25 @@ TEST_F(Referee, KeepsItsLastFacingWhenNoBallIsInPlay) {
     EXPECT_TRUE(Near(Forward(), glm::vec3(0.0f, 0.0f, 1.0f), 1e-5f));
 }
 
+// The balls are gathered once and again only when the tree changes: a ball served later, or one shown
+// again, is watched from the frame it appears.
+TEST_F(Referee, WatchesABallThatAppearsOrIsShownAfterTheFirstFrames) {
+    MakeBall("First", {0.0f, 1.0f, 5.0f}, false);
+    Step();
+    ASSERT_TRUE(Near(Forward(), glm::vec3(0.0f, 0.0f, 1.0f), 1e-5f));
+    MakeBall("Served later", {4.0f, 1.0f, 0.0f}, false);
+    Step();
+    EXPECT_TRUE(Near(Forward(), glm::vec3(1.0f, 0.0f, 0.0f), 1e-5f))
+        << "toward the ball made after the first";
+    Ball& hidden = MakeBall("Hidden", {-4.0f, 1.0f, 0.0f}, false);
+    hidden.GetObject().SetActive(false);
+    Step();
+    EXPECT_TRUE(Near(Forward(), glm::vec3(1.0f, 0.0f, 0.0f), 1e-5f)) << "a hidden ball is not watched";
+    hidden.GetObject().SetActive(true);
+    Step();
+    EXPECT_TRUE(Near(Forward(), glm::vec3(-1.0f, 0.0f, 0.0f), 1e-5f)) << "shown again, it is";
+}
+
 class MatchCamera : public MatchFixture {};
 
 // Where a world point lands on screen, -1 to 1 on both axes inside the view.
