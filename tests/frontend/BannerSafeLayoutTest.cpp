@@ -135,6 +135,24 @@ TEST_P(BannerSafeLayout, TheTestModesAdsButtonCoversNoButtonOrLabel) {
     }
 }
 
+// The notice of an earned reward stays up for a while, over play or the pause panel: it hides no button of
+// any scene, nor the round's title.
+TEST_P(BannerSafeLayout, TheRewardNoticeCoversNoButtonNorTheTitle) {
+    for (const std::string& scene : Scenes()) {
+        if (scene == "Menu") continue;
+        Open(scene);
+        const UiRect notice = layout.Find(Find("Ad manager/Reward panel"))->ScreenBounds();
+        std::vector<std::string> under;
+        for (const UiNode& n : layout.Nodes()) {
+            if (Within(*n.object, Find(AD_MANAGER))) continue;
+            const bool title = n.object->Path() == "Canvas/Match label";
+            if ((title || n.object->GetComponent<Button>()) && Overlap(notice, n.ScreenBounds()))
+                under.push_back(n.object->Path());
+        }
+        EXPECT_TRUE(under.empty()) << scene << ":" << Join(under);
+    }
+}
+
 // Before its first count (a few seconds in) the widget has nothing to say, so no empty box shows either.
 TEST_F(EngineFixture, TheHeadsUpWidgetShowsNothingBeforeItsFirstCount) {
     Restart(GameAssets());
