@@ -37,9 +37,10 @@ class BannerSafeLayout : public EngineFixture, public ::testing::WithParamInterf
     bool Banner() const { return GetParam(); }
 
     // The scene with the ad manager's canvas as the game carries it over from the first scene.
-    void Open(const std::string& scene) {
+    void Open(const std::string& scene) { Open(scene, Banner()); }
+    void Open(const std::string& scene, bool banner) {
         Restart(GameAssets());
-        engine->SetScreenInsets({0.0f, Banner() ? BANNER_POINTS : 0.0f});
+        engine->SetScreenInsets({0.0f, banner ? BANNER_POINTS : 0.0f});
         Load(scene);
         Step(2);
         if (!TheScene().Find(AD_MANAGER)) {
@@ -150,6 +151,26 @@ TEST_P(BannerSafeLayout, TheRewardNoticeCoversNoButtonNorTheTitle) {
                 under.push_back(n.object->Path());
         }
         EXPECT_TRUE(under.empty()) << scene << ":" << Join(under);
+    }
+}
+
+// The match start screen is up when the banner arrives: its controls sit where they stay from the first
+// frame.
+TEST_P(BannerSafeLayout, TheMatchStartScreenStandsStillWhenTheBannerArrives) {
+    if (!Banner()) GTEST_SKIP() << "compares the two layouts once";
+    for (const std::string scene : {"Match", "Bonus"}) {
+        const std::vector<std::string> paths = {"Canvas/Start panel/Account button", "Canvas/Power bar",
+                                                "Canvas/Start panel/Title"};
+        Open(scene, false);
+        std::vector<UiRect> before;
+        for (const auto& path : paths) before.push_back(layout.Find(Find(path))->ScreenBounds());
+        Open(scene, true);
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            const UiRect after = layout.Find(Find(paths[i]))->ScreenBounds();
+            EXPECT_NEAR(after.min.x, before[i].min.x, 0.5f) << scene << ": " << paths[i];
+            EXPECT_NEAR(after.min.y, before[i].min.y, 0.5f) << scene << ": " << paths[i];
+            EXPECT_NEAR(after.max.y, before[i].max.y, 0.5f) << scene << ": " << paths[i];
+        }
     }
 }
 

@@ -15,6 +15,15 @@ void Canvas::Awake() {
     if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f)
         throw DataError({"", "object '" + GetObject().Path() + "'", "Canvas.referenceResolution"},
                         "must be positive");
+    if (bannerBand < 0.0f)
+        throw DataError({"", "object '" + GetObject().Path() + "'", "Canvas.bannerBand"},
+                        "must not be negative");
+}
+
+ScreenInsets Canvas::Insets(ScreenInsets screen) const {
+    // A bottom banner takes the band it needs; a top one leaves the kept band where it is.
+    screen.bottom = std::max(screen.bottom, bannerBand);
+    return screen;
 }
 
 float Canvas::ScaleFor(glm::vec2 screen, glm::vec2 reference, const std::string& mode) {

@@ -6,6 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/EngineDefaults.h"
+#include "platform/core/ScreenInsets.h"
 
 namespace kolibri {
 
@@ -17,15 +18,22 @@ class Canvas : public Component {
     // Canvases draw in this order, lowest first (scene order among equals); one above catches the pointer
     // before those below it.
     int sortOrder = 0;
+    // A bottom band, in points, kept free from the first frame as though a banner showed there, so that
+    // the layout stands still when one arrives; a banner taller than the band still takes its own.
+    float bannerBand = 0.0f;
 
     template <class F>
     void Fields(F& f) {
         f("referenceResolution", referenceResolution);
         f("scaleMode", scaleMode);
         f("sortOrder", sortOrder);
+        f("bannerBand", bannerBand);
     }
 
     void Awake() override;
+
+    // The bands this canvas leaves free: the screen's, its own bottom band at least.
+    ScreenInsets Insets(ScreenInsets screen) const;
 
     // Screen pixels per reference pixel.
     float ScaleFor(glm::vec2 screen) const { return ScaleFor(screen, referenceResolution, scaleMode); }

@@ -13,9 +13,10 @@ glm::vec2 ParentSpan(const Object& o, glm::vec2 screen) {
     const Object* parent = o.Parent();
     if (!parent) {
         // The root covers what the screen's insets leave, as the layout places it.
-        const ScreenInsets insets = o.GetScene().GetEngine().GetScreenInsets();
-        screen.y -= insets.TopPixels(screen.x) + insets.BottomPixels(screen.x);
         const Canvas* canvas = o.GetComponent<Canvas>();
+        const ScreenInsets screenInsets = o.GetScene().GetEngine().GetScreenInsets();
+        const ScreenInsets insets = canvas ? canvas->Insets(screenInsets) : screenInsets;
+        screen.y -= insets.TopPixels(screen.x) + insets.BottomPixels(screen.x);
         const Canvas defaults;
         const float unit = canvas
                                ? canvas->ScaleFor(screen)

@@ -201,7 +201,8 @@ void UiLayout::AddCanvas(Object& root, glm::vec2 screen) {
     const Canvas* canvas = root.GetComponent<Canvas>();
     watchedCanvases.push_back(Watch(canvas));
     const Canvas defaults;
-    const ScreenInsets insets = root.GetScene().GetEngine().GetScreenInsets();
+    const ScreenInsets screenInsets = root.GetScene().GetEngine().GetScreenInsets();
+    const ScreenInsets insets = canvas ? canvas->Insets(screenInsets) : screenInsets;
     const UiRect whole{{0.0f, insets.TopPixels(screen.x)},
                        {screen.x, screen.y - insets.BottomPixels(screen.x)}};
     const float unit = canvas
