@@ -779,7 +779,7 @@ def ranking_body(theme, path):
     return [node("Podium", children=podium)] + lines
 
 
-def switch(theme, path, name, y, glyph, title, color):
+def switch(theme, path, name, y, glyph, title, color, setting=None):
     t = THEMES[theme]
     row = path + "/" + name
     sw = row + "/Switch"
@@ -791,6 +791,7 @@ def switch(theme, path, name, y, glyph, title, color):
             "type": "Switch_Slide", "btn1": sw, "Handle_Image_Off": sw + "/Track/Off",
             "Handle_Image_On": sw + "/Track/On", "Background_Pixel_Dimension": sw + "/Track",
             "Toggle_Pixel_Dimension": sw + "/Track/Knob", "Offset_Pixel": 4,
+            **({"setting": setting} if setting else {}),
         }, children=[
             # The caption sits on the side the knob has left, so the knob slides over it.
             node("Track", rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]), children=[
@@ -810,10 +811,12 @@ def switch(theme, path, name, y, glyph, title, color):
 
 def settings_body(theme, path):
     t = THEMES[theme]
-    rows = [("Music", "sound", "Music", "9b5cff"), ("Sound", "sound", "Sound effects", "3d8bff"),
-            ("Vibration", "vibration", "Vibration", "ff8a2b"), ("Notifications", "mail", "Notifications", "2ec27e")]
-    body = [switch(theme, path, name, 110 + i * 104, glyph, title, color)
-            for i, (name, glyph, title, color) in enumerate(rows)]
+    # The switches with a saved preference behind them show it and set it.
+    rows = [("Music", "sound", "Music", "9b5cff", None), ("Sound", "sound", "Sound effects", "3d8bff", "Audio"),
+            ("Vibration", "vibration", "Vibration", "ff8a2b", "Haptic"),
+            ("Notifications", "mail", "Notifications", "2ec27e", None)]
+    body = [switch(theme, path, name, 110 + i * 104, glyph, title, color, setting)
+            for i, (name, glyph, title, color, setting) in enumerate(rows)]
     body += [
         row_box(theme, "Language", 534, 76, children=[
             text_node("Title", "Language", 24, 0, 200, 76, 24, t["text"]),

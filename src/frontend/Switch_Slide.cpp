@@ -6,6 +6,9 @@
 #include "frontend/DecimalText.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
+#include "platform/data/DataError.h"
+#include "platform/store/SavedKeys.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -17,11 +20,24 @@ glm::vec4 WithAlpha(glm::vec4 c, float alpha) {
     return {c.r, c.g, c.b, alpha};
 }
 
+// The preferences a switch can stand for; each is 0 when on.
+const IntKey* SettingKey(const std::string& name) {
+    if (name == KEY_AUDIO.name) return &KEY_AUDIO;
+    if (name == KEY_HAPTIC.name) return &KEY_HAPTIC;
+    return nullptr;
+}
+
 template <class V>
 V Lerp(V a, V b, float t) {
     return a + (b - a) * t;
 }
 }  // namespace
+
+void Switch_Slide::Awake() {
+    if (!setting.empty() && !SettingKey(setting))
+        throw DataError({"", "object '" + GetObject().Path() + "'", "Switch_Slide.setting"},
+                        "unknown preference '" + setting + "' (Audio, Haptic)");
+}
 
 void Switch_Slide::Start() {
     if (Toggle_Pixel_Dimension) {
@@ -45,6 +61,13 @@ void Switch_Slide::Start() {
     }
     isoff = true;
     if (Toggle_Pixel_Dimension) Toggle_Pixel_Dimension->anchoredPosition = Start_Point;
+    if (const IntKey* key = SettingKey(setting);
+        key && GetEngine().HasStore() && Read(GetEngine().Store(), *key) == 0) {
+        isoff = false;
+        textIsOn = true;
+        time = 1.0f;
+        Pose(true, 1.0f);
+    }
     GetEngine().Log("Toggle Height " + ShortestDecimal(Toggle_Height) + PointText(End_Point) + "  " +
                     PointText(Start_Point));
 }
@@ -56,7 +79,16 @@ void Switch_Slide::Switching() {
     StopRoutine(sliding);
     sliding = StartRoutine(Slide(isoff));
     SetInteractable(false);
+    Save(isoff);
     isoff = !isoff;
+}
+
+void Switch_Slide::Save(bool on) {
+    const IntKey* key = SettingKey(setting);
+    if (!key || !GetEngine().HasStore()) return;
+    Write(GetEngine().Store(), *key, on ? 0 : 1);
+    // The sound is heard through the listener, as the pause panel's sound button sets it.
+    if (key == &KEY_AUDIO) GetEngine().SetListenerVolume(on ? 1.0f : 0.0f);
 }
 
 void Switch_Slide::OnDisable() {

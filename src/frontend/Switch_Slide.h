@@ -1,9 +1,11 @@
 // A sliding on/off switch: its button moves the knob across the track in 51 frames while the off and on
-// handle images cross-fade, and stays locked until the knob arrives. It starts off.
+// handle images cross-fade, and stays locked until the knob arrives. It starts off, or, tied to a saved
+// preference, where that preference stands, and each press saves the new state.
 #pragma once
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/Messages.h"
@@ -23,6 +25,7 @@ class Switch_Slide : public Component {
     Ref<RectTransform> Background_Pixel_Dimension;  // the track
     Ref<RectTransform> Toggle_Pixel_Dimension;      // the knob
     float Offset_Pixel = 0.0f;                      // gap between the knob and the end of the track
+    std::string setting;                            // saved preference shown: "Audio", "Haptic" or none
 
     // Derived when the switch starts.
     float Toggle_Height = 0.0f, Toggle_Size = 0.0f, Toggle_Center = 0.0f;
@@ -42,9 +45,11 @@ class Switch_Slide : public Component {
         f("Background_Pixel_Dimension", Background_Pixel_Dimension);
         f("Toggle_Pixel_Dimension", Toggle_Pixel_Dimension);
         f("Offset_Pixel", Offset_Pixel);
+        f("setting", setting);
     }
     static void Methods(MethodTable<Switch_Slide>& m) { m("Switching", &Switch_Slide::Switching); }
 
+    void Awake() override;
     void Start() override;
     // A switch hidden mid-slide (its panel closed) would keep its lock for ever: the knob goes to its end.
     void OnDisable() override;
@@ -54,6 +59,7 @@ class Switch_Slide : public Component {
     Routine Slide(bool on);
     void Pose(bool on, float t);
     void SetInteractable(bool value);
+    void Save(bool on);
     RoutineId sliding = 0;
 };
 

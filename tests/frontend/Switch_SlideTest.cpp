@@ -5,6 +5,7 @@
 #include "frontend/OnOff.h"
 #include "frontend/Switch_Slide.h"
 #include "frontend/WidgetFixture.h"
+#include "platform/store/SavedKeys.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -151,6 +152,53 @@ TEST_F(SwitchSlide, HiddenMidSlideItComesBackAtTheEndAndUnlocked) {
     EXPECT_TRUE(Btn().interactable);
     Btn().Click();
     EXPECT_TRUE(Switch().isoff) << "and it switches again";
+}
+
+// A switch tied to a saved preference: it shows the saved state from its first frame (a fresh install has
+// the sound and the vibration on) and each press saves the new one.
+class SavedSwitch : public SwitchSlide {
+  protected:
+    void SetUp() override {}
+    void Open(const std::string& setting) {
+        std::string json = SWITCH;
+        const std::string gap = R"("Offset_Pixel": 4)";
+        json.replace(json.find(gap), gap.size(), gap + R"(, "setting": ")" + setting + "\"");
+        LoadCanvas(json);
+    }
+};
+
+TEST_F(SavedSwitch, ShowsTheSavedPreferenceAndSavesEachPress) {
+    struct Case {
+        const char* setting;
+        const IntKey* key;
+        bool saved;  // whether the store holds "off"
+    };
+    for (const Case c : {Case{"Audio", &KEY_AUDIO, false}, Case{"Audio", &KEY_AUDIO, true},
+                         Case{"Haptic", &KEY_HAPTIC, false}, Case{"Haptic", &KEY_HAPTIC, true}}) {
+        SCOPED_TRACE(std::string(c.setting) + (c.saved ? " saved off" : " fresh"));
+        Restart({});
+        RegisterFrontendComponents(engine->Registry());
+        if (c.saved) Write(*store, *c.key, 1);
+        Open(c.setting);
+        const bool on = !c.saved;
+        EXPECT_EQ(Switch().isoff, !on);
+        EXPECT_EQ(KnobX(), on ? 28.0f : -28.0f);
+        EXPECT_EQ(Alpha("On"), on ? 1.0f : 0.0f);
+        EXPECT_EQ(Find("Canvas/Caption/On").ActiveSelf(), on);
+        EXPECT_TRUE(Btn().interactable);
+        Btn().Click();
+        EXPECT_EQ(Read(*store, *c.key), on ? 1 : 0);
+        if (c.key == &KEY_AUDIO) {
+            EXPECT_EQ(engine->ListenerVolume(), on ? 0.0f : 1.0f);
+        }
+        StepUntilUnlocked();
+        Step(3);
+        EXPECT_EQ(KnobX(), on ? -28.0f : 28.0f);
+    }
+}
+
+TEST_F(SavedSwitch, AnUnknownPreferenceIsADataError) {
+    EXPECT_ANY_THROW(Open("Notifications"));
 }
 
 }  // namespace kolibri::test
