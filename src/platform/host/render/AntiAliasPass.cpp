@@ -96,13 +96,8 @@ int AntiAliasPass::MaxSamples() {
 
 void AntiAliasPass::Allocate(glm::ivec2 size) {
     if (size.x <= 0 || size.y <= 0) throw RenderError("anti-aliasing buffer size must be positive");
-    glBindTexture(GL_TEXTURE_2D, color_.Id());
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     // Linear: the filter samples between pixels.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    AllocateFrameTexture(color_.Id(), size.x, size.y, TexelFilter::Linear);
     glBindRenderbuffer(GL_RENDERBUFFER, depth_.Id());
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.Id());

@@ -54,4 +54,12 @@ using GlRenderbuffer = GlObject<GlKind::Renderbuffer>;
 using GlShader = GlObject<GlKind::Shader>;
 using GlProgramName = GlObject<GlKind::Program>;
 
+// How a texture is sampled between its texels: linear for one that is scaled or filtered, nearest for one
+// composed one to one.
+enum class TexelFilter { Linear, Nearest };
+
+// Gives `texture` empty RGBA8 storage of width × height, clamped at its edges: the colour of a frame drawn
+// offscreen. Leaves the texture bound.
+void AllocateFrameTexture(GlName texture, int width, int height, TexelFilter filter);
+
 }  // namespace kolibri::render

@@ -124,12 +124,7 @@ void Renderer::AllocateTargetStorage(RenderTargetEntry& entry, glm::ivec2 size) 
     TextureEntry& color = *textures_.Find(entry.color);
     color.size = size;
     entry.size = size;
-    glBindTexture(GL_TEXTURE_2D, color.texture.Id());
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    AllocateFrameTexture(color.texture.Id(), size.x, size.y, TexelFilter::Linear);
     glBindRenderbuffer(GL_RENDERBUFFER, entry.depth.Id());
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
 

@@ -163,13 +163,8 @@ struct UiCanvas::Gl {
     void Resize(glm::ivec2 pixels) {
         size = pixels;
         color = render::GlTexture::Generate();
-        glBindTexture(GL_TEXTURE_2D, color.Id());
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         // Composed one to one, so the nearest texel is the exact one.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        render::AllocateFrameTexture(color.Id(), size.x, size.y, render::TexelFilter::Nearest);
         framebuffer = render::GlFramebuffer::Generate();
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.Id());
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color.Id(), 0);
