@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "frontend/MenuFixture.h"
+#include "host/ui/UiFontContext.h"
 #include "platform/host/ui/UiFonts.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
@@ -69,19 +70,6 @@ struct SetText {
 
 class MenuTextLayout : public MenuFixture {
   protected:
-    MenuTextLayout() : context(ImGui::CreateContext()) {
-        ImGui::SetCurrentContext(context);
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        loaded = fonts.Load(*io.Fonts);
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-    }
-    ~MenuTextLayout() override { ImGui::DestroyContext(context); }
-    MenuTextLayout(const MenuTextLayout&) = delete;
-    MenuTextLayout& operator=(const MenuTextLayout&) = delete;
-
     std::optional<SetText> Set(const UiNode& node) const {
         const Label* label = Live<Label>(*node.object);
         if (!label || label->text.empty()) return std::nullopt;
@@ -151,9 +139,9 @@ class MenuTextLayout : public MenuFixture {
     static constexpr float OPAQUE = 0.9f;
 
     UiStyle style;
-    ImGuiContext* context;
-    UiFonts fonts;
-    bool loaded = false;
+    UiFontContext fontContext;
+    const UiFonts& fonts = fontContext.Fonts();
+    const bool loaded = fontContext.Loaded();
 };
 
 // "Canvas/Light items/Grid/*/Caption": one kind of text in the items of a row or grid, which are

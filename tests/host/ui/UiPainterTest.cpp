@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/ui/UiFontContext.h"
 #include "platform/core/EngineDefaults.h"
 #include "platform/host/ui/UiIcons.h"
 #include "platform/host/ui/UiPainter.h"
@@ -25,33 +26,22 @@ constexpr float FRINGE = 1.5f;
 // One ImGui frame without a renderer: the font atlas is built on the CPU only.
 class ImGuiFrame {
   public:
-    explicit ImGuiFrame(glm::vec2 display) : context(ImGui::CreateContext()) {
-        ImGui::SetCurrentContext(context);
+    explicit ImGuiFrame(glm::vec2 display) {
         ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        loaded = fonts.Load(*io.Fonts);
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
         io.DisplaySize = {display.x, display.y};
         io.DeltaTime = static_cast<float>(STEP_SECONDS);
         ImGui::NewFrame();
     }
-    ~ImGuiFrame() {
-        ImGui::EndFrame();
-        ImGui::DestroyContext(context);
-    }
+    ~ImGuiFrame() { ImGui::EndFrame(); }
     ImGuiFrame(const ImGuiFrame&) = delete;
     ImGuiFrame& operator=(const ImGuiFrame&) = delete;
 
     ImDrawList& List() { return *ImGui::GetBackgroundDrawList(); }
-    const UiFonts& Fonts() const { return fonts; }
-    bool Loaded() const { return loaded; }
+    const UiFonts& Fonts() const { return context.Fonts(); }
+    bool Loaded() const { return context.Loaded(); }
 
   private:
-    ImGuiContext* context;
-    UiFonts fonts;
-    bool loaded = false;
+    UiFontContext context;  // made before the frame begins, gone after it ends
 };
 
 ImU32 Color(glm::vec4 c) {
