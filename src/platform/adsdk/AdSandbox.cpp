@@ -238,25 +238,30 @@ struct Core : std::enable_shared_from_this<Core> {
         batchDone.wait(guard, [&] { return batchesOut == 0; });
     }
 
-    std::optional<BannerView> ShownBanner() {
+    // The banner on screen: the last one asked to show that has loaded; null for none.
+    std::shared_ptr<const AdState> ShownBannerState() {
         const std::lock_guard guard(lock);
         std::erase_if(banners, [](const std::weak_ptr<AdState>& w) {
             const auto ad = w.lock();
             return !ad || !ad->bannerShown;
         });
-        for (auto it = banners.rbegin(); it != banners.rend(); ++it) {
-            const auto ad = it->lock();
-            if (ad->status == Status::Loaded) return BannerView{ad->network, ad->unitId, ad->placement};
-        }
-        return std::nullopt;
+        for (auto it = banners.rbegin(); it != banners.rend(); ++it)
+            if (auto ad = it->lock(); ad->status == Status::Loaded) return ad;
+        return nullptr;
     }
 
-    // The game lays its UI out above (or below) the banner, as a phone's banner view takes its band.
+    std::optional<BannerView> ShownBanner() {
+        const auto ad = ShownBannerState();
+        if (!ad) return std::nullopt;
+        return BannerView{ad->network, ad->unitId, ad->placement};
+    }
+
+    // The game lays its UI out above (or below) the banner, as a phone's banner view takes its band. Every
+    // frame, so it reads the placement alone and copies no texts.
     void ReserveBannerBand() {
         ScreenInsets insets;
-        if (const auto banner = ShownBanner())
-            (banner->placement.top ? insets.top : insets.bottom) =
-                static_cast<float>(banner->placement.height);
+        if (const auto ad = ShownBannerState())
+            (ad->placement.top ? insets.top : insets.bottom) = static_cast<float>(ad->placement.height);
         engine.SetScreenInsets(insets);
     }
 
