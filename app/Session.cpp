@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "backend/Server.h"
 #include "frontend/GameSetup.h"
@@ -146,7 +147,12 @@ void Session::Begin() {
     engine.Scenes().LoadNow(start);
 }
 
+void Session::MustRepeat() {
+    pacing = Pacing::Repeat;
+}
+
 void Session::Frame(double dt, const std::function<void()>& render) {
+    AwaitBackend();
     if (script.Recorded())
         dt = script.ApplyRecordedFrame(engine).value_or(dt);
     else if (!hostTakesScript)
@@ -172,8 +178,20 @@ void Session::Deliver(const InputScript::Line& line) {
     if (recorder) recorder->Line(line);
 }
 
-bool Session::WaitingForBackend() const {
-    return Vantor::Server::instance && Vantor::Server::instance->InFlight() > 0;
+void Session::AwaitBackend() {
+    Vantor::Server* server = Vantor::Server::instance;
+    if (pacing != Pacing::Repeat || !server || server->InFlight() == 0) return;
+    if (server->AwaitTransfers()) return;
+    // Said once: from here a reply lands wherever the clock puts it.
+    pacing = Pacing::FollowClock;
+    std::ostringstream budget;
+    budget << server->repeatWaitSeconds;
+    engine.Log("kolibri: this run no longer repeats: the backend did not answer within " + budget.str() +
+               " s; frames follow the clock while it is asked");
+}
+
+bool Session::FollowsClock() const {
+    return pacing != Pacing::Repeat && Vantor::Server::instance && Vantor::Server::instance->InFlight() > 0;
 }
 
 }  // namespace kolibri

@@ -102,10 +102,10 @@ class StartupTimes {
 }  // namespace
 
 int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point started) {
-    // Scripted runs (a frame count, a duration, a screenshot) step fixed 1/60 s frames like headless ones,
-    // unless they record a session, whose point is the real frame times. They keep the game's own window
-    // size, so that a screenshot holds the game's pixels.
-    const bool scripted = options.frames || options.seconds || options.screenshot;
+    // Scripted runs (a frame count, a duration, a screenshot, an input script) step fixed 1/60 s frames
+    // and repeat like headless ones, unless they record a session, whose point is the real frame times.
+    // They keep the game's own window size, so that a screenshot holds the game's pixels.
+    const bool scripted = options.frames || options.seconds || options.screenshot || options.input;
     const bool fixedStep = scripted && !options.record;
     StartupTimes startup(started);
     startup.Step("loading and command line");
@@ -143,6 +143,7 @@ int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point 
     session.Ads().SetInteractive(!fixedStep);
     const long frames = options.frames ? *options.frames : fixedStep ? options.FrameLimit().value_or(-1) : -1;
     const double seconds = options.seconds && !fixedStep ? *options.seconds : INFINITY;
+    if (fixedStep) session.MustRepeat();
     session.Begin();
     startup.Step("scene");
     auto last = std::chrono::steady_clock::now();
@@ -186,9 +187,8 @@ int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point 
         if (stats.presented > 0 || !drawn) audio.Open();
         // Nothing is drawn in the background: the loop only waits for the app to come back.
         if (engine.InBackground()) screen->WaitForEvents(BACKGROUND_WAKE_MS);
-        // Undrawn frames would race past a reply the backend has not sent yet; as in headless runs, they
-        // follow the clock while it is being asked.
-        if (!drawn && session.WaitingForBackend())
+        // Drawn frames take their own time; undrawn ones keep step with the clock once waiting gave up.
+        if (!drawn && session.FollowsClock())
             std::this_thread::sleep_for(std::chrono::duration<double>(STEP_SECONDS));
     }
     if (frames >= 0) stats.Print(std::cerr);

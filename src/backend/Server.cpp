@@ -1,5 +1,7 @@
 #include "backend/Server.h"
 
+#include <algorithm>
+#include <chrono>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -64,6 +66,15 @@ void Server::OnDestroy() {
 
 void Server::Update() {
     if (client) client->Poll();
+}
+
+bool Server::AwaitTransfers() {
+    if (!client || client->InFlight() == 0) return true;
+    // A transfer limit of 0 is libcurl's "none".
+    double budget = std::max(0.0, static_cast<double>(repeatWaitSeconds));
+    if (transferSeconds > 0) budget = std::min(budget, static_cast<double>(transferSeconds));
+    return client->AwaitAll(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(budget)));
 }
 
 void Server::Get(const std::string& api, const std::string& param, Callback cb) {
