@@ -29,7 +29,6 @@ long PeakRssKiB() {
 
 int RunHeadless(const CommandLine& options) {
     Session session(options);
-    session.MustRepeat();
     session.Begin();
     // A recording lasts as long as the session it holds.
     const bool recorded = session.Script().Recorded();

@@ -1,6 +1,8 @@
 #include "Session.h"
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -17,6 +19,7 @@ namespace kolibri {
 namespace {
 constexpr std::uint64_t AD_SEED_SALT = 0x5eed'ad5;
 constexpr std::uint64_t DEVICE_SEED_SALT = 0x5eed'de71ce;
+constexpr std::uint64_t BACKEND_SEED_SALT = 0x5eed'ba'c4e0d;
 
 // The command that replays a recording of this run: what decides how the game plays, not where it keeps
 // its files.
@@ -28,6 +31,26 @@ std::string ReplayCommand(const CommandLine& options) {
     if (options.ads) command += " --ads '" + *options.ads + "'";
     for (const auto& set : options.sets) command += " --set '" + set + "'";
     return command;
+}
+// The local date and time at which a run that must repeat starts: a fixed reading of the device's clock
+// (noon, in a month without a change of summer time), in whatever zone the machine keeps.
+std::chrono::system_clock::time_point RepeatedRunStart() {
+    std::tm local{};
+    local.tm_year = 2027 - 1900;
+    local.tm_mon = 0;
+    local.tm_mday = 4;
+    local.tm_hour = 12;
+    local.tm_isdst = -1;
+    return std::chrono::system_clock::from_time_t(std::mktime(&local));
+}
+
+// The address with its port written as "PORT".
+std::string PortStandIn(const std::string& url) {
+    const std::size_t host = url.find("://");
+    const std::size_t path = url.find('/', host == std::string::npos ? 0 : host + 3);
+    const std::size_t colon = url.rfind(':', path);
+    if (host == std::string::npos || colon == std::string::npos || colon <= host) return url;
+    return url.substr(0, colon + 1) + "PORT" + (path == std::string::npos ? "" : url.substr(path));
 }
 }  // namespace
 
@@ -96,10 +119,32 @@ Session::Session(const CommandLine& options, AppServices* app)
     start = options.scene ? *options.scene : (build.empty() ? std::string() : build.front());
     if (start.empty()) throw DataError({"assets/build.json", "", "scenes"}, "the build list is empty");
     if (options.scene) CheckScene(*options.scene);
+    std::optional<EmbeddedBackend::RepeatedRun> repeated;
+    if (options.Repeats()) {
+        pacing = Pacing::Repeat;
+        // The device's clock reaches saved keys (the rewarded ads' hourly window), and the backend's its
+        // answers: both start at one fixed moment and run with the run's own clock.
+        const auto startsAt = RepeatedRunStart();
+        engine.GetTime().SetClock([this, startsAt] {
+            return startsAt + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                                  std::chrono::duration<double>(clock));
+        });
+        const std::int64_t startSeconds = std::chrono::system_clock::to_time_t(startsAt);
+        repeated =
+            EmbeddedBackend::RepeatedRun{[startSeconds, shared = sharedClock] {
+                                             return startSeconds + static_cast<std::int64_t>(shared->load());
+                                         },
+                                         options.seed ^ BACKEND_SEED_SALT};
+    }
     // The backend is needed from the first scene on; runs that start inside the game skip it.
     if (start == build.front() || options.server) {
-        backend.emplace(DataDir(options), AssetDir(options), options.server);
-        if (net::DeploymentSettings* settings = backend->Settings()) engine.Provide(settings);
+        backend.emplace(DataDir(options), AssetDir(options), options.server, repeated);
+        if (net::DeploymentSettings* settings = backend->Settings()) {
+            engine.Provide(settings);
+            // A new port each run: the trace names the embedded backend by one address.
+            if (backend->Embedded())
+                engine.GetTrace().SetStandIn(settings->ServerUrl(), PortStandIn(settings->ServerUrl()));
+        }
     }
 }
 
@@ -147,10 +192,6 @@ void Session::Begin() {
     engine.Scenes().LoadNow(start);
 }
 
-void Session::MustRepeat() {
-    pacing = Pacing::Repeat;
-}
-
 void Session::Frame(double dt, const std::function<void()>& render) {
     AwaitBackend();
     if (script.Recorded())
@@ -161,6 +202,7 @@ void Session::Frame(double dt, const std::function<void()>& render) {
     if (recorder) recorder->Frame(clock, dt);
     engine.Step(dt, render);
     clock += dt;
+    sharedClock->store(clock);
 }
 
 std::vector<InputScript::Line> Session::TakeScriptLines() {

@@ -2,9 +2,11 @@
 // scripted or automatic player.
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,9 +57,6 @@ class Session {
 
     bool HandedOver() const { return engine.Scenes().CurrentName() != start; }
     bool Quit() const { return engine.QuitRequested(); }
-    // A run that must repeat (headless, or a window's scripted frames) lets the backend's transfers end
-    // before each frame steps, so that replies land at the same frames every time. Call before Begin.
-    void MustRepeat();
     // The frame just stepped should take a step of wall time: transfers are in flight and this run
     // follows the clock with them (it does not repeat, or gave up waiting for a backend that did not
     // answer), so that time-outs mean real seconds.
@@ -110,6 +109,8 @@ class Session {
     bool hostTakesScript = false;
     std::optional<InputRecorder> recorder;
     double clock = 0.0;
+    // The same clock for the embedded backend's thread.
+    std::shared_ptr<std::atomic<double>> sharedClock = std::make_shared<std::atomic<double>>(0.0);
     Pacing pacing = Pacing::RealFrames;
     std::optional<adsdk::AdSandbox> ads;
     std::optional<device::SeededDeviceIds> deviceIds;

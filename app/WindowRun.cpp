@@ -102,11 +102,10 @@ class StartupTimes {
 }  // namespace
 
 int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point started) {
-    // Scripted runs (a frame count, a duration, a screenshot, an input script) step fixed 1/60 s frames
-    // and repeat like headless ones, unless they record a session, whose point is the real frame times.
-    // They keep the game's own window size, so that a screenshot holds the game's pixels.
-    const bool scripted = options.frames || options.seconds || options.screenshot || options.input;
-    const bool fixedStep = scripted && !options.record;
+    // Scripted runs keep the game's own window size, so that a screenshot holds the game's pixels; those
+    // that repeat step fixed 1/60 s frames like headless ones.
+    const bool scripted = options.Scripted();
+    const bool fixedStep = options.Repeats();
     StartupTimes startup(started);
     startup.Step("loading and command line");
     std::unique_ptr<GameScreen> screen;
@@ -143,7 +142,6 @@ int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point 
     session.Ads().SetInteractive(!fixedStep);
     const long frames = options.frames ? *options.frames : fixedStep ? options.FrameLimit().value_or(-1) : -1;
     const double seconds = options.seconds && !fixedStep ? *options.seconds : INFINITY;
-    if (fixedStep) session.MustRepeat();
     session.Begin();
     startup.Step("scene");
     auto last = std::chrono::steady_clock::now();
