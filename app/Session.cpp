@@ -109,8 +109,9 @@ Session::Session(const CommandLine& options, AppServices* app)
         ads->SetInteractive(true);
     }
     engine.Provide<adsdk::AdSandbox>(&*ads);
-    // A fresh data folder's device id: a window keeps the platform's, a headless run repeats its seed's.
-    if (options.headless) {
+    // A fresh data folder's device id: a player's window keeps the platform's, a run that must repeat
+    // repeats its seed's.
+    if (options.Repeats()) {
         deviceIds.emplace(options.seed ^ DEVICE_SEED_SALT);
         engine.Provide<device::DeviceIdSource>(&*deviceIds);
     }
