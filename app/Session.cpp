@@ -123,8 +123,8 @@ Session::Session(const CommandLine& options, AppServices* app)
     std::optional<EmbeddedBackend::RepeatedRun> repeated;
     if (options.Repeats()) {
         pacing = Pacing::Repeat;
-        // The device's clock reaches saved keys (the rewarded ads' hourly window), and the backend's its
-        // answers: both start at one fixed moment and run with the run's own clock.
+        // The device's clock reaches saved keys (the rewarded ads' hourly window) and the backend's clock
+        // its answers (the daily cap): both start at one fixed moment and run with the run's own clock.
         const auto startsAt = RepeatedRunStart();
         engine.GetTime().SetClock([this, startsAt] {
             return startsAt + std::chrono::duration_cast<std::chrono::system_clock::duration>(
@@ -228,7 +228,7 @@ void Session::AwaitBackend() {
     // Said once: from here a reply lands wherever the clock puts it.
     pacing = Pacing::FollowClock;
     std::ostringstream budget;
-    budget << server->repeatWaitSeconds;
+    budget << server->RepeatWaitBudget();
     engine.Log("kolibri: this run no longer repeats: the backend did not answer within " + budget.str() +
                " s; frames follow the clock while it is asked");
 }

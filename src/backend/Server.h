@@ -57,8 +57,9 @@ class Server : public kolibri::Component, public kolibri::Singleton<Server> {
     std::optional<std::string> Decrypt(const std::string& base64) const;
     const std::string& AdvertisingID() const { return advertiseID; }
     std::size_t InFlight() const { return client ? client->InFlight() : 0; }
-    // Waits, up to `repeatWaitSeconds`, until no transfer is in flight; true when none is left.
+    // Waits, up to RepeatWaitBudget() seconds, until no transfer is in flight; true when none is left.
     bool AwaitTransfers();
+    double RepeatWaitBudget() const;
     bool Ready() const { return builder != nullptr; }
 
   private:
