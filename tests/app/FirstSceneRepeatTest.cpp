@@ -1,6 +1,7 @@
 // Runs from the first scene talk to the backend and still repeat: run side by side on one machine, one seed
-// gives one trace, and each reply lands on the frame after the one that asked. A backend that never answers
-// ends the repeating once, said in the log, and the start-up check still ends with its message.
+// gives one trace, and each reply lands on the frame after the one that asked; the device's clock starts at
+// one moment. A backend that never answers ends the repeating once, said in the log, and the start-up check
+// still ends with its message.
 #include <arpa/inet.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <future>
 #include <string>
@@ -53,6 +55,22 @@ TEST(FirstSceneRepeat, RunsSideBySideGiveOneTraceWithEachReplyOnTheFrameAfterIts
         EXPECT_EQ(replies[i]["ok"], true);
     }
     for (std::size_t i = 1; i < traces.size(); ++i) EXPECT_EQ(traces[i], traces[0]) << "run " << i;
+}
+
+TEST(FirstSceneRepeat, TheDevicesClockStartsAtOneMomentAndRunsWithTheRunsFrames) {
+    // 2027-01-04 12:00 as the device reads it, in seconds as if it were UTC, whatever the machine's zone.
+    constexpr std::int64_t START = 1'799'064'000;
+    const TempDir data;
+    const auto result = RunProcess(KOLIBRI_EXE, {"--headless", "--autoplay", "--data", data.Path().string(),
+                                                 "--seed", "2", "--seconds", "120", "--trace", "-"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    // The rewarded ads' hourly window opens at the first check, after the first won match.
+    const auto opened = TraceLog(result.out).Of("store", {{"key", "ad.dt"}});
+    ASSERT_FALSE(opened.empty()) << "no rewarded ad was looked for within the run";
+    const std::int64_t at = std::stoll(opened[0]["value"].get<std::string>());
+    const std::int64_t runSeconds = opened[0]["frame"].get<std::int64_t>() / 60;
+    EXPECT_GE(at, START + runSeconds - 1);
+    EXPECT_LE(at, START + runSeconds + 1);
 }
 
 // Accepts connections (the kernel does, into its queue) and never says a word: the TLS handshake hangs.
