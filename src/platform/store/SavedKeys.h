@@ -50,6 +50,8 @@ inline constexpr int OPPONENT_SLOT_LAST = 7;
 // Preferences: 0 means on.
 inline constexpr IntKey KEY_AUDIO{"Audio"};
 inline constexpr IntKey KEY_HAPTIC{"Haptic"};
+inline constexpr IntKey KEY_MUSIC{"Music"};
+inline constexpr IntKey KEY_NOTIFICATIONS{"Notifications"};
 
 // Account; the only key shared with the ad layer.
 inline constexpr TextKey KEY_EMAIL{"email"};
