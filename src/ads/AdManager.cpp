@@ -89,6 +89,22 @@ void AdManager::OnDestroy() {
     if (Logger::instance) Logger::instance->SetTestMode(false);
 }
 
+void AdManager::Awake() {
+    kolibri::Engine& engine = GetEngine();
+    // This run's own configuration, once known, outranks what the last run saw.
+    if (engine.GetBannerOutlook() != kolibri::BannerOutlook::Unknown || !engine.HasStore()) return;
+    if (Has(engine.Store(), kolibri::KEY_AD_BANNER_EXPECTED))
+        engine.SetBannerOutlook(Read(engine.Store(), kolibri::KEY_AD_BANNER_EXPECTED) == 1
+                                    ? kolibri::BannerOutlook::Possible
+                                    : kolibri::BannerOutlook::None);
+}
+
+void AdManager::SetBannerOutlook(bool possible, bool keep) {
+    GetEngine().SetBannerOutlook(possible ? kolibri::BannerOutlook::Possible : kolibri::BannerOutlook::None);
+    if (keep && GetEngine().HasStore())
+        Write(GetEngine().Store(), kolibri::KEY_AD_BANNER_EXPECTED, possible ? 1 : 0);
+}
+
 void AdManager::Start() {
     Take();
     elapseTime = Now();
@@ -113,6 +129,8 @@ Routine AdManager::Initialize() {
     co_await kolibri::EndOfFrame();
     if (!Server::instance) {
         Logger::Log("No backend client; no ads this run");
+        // Not kept: it says nothing of the configuration a run with the backend would get.
+        SetBannerOutlook(false, false);
         co_return;
     }
     Server::instance->Get("game_ads", std::string(),
@@ -135,6 +153,12 @@ Routine AdManager::TakeConfiguration(std::string result) {
     std::optional<AdData> decoded = capped ? DecodeAdData(capped->text) : std::nullopt;
     SayIfRefused(decoded);
     curAdData = std::move(decoded).value_or(AdData{});
+    const bool bannerUnit =
+        curAdData->Succeeded() &&
+        std::any_of(curAdData->units.begin(), curAdData->units.end(), [&](const AdUnitData& u) {
+            return u.enabled && !u.banner.empty() && TemplateFor(u.name);
+        });
+    SetBannerOutlook(bannerUnit, true);
     if (!curAdData->Succeeded()) co_return;
     testMode = curAdData->testMode;
     totalAdLeft = curAdData->perDay;
