@@ -812,9 +812,9 @@ def switch(theme, path, name, y, glyph, title, color, setting=None):
 def settings_body(theme, path):
     t = THEMES[theme]
     # The switches with a saved preference behind them show it and set it.
-    rows = [("Music", "sound", "Music", "9b5cff", "Music"), ("Sound", "sound", "Sound effects", "3d8bff", "Audio"),
+    rows = [("Music", "note", "Music", "9b5cff", "Music"), ("Sound", "sound", "Sound effects", "3d8bff", "Audio"),
             ("Vibration", "vibration", "Vibration", "ff8a2b", "Haptic"),
-            ("Notifications", "mail", "Notifications", "2ec27e", "Notifications")]
+            ("Notifications", "bell", "Notifications", "2ec27e", "Notifications")]
     body = [switch(theme, path, name, 110 + i * 104, glyph, title, color, setting)
             for i, (name, glyph, title, color, setting) in enumerate(rows)]
     body += [

@@ -153,13 +153,10 @@ Routine AdManager::TakeConfiguration(std::string result) {
     std::optional<AdData> decoded = capped ? DecodeAdData(capped->text) : std::nullopt;
     SayIfRefused(decoded);
     curAdData = std::move(decoded).value_or(AdData{});
-    const bool bannerUnit =
-        curAdData->Succeeded() &&
-        std::any_of(curAdData->units.begin(), curAdData->units.end(), [&](const AdUnitData& u) {
-            return u.enabled && !u.banner.empty() && TemplateFor(u.name);
-        });
-    SetBannerOutlook(bannerUnit, true);
-    if (!curAdData->Succeeded()) co_return;
+    if (!curAdData->Succeeded()) {
+        SetBannerOutlook(false, true);
+        co_return;
+    }
     testMode = curAdData->testMode;
     totalAdLeft = curAdData->perDay;
     if (capped->listed > MAX_AD_UNITS)
@@ -172,6 +169,10 @@ Routine AdManager::TakeConfiguration(std::string result) {
         if (!entry.enabled) continue;
         (*curAdUnits)[p++].Set(InitAdObject(entry));
     }
+    SetBannerOutlook(
+        std::any_of(curAdUnits->begin(), curAdUnits->end(),
+                    [](const kolibri::Ref<AdUnit>& unit) { return unit && unit->HasBannerUnit(); }),
+        true);
 }
 
 void AdManager::SayIfRefused(const std::optional<AdData>& data) {

@@ -158,6 +158,13 @@ INSTANTIATE_TEST_SUITE_P(
         OutlookCase{"RefusedConfiguration", 1, Refused(), false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ironSource places its banners by the app key: its entry needs no banner unit for one to show.
+TEST_F(AdStartup, AnIronSourceEntryCanShowABannerWithoutABannerUnit) {
+    UseTemplate("is", "Ads/IronSource");
+    Start({{{"admob", true, "", false, "", false}, {"is", true, "", false, "", false}}});
+    EXPECT_EQ(engine->GetBannerOutlook(), BannerOutlook::Possible);
+}
+
 // With no backend there is no configuration: no banner in this run, and nothing kept for the next.
 TEST_F(EngineFixture, WithoutABackendNoBannerCanShowAndTheLastRunsAnswerIsKept) {
     Restart(GameAssets());
