@@ -726,16 +726,18 @@ Routine AdManager::ShowRewardUI() {
     };
     rewardUI->SetActive(true);
     place(high);
+    // On the clock, not game time: a notice that came up as the player paused would otherwise stand over
+    // the pause panel until play went on.
     for (const Slide& slide : {Slide{high, rewardUIY, kolibri::Ease::OutBack, REWARD_UI_HOLD},
                                Slide{rewardUIY, high, kolibri::Ease::InBack, REWARD_UI_SLIDE}}) {
-        const double start = Now();
+        const double start = RealNow();
         for (double t = 0.0; t < 1.0; co_await kolibri::NextFrame()) {
             if (!rewardUI) co_return;
-            t = std::min(1.0, (Now() - start) / REWARD_UI_SLIDE);
+            t = std::min(1.0, (RealNow() - start) / REWARD_UI_SLIDE);
             place(slide.from +
                   (slide.to - slide.from) * kolibri::Evaluate(slide.ease, static_cast<float>(t)));
         }
-        co_await kolibri::Wait(slide.hold);
+        co_await kolibri::WaitRealtime(slide.hold);
     }
     if (rewardUI) rewardUI->SetActive(false);
 }
