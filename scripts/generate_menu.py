@@ -811,8 +811,9 @@ def switch(theme, path, name, y, glyph, title, color, setting=None):
 
 def settings_body(theme, path):
     t = THEMES[theme]
-    # The switches with a saved preference behind them show it and set it.
-    rows = [("Music", "note", "Music", "9b5cff", "Music"), ("Sound", "sound", "Sound effects", "3d8bff", "Audio"),
+    # The switches with a saved preference behind them show it and set it. "Sound" is the game's one sound
+    # switch (the pause panel's too): off, it silences the music as well.
+    rows = [("Music", "note", "Music", "9b5cff", "Music"), ("Sound", "sound", "Sound", "3d8bff", "Audio"),
             ("Vibration", "vibration", "Vibration", "ff8a2b", "Haptic"),
             ("Notifications", "bell", "Notifications", "2ec27e", "Notifications")]
     body = [switch(theme, path, name, 110 + i * 104, glyph, title, color, setting)
