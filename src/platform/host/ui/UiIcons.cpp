@@ -317,6 +317,7 @@ void Bolt(ImDrawList& l, const Frame& f, ImU32 c) {
     Poly<3>(l, {f(0.58f, 0.04f), f(0.18f, 0.56f), f(0.54f, 0.56f)}, c);
     Poly<3>(l, {f(0.46f, 0.44f), f(0.82f, 0.44f), f(0.42f, 0.96f)}, c);
 }
+
 // Two beamed eighth notes.
 void Note(ImDrawList& l, const Frame& f, ImU32 c) {
     l.AddCircleFilled(f(0.3f, 0.76f), f.Len(0.14f), c);
