@@ -811,10 +811,11 @@ def switch(theme, path, name, y, glyph, title, color, setting=None):
 
 def settings_body(theme, path):
     t = THEMES[theme]
-    # The switches with a saved preference behind them show it and set it.
-    rows = [("Music", "sound", "Music", "9b5cff", None), ("Sound", "sound", "Sound effects", "3d8bff", "Audio"),
+    # The switches with a saved preference behind them show it and set it. "Sound" is the game's one sound
+    # switch (the pause panel's too): off, it silences the music as well.
+    rows = [("Music", "note", "Music", "9b5cff", "Music"), ("Sound", "sound", "Sound", "3d8bff", "Audio"),
             ("Vibration", "vibration", "Vibration", "ff8a2b", "Haptic"),
-            ("Notifications", "mail", "Notifications", "2ec27e", None)]
+            ("Notifications", "bell", "Notifications", "2ec27e", "Notifications")]
     body = [switch(theme, path, name, 110 + i * 104, glyph, title, color, setting)
             for i, (name, glyph, title, color, setting) in enumerate(rows)]
     body += [
@@ -1164,7 +1165,10 @@ def scene():
                       back_button(),
                       backdrop(),
                   ] + section_panels("light") + section_panels("dark") + [theme_select()])
-    return {"objects": [controller, canvas]}
+    # The menu has its music like every scene of the game, so its music switch is heard at once.
+    music = node("Music", {"type": "MusicPlayer", "musics": ["music 1", "music 2", "music 3"]},
+                 {"type": "AudioSource", "volume": 0.6})
+    return {"objects": [controller, canvas, music]}
 
 
 def write_object(o, depth, out):

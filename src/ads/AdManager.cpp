@@ -89,6 +89,22 @@ void AdManager::OnDestroy() {
     if (Logger::instance) Logger::instance->SetTestMode(false);
 }
 
+void AdManager::Awake() {
+    kolibri::Engine& engine = GetEngine();
+    // This run's own configuration, once known, outranks what the last run saw.
+    if (engine.GetBannerOutlook() != kolibri::BannerOutlook::Unknown || !engine.HasStore()) return;
+    if (Has(engine.Store(), kolibri::KEY_AD_BANNER_EXPECTED))
+        engine.SetBannerOutlook(Read(engine.Store(), kolibri::KEY_AD_BANNER_EXPECTED) == 1
+                                    ? kolibri::BannerOutlook::Possible
+                                    : kolibri::BannerOutlook::None);
+}
+
+void AdManager::SetBannerOutlook(bool possible, bool keep) {
+    GetEngine().SetBannerOutlook(possible ? kolibri::BannerOutlook::Possible : kolibri::BannerOutlook::None);
+    if (keep && GetEngine().HasStore())
+        Write(GetEngine().Store(), kolibri::KEY_AD_BANNER_EXPECTED, possible ? 1 : 0);
+}
+
 void AdManager::Start() {
     Take();
     elapseTime = Now();
@@ -113,6 +129,8 @@ Routine AdManager::Initialize() {
     co_await kolibri::EndOfFrame();
     if (!Server::instance) {
         Logger::Log("No backend client; no ads this run");
+        // Not kept: it says nothing of the configuration a run with the backend would get.
+        SetBannerOutlook(false, false);
         co_return;
     }
     Server::instance->Get("game_ads", std::string(),
@@ -135,7 +153,10 @@ Routine AdManager::TakeConfiguration(std::string result) {
     std::optional<AdData> decoded = capped ? DecodeAdData(capped->text) : std::nullopt;
     SayIfRefused(decoded);
     curAdData = std::move(decoded).value_or(AdData{});
-    if (!curAdData->Succeeded()) co_return;
+    if (!curAdData->Succeeded()) {
+        SetBannerOutlook(false, true);
+        co_return;
+    }
     testMode = curAdData->testMode;
     totalAdLeft = curAdData->perDay;
     if (capped->listed > MAX_AD_UNITS)
@@ -148,6 +169,10 @@ Routine AdManager::TakeConfiguration(std::string result) {
         if (!entry.enabled) continue;
         (*curAdUnits)[p++].Set(InitAdObject(entry));
     }
+    SetBannerOutlook(
+        std::any_of(curAdUnits->begin(), curAdUnits->end(),
+                    [](const kolibri::Ref<AdUnit>& unit) { return unit && unit->HasBannerUnit(); }),
+        true);
 }
 
 void AdManager::SayIfRefused(const std::optional<AdData>& data) {
@@ -701,16 +726,18 @@ Routine AdManager::ShowRewardUI() {
     };
     rewardUI->SetActive(true);
     place(high);
+    // On the clock, not game time: a notice that came up as the player paused would otherwise stand over
+    // the pause panel until play went on.
     for (const Slide& slide : {Slide{high, rewardUIY, kolibri::Ease::OutBack, REWARD_UI_HOLD},
                                Slide{rewardUIY, high, kolibri::Ease::InBack, REWARD_UI_SLIDE}}) {
-        const double start = Now();
+        const double start = RealNow();
         for (double t = 0.0; t < 1.0; co_await kolibri::NextFrame()) {
             if (!rewardUI) co_return;
-            t = std::min(1.0, (Now() - start) / REWARD_UI_SLIDE);
+            t = std::min(1.0, (RealNow() - start) / REWARD_UI_SLIDE);
             place(slide.from +
                   (slide.to - slide.from) * kolibri::Evaluate(slide.ease, static_cast<float>(t)));
         }
-        co_await kolibri::Wait(slide.hold);
+        co_await kolibri::WaitRealtime(slide.hold);
     }
     if (rewardUI) rewardUI->SetActive(false);
 }

@@ -109,6 +109,8 @@ class AdManager : public kolibri::Component, public kolibri::Singleton<AdManager
         m("ResetAllAds", &AdManager::ResetAllAds);
     }
 
+    // The layout of the run's first frames goes by whether the last configuration had a banner unit.
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
@@ -186,6 +188,8 @@ class AdManager : public kolibri::Component, public kolibri::Singleton<AdManager
     void Abandon(const AdWatchdog::Expired& expired);
     void EnsureNext(AdTypes type);
     void SayIfRefused(const std::optional<AdData>& data);
+    // Tells the engine whether a banner can show in this run, and keeps it for the next run's start.
+    void SetBannerOutlook(bool possible, bool keep);
     // A full-screen ad is raised, on screen, or its overlay still fading out.
     bool FullScreenOnScreen() const;
     void SSVRequest(const std::string& result);

@@ -41,6 +41,8 @@ class AdUnit : public kolibri::Component {
     virtual void ShowBanner() {}
     virtual void ShowInterstitial() {}
     virtual void ShowReward() {}
+    // Whether the network can show a banner with its entry at all: most ask for a banner by its unit.
+    virtual bool HasBannerUnit() const { return !bannerAdUnit.empty(); }
 
     // The reports. Fail clears the type's ready flag and tells the manager; succeed does too, but leaves the
     // flag of an ad loaded since when the manager holds no view of the type open (a repeated close); ready

@@ -30,8 +30,32 @@ void MusicPlayer::Start() {
     const int track = ((rotation.musicIndex % count) + count) % count;
     source->clip = musics[static_cast<std::size_t>(track)];
     source->loop = true;
-    source->Play();
     rotation.musicIndex = track + 1 == count ? 0 : track + 1;
+    hasTrack = true;
+    FollowSwitch();
+}
+
+bool MusicPlayer::MusicOn(Engine& engine) {
+    return !engine.HasStore() || Read(engine.Store(), KEY_MUSIC) == 0;
+}
+
+void MusicPlayer::FollowSwitch() {
+    auto* source = GetObject().GetComponent<AudioSource>();
+    // Before its start the player has no track yet; it follows the switch when it starts.
+    if (!source || !hasTrack) return;
+    const bool on = MusicOn(GetEngine());
+    if (on == playing) return;
+    if (on)
+        source->Play();
+    else
+        source->Stop();
+    playing = on;
+}
+
+void MusicPlayer::FollowSwitch(Scene& scene) {
+    for (const auto& object : scene.Objects())
+        if (auto* player = object->GetComponent<MusicPlayer>(); player && !object->IsDestroyed())
+            player->FollowSwitch();
 }
 
 void MusicPlayer::Update() {

@@ -1,5 +1,7 @@
 // Background music: each scene's music player plays the next track of its list, looping, and the back key
-// quits the application. The track index is shared by every music player of the run.
+// quits the application. The track index is shared by every music player of the run. The saved music
+// switch decides whether the track is heard: a player whose scene starts with the music off takes its
+// track all the same and plays it once the switch goes on.
 #pragma once
 
 #include <string>
@@ -33,6 +35,19 @@ class MusicPlayer : public Component {
 
     void Start() override;
     void Update() override;
+
+    // Plays or stops this player's track as the saved music switch now stands.
+    void FollowSwitch();
+    // Every music player of the scene follows the switch, which has just changed.
+    static void FollowSwitch(Scene& scene);
+    // The saved music switch: on unless stored off (and on with no store at all).
+    static bool MusicOn(Engine& engine);
+
+    bool Playing() const { return playing; }
+
+  private:
+    bool hasTrack = false;  // the scene's track is chosen (at start)
+    bool playing = false;
 };
 
 }  // namespace kolibri

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "frontend/DecimalText.h"
+#include "frontend/MusicPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/data/DataError.h"
@@ -24,6 +26,8 @@ glm::vec4 WithAlpha(glm::vec4 c, float alpha) {
 const IntKey* SettingKey(const std::string& name) {
     if (name == KEY_AUDIO.name) return &KEY_AUDIO;
     if (name == KEY_HAPTIC.name) return &KEY_HAPTIC;
+    if (name == KEY_MUSIC.name) return &KEY_MUSIC;
+    if (name == KEY_NOTIFICATIONS.name) return &KEY_NOTIFICATIONS;
     return nullptr;
 }
 
@@ -36,7 +40,7 @@ V Lerp(V a, V b, float t) {
 void Switch_Slide::Awake() {
     if (!setting.empty() && !SettingKey(setting))
         throw DataError({"", "object '" + GetObject().Path() + "'", "Switch_Slide.setting"},
-                        "unknown preference '" + setting + "' (Audio, Haptic)");
+                        "unknown preference '" + setting + "' (Audio, Haptic, Music, Notifications)");
 }
 
 void Switch_Slide::Start() {
@@ -61,15 +65,29 @@ void Switch_Slide::Start() {
     }
     isoff = true;
     if (Toggle_Pixel_Dimension) Toggle_Pixel_Dimension->anchoredPosition = Start_Point;
-    if (const IntKey* key = SettingKey(setting);
-        key && GetEngine().HasStore() && Read(GetEngine().Store(), *key) == 0) {
-        isoff = false;
-        textIsOn = true;
-        time = 1.0f;
-        Pose(true, 1.0f);
-    }
+    if (SavedOn().value_or(false)) ShowAt(true);
+    started = true;
     GetEngine().Log("Toggle Height " + ShortestDecimal(Toggle_Height) + PointText(End_Point) + "  " +
                     PointText(Start_Point));
+}
+
+std::optional<bool> Switch_Slide::SavedOn() const {
+    const IntKey* key = SettingKey(setting);
+    if (!key || !GetEngine().HasStore()) return std::nullopt;
+    return Read(GetEngine().Store(), *key) == 0;
+}
+
+void Switch_Slide::ShowAt(bool on) {
+    isoff = !on;
+    textIsOn = on;
+    time = 1.0f;
+    Pose(on, 1.0f);
+}
+
+void Switch_Slide::OnEnable() {
+    // The other theme's switch for the same preference may have changed it while this one was hidden.
+    if (!started) return;
+    if (const std::optional<bool> on = SavedOn(); on && *on == isoff) ShowAt(*on);
 }
 
 void Switch_Slide::Switching() {
@@ -89,6 +107,8 @@ void Switch_Slide::Save(bool on) {
     Write(GetEngine().Store(), *key, on ? 0 : 1);
     // The sound is heard through the listener, as the pause panel's sound button sets it.
     if (key == &KEY_AUDIO) GetEngine().SetListenerVolume(on ? 1.0f : 0.0f);
+    // The music stops or starts with the press, not with the next scene.
+    if (key == &KEY_MUSIC) MusicPlayer::FollowSwitch(GetScene());
 }
 
 void Switch_Slide::OnDisable() {

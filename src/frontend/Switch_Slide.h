@@ -5,6 +5,7 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <optional>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -25,7 +26,8 @@ class Switch_Slide : public Component {
     Ref<RectTransform> Background_Pixel_Dimension;  // the track
     Ref<RectTransform> Toggle_Pixel_Dimension;      // the knob
     float Offset_Pixel = 0.0f;                      // gap between the knob and the end of the track
-    std::string setting;                            // saved preference shown: "Audio", "Haptic" or none
+    // The saved preference shown: "Audio", "Haptic", "Music", "Notifications" or none.
+    std::string setting;
 
     // Derived when the switch starts.
     float Toggle_Height = 0.0f, Toggle_Size = 0.0f, Toggle_Center = 0.0f;
@@ -51,6 +53,8 @@ class Switch_Slide : public Component {
 
     void Awake() override;
     void Start() override;
+    // Shown again, a switch tied to a preference stands where that preference now stands.
+    void OnEnable() override;
     // A switch hidden mid-slide (its panel closed) would keep its lock for ever: the knob goes to its end.
     void OnDisable() override;
     void Switching();
@@ -60,7 +64,11 @@ class Switch_Slide : public Component {
     void Pose(bool on, float t);
     void SetInteractable(bool value);
     void Save(bool on);
+    // The saved preference's state; none for a switch tied to none (or with no store).
+    std::optional<bool> SavedOn() const;
+    void ShowAt(bool on);  // at the end of its travel, no slide
     RoutineId sliding = 0;
+    bool started = false;
 };
 
 }  // namespace kolibri

@@ -105,6 +105,11 @@ TEST_F(AdEndToEnd, AWonMatchsBonusButtonShowsAVerifiedRewardedAdThenTheBonusRoun
     EXPECT_GE(*notice, *lowered);
     EXPECT_GE(*notice, *bonus);
     EXPECT_FALSE(ScreenFade::Showing(TheScene()));
+    // The player pauses the round at once: the notice still goes after its 3 s, not over the pause panel.
+    engine->SetTimeScale(0.0f);
+    Step(190);
+    EXPECT_FALSE(Find("Ad manager/Reward panel").ActiveSelf());
+    engine->SetTimeScale(1.0f);
 
     // First run: vu (slot 1) was asked first and shown; the next request goes to admob.
     const auto shown = Logged("Showing Reward Ad-> ");

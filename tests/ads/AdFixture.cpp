@@ -46,7 +46,7 @@ std::string AdConfigJson(const AdConfig& c) {
         const std::string ids = u.ids.empty() ? u.name : u.ids;
         units.push_back({{"app", "app-" + u.name},
                          {"name", u.name},
-                         {"banner", ids + "-b"},
+                         {"banner", u.banner ? ids + "-b" : ""},
                          {"interstitial", ids + "-i"},
                          {"reward", u.reward.empty() ? ids + "-r" : u.reward},
                          {"rewardID", ""},

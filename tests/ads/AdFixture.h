@@ -78,6 +78,7 @@ struct UnitEntry {
     std::string ids = "";  // banner, interstitial and reward ids are this + "-b", "-i", "-r"
     bool testOnly = false;
     std::string reward = "";  // the reward id, when not the one above
+    bool banner = true;       // false: the entry has no banner unit (an empty id)
 };
 
 struct AdConfig {

@@ -109,6 +109,74 @@ INSTANTIATE_TEST_SUITE_P(Positions, AdSavedPositions,
                                            SavedCase{"SavedLastWrapsToSlotZero", 2, "admob", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Whether a banner can show in the run decides whether the game's canvases keep its band free. Until this
+// run's configuration is read, the last run's answer stands; the configuration's own answer is kept for the
+// next run.
+struct OutlookCase {
+    const char* name;
+    std::optional<int> kept;  // "ad.hasbanner" from the last run
+    AdConfig config;
+    bool possible;
+};
+
+class AdBannerOutlook : public AdStartup, public ::testing::WithParamInterface<OutlookCase> {};
+
+TEST_P(AdBannerOutlook, TheConfigurationSaysWhetherABannerCanShowAndTheNextRunStartsByIt) {
+    const OutlookCase& c = GetParam();
+    if (c.kept) Write(*store, KEY_AD_BANNER_EXPECTED, *c.kept);
+    WriteAssets();
+    backend->Reply("game_ads", AdConfigJson(c.config));
+    Load("Ads");
+    ASSERT_TRUE(StepUntil([] { return Vantor::AdManager::instance != nullptr; }));
+    const BannerOutlook kept = !c.kept        ? BannerOutlook::Unknown
+                               : *c.kept == 1 ? BannerOutlook::Possible
+                                              : BannerOutlook::None;
+    EXPECT_EQ(engine->GetBannerOutlook(), kept) << "before the configuration";
+    ASSERT_TRUE(StepUntil([&] { return Manager().curAdData.has_value(); }));
+    EXPECT_EQ(engine->GetBannerOutlook(), c.possible ? BannerOutlook::Possible : BannerOutlook::None);
+    EXPECT_EQ(Read(*store, KEY_AD_BANNER_EXPECTED), c.possible ? 1 : 0);
+}
+
+AdConfig Refused() {
+    AdConfig config{{{"admob"}}};
+    config.success = "no";
+    return config;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Configurations, AdBannerOutlook,
+    ::testing::Values(
+        OutlookCase{"ABannerUnitOfAKnownNetwork", std::nullopt, {{{"xx"}, {"vu"}}}, true},
+        OutlookCase{"OnlyTheLastEntryHasABanner", 0, {{{"admob", true, "", false, "", false}, {"fb"}}}, true},
+        OutlookCase{"NoEntryHasABanner",
+                    1,
+                    {{{"admob", true, "", false, "", false}, {"vu", true, "", false, "", false}}},
+                    false},
+        OutlookCase{"TheBannerUnitIsDisabled", 1, {{{"admob", false}}}, false},
+        OutlookCase{"OnlyAnUnknownNetworkHasOne", 1, {{{"xx"}}}, false},
+        OutlookCase{"NoUnits", std::nullopt, {}, false},
+        OutlookCase{"RefusedConfiguration", 1, Refused(), false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ironSource places its banners by the app key: its entry needs no banner unit for one to show.
+TEST_F(AdStartup, AnIronSourceEntryCanShowABannerWithoutABannerUnit) {
+    UseTemplate("is", "Ads/IronSource");
+    Start({{{"admob", true, "", false, "", false}, {"is", true, "", false, "", false}}});
+    EXPECT_EQ(engine->GetBannerOutlook(), BannerOutlook::Possible);
+}
+
+// With no backend there is no configuration: no banner in this run, and nothing kept for the next.
+TEST_F(EngineFixture, WithoutABackendNoBannerCanShowAndTheLastRunsAnswerIsKept) {
+    Restart(GameAssets());
+    Write(*store, KEY_AD_BANNER_EXPECTED, 1);
+    Load("Match");
+    ASSERT_NE(TheScene().FindComponent<Vantor::AdManager>(), nullptr);
+    EXPECT_EQ(engine->GetBannerOutlook(), BannerOutlook::Possible) << "as the last run saw it";
+    Step(3);
+    EXPECT_EQ(engine->GetBannerOutlook(), BannerOutlook::None);
+    EXPECT_EQ(Read(*store, KEY_AD_BANNER_EXPECTED), 1);
+}
+
 TEST_F(AdStartup, AnAdapterWhoseInitializeThrowsStaysInItsSlotNotLoaded) {
     FakeFields("vu", R"("initThrows": true)");
     Start({{{"admob"}, {"vu"}, {"fb"}}});

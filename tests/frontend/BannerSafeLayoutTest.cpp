@@ -1,6 +1,7 @@
 // Every scene of the build, every element shown or hidden: with a banner up, no button and no label reaches
 // into the banner's band, and none lies under the heads-up ads-left widget or under the test mode's "ADS"
-// button, with the banner up or not.
+// button, with the banner up, before it arrives, or in a run that shows none (where the canvases take the
+// whole screen).
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -8,6 +9,7 @@
 #include "ads/CommonController.h"
 #include "platform/core/ScreenInsets.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiLayout.h"
@@ -30,23 +32,35 @@ struct Element {
     UiRect rect;
 };
 
-class BannerSafeLayout : public EngineFixture, public ::testing::WithParamInterface<bool> {
+// A moment of a run as the layout sees it: a banner on screen or not, and whether one can show at all.
+struct BannerCase {
+    const char* name;
+    bool banner;
+    BannerOutlook outlook;
+};
+const BannerCase WITH_BANNER{"WithBanner", true, BannerOutlook::Possible};
+const BannerCase BEFORE_THE_BANNER{"BeforeTheBanner", false, BannerOutlook::Possible};
+const BannerCase NO_BANNER_THIS_RUN{"NoBannerThisRun", false, BannerOutlook::None};
+
+class BannerSafeLayout : public EngineFixture, public ::testing::WithParamInterface<BannerCase> {
   protected:
     BannerSafeLayout() : EngineFixture(GameAssets()) {}
 
-    bool Banner() const { return GetParam(); }
+    bool Banner() const { return GetParam().banner; }
 
     // The scene with the ad manager's canvas as the game carries it over from the first scene.
-    void Open(const std::string& scene) { Open(scene, Banner()); }
-    void Open(const std::string& scene, bool banner) {
+    void Open(const std::string& scene) { Open(scene, GetParam()); }
+    void Open(const std::string& scene, const BannerCase& moment) {
         Restart(GameAssets());
-        engine->SetScreenInsets({0.0f, banner ? BANNER_POINTS : 0.0f});
+        engine->SetScreenInsets({0.0f, moment.banner ? BANNER_POINTS : 0.0f});
         Load(scene);
         Step(2);
         if (!TheScene().Find(AD_MANAGER)) {
             engine->Scenes().Instantiate(Prefab{"Ads/Ad manager"}, glm::vec3(0.0f));
             Step();
         }
+        // What the ad configuration would have said (the manager finds no backend here).
+        engine->SetBannerOutlook(moment.outlook);
         layout = UiLayout::ComputeAtRest(TheScene(), DESIGN_SIZE);
     }
 
@@ -161,10 +175,10 @@ TEST_P(BannerSafeLayout, TheMatchStartScreenStandsStillWhenTheBannerArrives) {
     for (const std::string scene : {"Match", "Bonus"}) {
         const std::vector<std::string> paths = {"Canvas/Start panel/Account button", "Canvas/Power bar",
                                                 "Canvas/Start panel/Title"};
-        Open(scene, false);
+        Open(scene, BEFORE_THE_BANNER);
         std::vector<UiRect> before;
         for (const auto& path : paths) before.push_back(layout.Find(Find(path))->ScreenBounds());
-        Open(scene, true);
+        Open(scene, WITH_BANNER);
         for (std::size_t i = 0; i < paths.size(); ++i) {
             const UiRect after = layout.Find(Find(paths[i]))->ScreenBounds();
             EXPECT_NEAR(after.min.x, before[i].min.x, 0.5f) << scene << ": " << paths[i];
@@ -185,8 +199,31 @@ TEST_F(EngineFixture, TheHeadsUpWidgetShowsNothingBeforeItsFirstCount) {
         EXPECT_FALSE(Within(*n.object, widget) && n.object->GetComponent<Image>()) << n.object->Path();
 }
 
-INSTANTIATE_TEST_SUITE_P(Banner, BannerSafeLayout, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "WithBanner" : "WithoutBanner"; });
+// In a run that shows no banner the bottom of the screen is the game's: every canvas reaches it. While one
+// can show, the canvases that keep its band stop above it even before it arrives.
+TEST_P(BannerSafeLayout, TheCanvasesReachTheBottomUnlessABannerCanShow) {
+    if (Banner()) GTEST_SKIP() << "the banner takes the bottom";
+    const float bandTop = DESIGN_SIZE.y - ScreenInsets{0.0f, BANNER_POINTS}.BottomPixels(DESIGN_SIZE.x);
+    int keeping = 0;
+    for (const std::string& scene : Scenes()) {
+        Open(scene);
+        for (const UiNode& n : layout.Nodes()) {
+            const Canvas* canvas = n.object->GetComponent<Canvas>();
+            if (!canvas || n.object->Parent()) continue;
+            const bool keeps = canvas->bannerBand > 0.0f && GetParam().outlook != BannerOutlook::None;
+            keeping += keeps ? 1 : 0;
+            EXPECT_NEAR(n.ScreenBounds().max.y, keeps ? bandTop : DESIGN_SIZE.y, 0.5f)
+                << scene << ": " << n.object->Path();
+        }
+    }
+    if (GetParam().outlook == BannerOutlook::Possible) {
+        EXPECT_GE(keeping, 2) << "the match and the bonus round";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Banner, BannerSafeLayout,
+                         ::testing::Values(WITH_BANNER, BEFORE_THE_BANNER, NO_BANNER_THIS_RUN),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kolibri::test

@@ -82,7 +82,7 @@ void MenuFixture::VisitScreens(const std::function<void(const std::string& scree
                     Click(panel + "/Window/Card/Close");
                 }
             }
-            // Every switch of the panel on, then off again.
+            // Every switch of the panel the other way, then back.
             std::vector<std::string> switches;
             for (Transform* row : p.GetTransform().Children())
                 if (row->GetObject().FindChild("Switch"))
@@ -90,7 +90,7 @@ void MenuFixture::VisitScreens(const std::function<void(const std::string& scree
             if (!switches.empty()) {
                 for (const auto& s : switches) Click(s);
                 Step(SETTLE_FRAMES);
-                look(name + "/Switched on");
+                look(name + "/Switched");
                 for (const auto& s : switches) Click(s);
                 Step(SETTLE_FRAMES);
             }

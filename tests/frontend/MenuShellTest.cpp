@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "frontend/LoadingScript.h"
 #include "frontend/MenuFixture.h"
+#include "frontend/MusicPlayer.h"
+#include "frontend/Switch_Slide.h"
+#include "platform/store/SavedKeys.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -21,6 +25,11 @@ const char* const STARTING_PAGE = "Canvas/Starting page";
 const char* const BACKDROP = "Canvas/Panel";
 const char* const BACK = "Canvas/Back";
 const char* const CURRENCY = "Canvas/Gems and coins";
+
+std::string ToLowerCase(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
 }  // namespace
 
 using MenuShell = MenuFixture;
@@ -189,6 +198,42 @@ TEST_F(MenuShell, PanelsOpenedBeforeBackKeepTheirVisibilityUnderANewThemeUntilCl
     EXPECT_FALSE(Shown("Canvas/Light store"));
     EXPECT_FALSE(Shown(BACKDROP));
     EXPECT_TRUE(Shown("Canvas/Light maps")) << "only its own panel closes";
+}
+
+// The settings' four switches stand for saved preferences, all on for a new player, the music playing; the
+// music switch of one theme stops the music at once, and the other theme's switch then shows it off.
+TEST_F(MenuShell, TheSettingsSwitchesStandForTheSavedPreferencesAndTheMusicFollowsItsSwitch) {
+    const std::vector<std::pair<std::string, const IntKey*>> rows = {{"Music", &KEY_MUSIC},
+                                                                     {"Sound", &KEY_AUDIO},
+                                                                     {"Vibration", &KEY_HAPTIC},
+                                                                     {"Notifications", &KEY_NOTIFICATIONS}};
+    EXPECT_TRUE(Get<MusicPlayer>("Music").Playing());
+    EXPECT_FALSE(Events("audio").empty());
+    OpenTheme("light");
+    Click("Canvas/Menu light/Sections/Settings");
+    Step();
+    for (const auto& [row, key] : rows) {
+        EXPECT_FALSE(Get<Switch_Slide>("Canvas/Light settings/" + row + "/Switch").isoff) << row;
+        EXPECT_FALSE(Has(*store, *key)) << row;
+    }
+    const auto other = [this](const std::string& from, const std::string& to) {
+        Step(60);
+        Click("Canvas/" + from + " settings/Close");
+        Click(BACK);
+        Click("Canvas/Theme select/" + to);
+        Click("Canvas/Menu " + ToLowerCase(to) + "/Sections/Settings");
+        Step();
+    };
+    other("Light", "Dark");  // the dark switch has started too
+    other("Dark", "Light");
+    Click("Canvas/Light settings/Music/Switch");
+    EXPECT_EQ(Read(*store, KEY_MUSIC), 1);
+    EXPECT_FALSE(Get<MusicPlayer>("Music").Playing()) << "stopped with the press";
+    other("Light", "Dark");
+    EXPECT_TRUE(Get<Switch_Slide>("Canvas/Dark settings/Music/Switch").isoff);
+    Click("Canvas/Dark settings/Music/Switch");
+    EXPECT_TRUE(Get<MusicPlayer>("Music").Playing());
+    EXPECT_EQ(Read(*store, KEY_MUSIC), 0);
 }
 
 TEST_F(MenuShell, TapsOnTheRealButtonsGoFromThePlayButtonToAnOpenSection) {

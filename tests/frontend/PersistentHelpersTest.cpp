@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "frontend/AccountInfo.h"
+#include "frontend/MusicPlayer.h"
+#include "frontend/Switch_Slide.h"
 #include "platform/core/AudioOutput.h"
 #include "platform/store/SavedKeys.h"
 #include "platform/ui/InputField.h"
@@ -13,7 +15,7 @@ namespace {
 
 EngineSetup Scratch() {
     EngineSetup setup = GameOnScratch();
-    setup.files.emplace_back("build.json", R"({"scenes": ["Three", "Two", "None", "Account"]})");
+    setup.files.emplace_back("build.json", R"({"scenes": ["Three", "Two", "None", "Account", "Switched"]})");
     setup.files.emplace_back("scenes/Three.json", R"({"objects": [{"name": "Music", "components": [
         {"type": "MusicPlayer", "musics": ["a", "b", "c"]}, {"type": "AudioSource"}]}]})");
     setup.files.emplace_back("scenes/Two.json", R"({"objects": [{"name": "Music", "components": [
@@ -25,6 +27,10 @@ EngineSetup Scratch() {
         {"type": "AccountInfo", "accountInput": "Account/Panel/Input", "panel": "Account/Panel"}],
         "children": [{"name": "Panel", "active": false, "children": [
             {"name": "Input", "components": [{"type": "InputField"}]}]}]}]})");
+    // The music beside the menu's music switch.
+    setup.files.emplace_back("scenes/Switched.json", R"({"objects": [{"name": "Music", "components": [
+        {"type": "MusicPlayer", "musics": ["a", "b"]}, {"type": "AudioSource"}]},
+        {"name": "Switch", "components": [{"type": "Switch_Slide", "setting": "Music"}]}]})");
     return setup;
 }
 
@@ -64,6 +70,36 @@ TEST_F(PersistentHelpers, TheMusicStartsAtTheVolumeTheSoundSwitchSays) {
         EXPECT_FLOAT_EQ(voices.volume, saved == 0 ? 1.0f : 0.0f) << "switch " << saved;
         EXPECT_FLOAT_EQ(engine->ListenerVolume(), saved == 0 ? 1.0f : 0.0f);
     }
+}
+
+// The music switch is heard with the press, and a scene that starts with it off stays silent until it goes
+// on, in the track that scene took.
+TEST_F(PersistentHelpers, TheMusicFollowsItsSwitchAtOnceAndFromTheStartOfAScene) {
+    Load("Switched");
+    auto& music = Get<MusicPlayer>("Music");
+    auto& toggle = Get<Switch_Slide>("Switch");
+    EXPECT_FALSE(toggle.isoff) << "a fresh install has the music on";
+    EXPECT_EQ(voices.playing, std::vector<std::string>{"a loop"});
+    toggle.Switching();
+    EXPECT_EQ(Read(*store, KEY_MUSIC), 1);
+    EXPECT_EQ(voices.stopped, std::vector<std::uint64_t>{1}) << "stopped in the frame of the press";
+    EXPECT_FALSE(music.Playing());
+    Step(60);
+    toggle.Switching();
+    EXPECT_EQ(voices.playing, (std::vector<std::string>{"a loop", "a loop"}));
+    EXPECT_TRUE(music.Playing());
+    Step(60);
+    toggle.Switching();
+
+    // The next scene (or the next run) starts with the music off: the track is taken but not heard.
+    voices.playing.clear();
+    Load("Switched");
+    EXPECT_TRUE(Get<Switch_Slide>("Switch").isoff);
+    EXPECT_TRUE(voices.playing.empty());
+    EXPECT_FALSE(Get<MusicPlayer>("Music").Playing());
+    Get<Switch_Slide>("Switch").Switching();
+    EXPECT_EQ(voices.playing, std::vector<std::string>{"b loop"}) << "the scene's own track";
+    EXPECT_EQ(Read(*store, KEY_MUSIC), 0);
 }
 
 TEST_F(PersistentHelpers, TheSharedIndexWrapsByEachPlayersOwnList) {

@@ -155,7 +155,7 @@ TEST_F(SwitchSlide, HiddenMidSlideItComesBackAtTheEndAndUnlocked) {
 }
 
 // A switch tied to a saved preference: it shows the saved state from its first frame (a fresh install has
-// the sound and the vibration on) and each press saves the new one.
+// the sound, the music, the vibration and the notifications on) and each press saves the new one.
 class SavedSwitch : public SwitchSlide {
   protected:
     void SetUp() override {}
@@ -174,7 +174,10 @@ TEST_F(SavedSwitch, ShowsTheSavedPreferenceAndSavesEachPress) {
         bool saved;  // whether the store holds "off"
     };
     for (const Case c : {Case{"Audio", &KEY_AUDIO, false}, Case{"Audio", &KEY_AUDIO, true},
-                         Case{"Haptic", &KEY_HAPTIC, false}, Case{"Haptic", &KEY_HAPTIC, true}}) {
+                         Case{"Haptic", &KEY_HAPTIC, false}, Case{"Haptic", &KEY_HAPTIC, true},
+                         Case{"Music", &KEY_MUSIC, false}, Case{"Music", &KEY_MUSIC, true},
+                         Case{"Notifications", &KEY_NOTIFICATIONS, false},
+                         Case{"Notifications", &KEY_NOTIFICATIONS, true}}) {
         SCOPED_TRACE(std::string(c.setting) + (c.saved ? " saved off" : " fresh"));
         Restart({});
         RegisterFrontendComponents(engine->Registry());
@@ -197,8 +200,31 @@ TEST_F(SavedSwitch, ShowsTheSavedPreferenceAndSavesEachPress) {
     }
 }
 
+// Each theme has its own switch for a preference: one shown again after the other changed it tells the
+// preference as it now stands, not as it stood when it was last seen.
+TEST_F(SavedSwitch, ShownAgainItStandsWhereThePreferenceNowStands) {
+    Restart({});
+    RegisterFrontendComponents(engine->Registry());
+    Open("Music");
+    for (const int saved : {1, 0}) {
+        SCOPED_TRACE(saved == 0 ? "changed back on" : "changed off");
+        Find("Canvas/Switch").SetActive(false);
+        Step();
+        Write(*store, KEY_MUSIC, saved);
+        Find("Canvas/Switch").SetActive(true);
+        Step();
+        const bool on = saved == 0;
+        EXPECT_EQ(Switch().isoff, !on);
+        EXPECT_EQ(KnobX(), on ? 28.0f : -28.0f);
+        EXPECT_EQ(Alpha("On"), on ? 1.0f : 0.0f);
+        EXPECT_EQ(Find("Canvas/Caption/On").ActiveSelf(), on);
+    }
+    Btn().Click();
+    EXPECT_EQ(Read(*store, KEY_MUSIC), 1) << "a press turns it off from where it stands";
+}
+
 TEST_F(SavedSwitch, AnUnknownPreferenceIsADataError) {
-    EXPECT_ANY_THROW(Open("Notifications"));
+    EXPECT_ANY_THROW(Open("Sound"));
 }
 
 }  // namespace kolibri::test

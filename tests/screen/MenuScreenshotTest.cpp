@@ -88,9 +88,10 @@ TEST_F(MenuScreenshot, TheBackdropDimsTheMenuAroundThePanel) {
 
 TEST_F(MenuScreenshot, TheLightStoreShowsItsGemOffersAndTheDarkSettingsTheirSwitches) {
     ASSERT_TRUE(light && dark);
-    // Gem icons are cyan circles; switch tracks sit at the right of each settings row.
+    // Gem icons are cyan circles; switch tracks sit at the right of each settings row, lit for a new
+    // player's preferences, which are all on.
     EXPECT_GT(light->Share(60, 300, 480, 780, Hex(0x4fd2ff), 0.25f), 0.02f);
-    EXPECT_GT(dark->Share(370, 230, 480, 600, Hex(0x3a3e70), 0.15f), 0.05f);
+    EXPECT_GT(dark->Share(370, 230, 480, 600, Hex(0x2fd6a0), 0.15f), 0.05f);
 }
 
 }  // namespace kolibri::test

@@ -21,6 +21,8 @@ class IronSourceUnit : public AdUnit {
     void RequestInterstitial() override;
     void RequestReward() override;
     void ShowBanner() override {}  // the SDK shows its banner as soon as it has loaded
+    // Its banners go by the app key, with no unit of their own.
+    bool HasBannerUnit() const override { return true; }
     void ShowInterstitial() override;
     void ShowReward() override;
     void OnDestroy() override;

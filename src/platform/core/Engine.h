@@ -74,6 +74,9 @@ class Engine {
     // What a banner (or a notch) takes of the screen; the UI lays out around it.
     void SetScreenInsets(ScreenInsets insets) { screenInsets = insets; }
     ScreenInsets GetScreenInsets() const { return screenInsets; }
+    // Whether a banner can show in this run at all: canvases keep a band for one only while it can.
+    void SetBannerOutlook(BannerOutlook outlook) { bannerOutlook = outlook; }
+    BannerOutlook GetBannerOutlook() const { return bannerOutlook; }
 
     // Services the host provides for this run (deployment settings, app services, ...), found by type.
     template <class T>
@@ -141,6 +144,7 @@ class Engine {
     bool background = false;
     std::vector<BackgroundListener> backgroundListeners;
     ScreenInsets screenInsets;
+    BannerOutlook bannerOutlook = BannerOutlook::Unknown;
     bool quiet = false;
     bool drawn = false;
     std::vector<LogListener> logListeners;

@@ -17,4 +17,8 @@ struct ScreenInsets {
     bool operator==(const ScreenInsets&) const = default;
 };
 
+// Whether a banner can take its band in this run, as far as the ad layer knows yet. Until it knows, a
+// canvas keeps its banner band free, so that a banner never covers the game.
+enum class BannerOutlook { Unknown, Possible, None };
+
 }  // namespace kolibri

@@ -50,6 +50,8 @@ inline constexpr int OPPONENT_SLOT_LAST = 7;
 // Preferences: 0 means on.
 inline constexpr IntKey KEY_AUDIO{"Audio"};
 inline constexpr IntKey KEY_HAPTIC{"Haptic"};
+inline constexpr IntKey KEY_MUSIC{"Music"};
+inline constexpr IntKey KEY_NOTIFICATIONS{"Notifications"};
 
 // Account; the only key shared with the ad layer.
 inline constexpr TextKey KEY_EMAIL{"email"};
@@ -62,6 +64,9 @@ inline constexpr IntKey KEY_AD_WINDOW_COUNT{"ad.fq"};
 inline constexpr TextKey KEY_AD_WINDOW_START{"ad.dt"};
 inline constexpr IntKey KEY_AD_VERIFIED_FREQUENCY{"ad.tfq"};
 inline constexpr FloatKey KEY_AD_VERIFIED_ELAPSE{"ad.tel"};
+// 1 when the last ad configuration received had a banner unit, 0 when it had none: the layout of a run's
+// first frames, before this run's configuration arrives, goes by it.
+inline constexpr IntKey KEY_AD_BANNER_EXPECTED{"ad.hasbanner"};
 
 // Start-up check: the backend's ad switch and limits as last received.
 inline constexpr TextKey KEY_STARTUP_AD_ENABLED{"ad_enable"};

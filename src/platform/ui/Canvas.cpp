@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/data/DataError.h"
 
@@ -20,10 +21,14 @@ void Canvas::Awake() {
                         "must not be negative");
 }
 
-ScreenInsets Canvas::Insets(ScreenInsets screen) const {
+ScreenInsets Canvas::Insets(ScreenInsets screen, BannerOutlook outlook) const {
     // A bottom banner takes the band it needs; a top one leaves the kept band where it is.
-    screen.bottom = std::max(screen.bottom, bannerBand);
+    if (outlook != BannerOutlook::None) screen.bottom = std::max(screen.bottom, bannerBand);
     return screen;
+}
+
+ScreenInsets Canvas::Insets(const Engine& engine) const {
+    return Insets(engine.GetScreenInsets(), engine.GetBannerOutlook());
 }
 
 float Canvas::ScaleFor(glm::vec2 screen, glm::vec2 reference, const std::string& mode) {

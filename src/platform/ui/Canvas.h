@@ -19,7 +19,8 @@ class Canvas : public Component {
     // before those below it.
     int sortOrder = 0;
     // A bottom band, in points, kept free from the first frame as though a banner showed there, so that
-    // the layout stands still when one arrives; a banner taller than the band still takes its own.
+    // the layout stands still when one arrives; a banner taller than the band still takes its own. It is
+    // given back to the game once the run is known to show no banner.
     float bannerBand = 0.0f;
 
     template <class F>
@@ -32,8 +33,11 @@ class Canvas : public Component {
 
     void Awake() override;
 
-    // The bands this canvas leaves free: the screen's, its own bottom band at least.
-    ScreenInsets Insets(ScreenInsets screen) const;
+    // The bands this canvas leaves free: the screen's, and its own bottom band at least unless no banner
+    // can show.
+    ScreenInsets Insets(ScreenInsets screen, BannerOutlook outlook) const;
+    // The same for the engine's screen and outlook.
+    ScreenInsets Insets(const Engine& engine) const;
 
     // Screen pixels per reference pixel.
     float ScaleFor(glm::vec2 screen) const { return ScaleFor(screen, referenceResolution, scaleMode); }

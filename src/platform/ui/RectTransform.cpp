@@ -14,8 +14,8 @@ glm::vec2 ParentSpan(const Object& o, glm::vec2 screen) {
     if (!parent) {
         // The root covers what the screen's insets leave, as the layout places it.
         const Canvas* canvas = o.GetComponent<Canvas>();
-        const ScreenInsets screenInsets = o.GetScene().GetEngine().GetScreenInsets();
-        const ScreenInsets insets = canvas ? canvas->Insets(screenInsets) : screenInsets;
+        const Engine& engine = o.GetScene().GetEngine();
+        const ScreenInsets insets = canvas ? canvas->Insets(engine) : engine.GetScreenInsets();
         screen.y -= insets.TopPixels(screen.x) + insets.BottomPixels(screen.x);
         const Canvas defaults;
         const float unit = canvas

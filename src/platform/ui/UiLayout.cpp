@@ -98,6 +98,7 @@ void UiLayout::Begin(const Scene& scene, glm::vec2 screen) {
     revision = scene.Revision();
     builtFor = screen;
     insetsFor = scene.GetEngine().GetScreenInsets();
+    outlookFor = scene.GetEngine().GetBannerOutlook();
 }
 
 void UiLayout::Rebuild(Object& canvasRoot, glm::vec2 screen) {
@@ -176,7 +177,8 @@ UiLayout::WatchedCanvas UiLayout::Watch(const Canvas* canvas) {
 
 bool UiLayout::UpToDate(const Scene& scene, glm::vec2 screen) const {
     if (revision != scene.Revision() || builtFor != screen ||
-        insetsFor != scene.GetEngine().GetScreenInsets())
+        insetsFor != scene.GetEngine().GetScreenInsets() ||
+        outlookFor != scene.GetEngine().GetBannerOutlook())
         return false;
     for (const WatchedCanvas& c : watchedCanvases)
         if (!(Watch(c.canvas) == c)) return false;
@@ -201,8 +203,8 @@ void UiLayout::AddCanvas(Object& root, glm::vec2 screen) {
     const Canvas* canvas = root.GetComponent<Canvas>();
     watchedCanvases.push_back(Watch(canvas));
     const Canvas defaults;
-    const ScreenInsets screenInsets = root.GetScene().GetEngine().GetScreenInsets();
-    const ScreenInsets insets = canvas ? canvas->Insets(screenInsets) : screenInsets;
+    const Engine& engine = root.GetScene().GetEngine();
+    const ScreenInsets insets = canvas ? canvas->Insets(engine) : engine.GetScreenInsets();
     const UiRect whole{{0.0f, insets.TopPixels(screen.x)},
                        {screen.x, screen.y - insets.BottomPixels(screen.x)}};
     const float unit = canvas

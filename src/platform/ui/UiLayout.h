@@ -110,6 +110,7 @@ class UiLayout {
     glm::vec2 builtFor{0.0f};
     bool atRest = false;
     ScreenInsets insetsFor;
+    BannerOutlook outlookFor = BannerOutlook::Unknown;
 };
 
 }  // namespace kolibri

@@ -317,8 +317,27 @@ void Bolt(ImDrawList& l, const Frame& f, ImU32 c) {
     Poly<3>(l, {f(0.58f, 0.04f), f(0.18f, 0.56f), f(0.54f, 0.56f)}, c);
     Poly<3>(l, {f(0.46f, 0.44f), f(0.82f, 0.44f), f(0.42f, 0.96f)}, c);
 }
+
+// Two beamed eighth notes.
+void Note(ImDrawList& l, const Frame& f, ImU32 c) {
+    l.AddCircleFilled(f(0.3f, 0.76f), f.Len(0.14f), c);
+    l.AddCircleFilled(f(0.74f, 0.66f), f.Len(0.14f), c);
+    l.AddRectFilled(f(0.36f, 0.22f), f(0.44f, 0.76f), c);
+    l.AddRectFilled(f(0.8f, 0.12f), f(0.88f, 0.66f), c);
+    Poly<4>(l, {f(0.36f, 0.2f), f(0.88f, 0.08f), f(0.88f, 0.24f), f(0.36f, 0.36f)}, c);
+}
+
+void Bell(ImDrawList& l, const Frame& f, ImU32 c) {
+    l.AddCircleFilled(f(0.5f, 0.12f), f.Len(0.07f), c);
+    l.PathArcTo(f(0.5f, 0.44f), f.Len(0.28f), PI, 2.0f * PI);
+    l.PathLineTo(f(0.84f, 0.76f));
+    l.PathLineTo(f(0.16f, 0.76f));
+    l.PathFillConvex(c);
+    l.AddCircleFilled(f(0.5f, 0.84f), f.Len(0.1f), c);
+}
+
 using Draw = void (*)(ImDrawList&, const Frame&, ImU32);
-constexpr std::array<std::pair<std::string_view, Draw>, 36> ICONS{{
+constexpr std::array<std::pair<std::string_view, Draw>, 38> ICONS{{
     {"pause", Pause},     {"play", Play},
     {"sound", Sound},     {"vibration", Vibration},
     {"home", Home},       {"character", Character},
@@ -337,6 +356,7 @@ constexpr std::array<std::pair<std::string_view, Draw>, 36> ICONS{{
     {"bottle", Bottle},   {"band", Band},
     {"chest", Chest},     {"bolt", Bolt},
     {"left", Left},       {"right", Right},
+    {"note", Note},       {"bell", Bell},
 }};
 }  // namespace
 
