@@ -151,7 +151,10 @@ TEST(HttpsServerTest, RefusesEveryMalformedOrOversizedRequestWithoutRunningTheHa
 }
 
 TEST(HttpsServerTest, ServesPipelinedAndByteByByteRequestsAlikeAndDropsASmallBody) {
-    Served served;
+    // A TLS record a byte takes long on a loaded machine: this case is about parsing, not deadlines.
+    HttpsServerLimits limits = SmallLimits();
+    limits.request = 10s;
+    Served served(limits);
     const std::string requests = std::string(GET_INFO) +
                                  "GET /x?d=1 HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc" +
                                  "GET /y HTTP/1.0\r\n\r\n" + GET_INFO;
