@@ -50,6 +50,10 @@ bool SlotVisible(const Object& o) {
     return true;
 }
 
+bool Overlap(const Viewport& a, const Viewport& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
 Material ToRender(const MaterialRef& ref) {
     Material m;
     if (ref) {
@@ -268,6 +272,39 @@ void SceneRenderer::Render(Scene& scene, float aspect) {
     RenderPictures(scene);
     Prepare(scene, aspect);
     renderer.Render(frame, items);
+}
+
+std::optional<Viewport> SceneRenderer::RenderChanges(Scene& scene, float aspect, float rate) {
+    RenderPictures(scene);
+    Prepare(scene, aspect);
+    const Viewport viewport = renderer.BackbufferViewport();
+    const glm::ivec2 drawable = renderer.DrawableSize();
+    const FrameDamage::Result change = damage.Compare(
+        frame, items, viewport, drawable, [this](MeshHandle mesh) { return renderer.Bounds(mesh); });
+    if (change.change == FrameDamage::Change::NONE) return std::nullopt;
+    // Real time: what moves while the game is paused is drawn all the same.
+    const double now = scene.GetEngine().GetTime().Realtime();
+    const bool part = change.change == FrameDamage::Change::PART;
+    if (part && rate > 0.0f && keptAt >= 0.0 && now - keptAt < 1.0 / rate - Time::EPSILON)
+        return std::nullopt;
+    renderer.SetWindowArea(part ? std::optional<Viewport>(change.area) : std::nullopt);
+    if (part) {
+        // Pieces that reach nowhere near the part drawn would only cost their vertices.
+        const glm::mat4 viewProj = frame.proj * frame.view;
+        partItems.clear();
+        for (const DrawItem& item : items) {
+            const std::optional<MeshBounds> bounds = renderer.Bounds(item.mesh);
+            if (bounds && Overlap(FrameDamage::Covered(item, *bounds, viewProj, viewport), change.area))
+                partItems.push_back(item);
+        }
+        renderer.Render(frame, partItems);
+    } else {
+        renderer.Render(frame, items);
+    }
+    renderer.SetWindowArea(std::nullopt);
+    damage.Keep(frame, items, viewport, drawable);
+    keptAt = now;
+    return part ? change.area : Viewport{0, 0, drawable.x, drawable.y};
 }
 
 void SceneRenderer::RenderPictures(Scene& scene) {
