@@ -34,7 +34,7 @@ PixelRect Whole(Viewport v) {
 
 // Where a piece covers the viewport: its mesh's box projected, rounded outwards, cut to the viewport. A box
 // that reaches behind the eye may cover anything.
-PixelRect CoveredRect(const DrawItem& item, const MeshBounds& bounds, const glm::mat4& viewProj, Viewport v) {
+PixelRect Covered(const DrawItem& item, const MeshBounds& bounds, const glm::mat4& viewProj, Viewport v) {
     const glm::mat4 toClip = viewProj * item.model;
     glm::vec2 low(INFINITY);
     glm::vec2 high(-INFINITY);
@@ -83,13 +83,6 @@ bool SameBillboards(std::span<const Billboard> a, std::span<const Billboard> b) 
 
 }  // namespace
 
-Viewport FrameDamage::Covered(const DrawItem& item, const MeshBounds& bounds, const glm::mat4& viewProj,
-                              Viewport viewport) {
-    const PixelRect r = CoveredRect(item, bounds, viewProj, viewport);
-    if (r.Empty()) return {};
-    return {r.min.x, r.min.y, r.max.x - r.min.x, r.max.y - r.min.y};
-}
-
 bool FrameDamage::SameSetting(const FrameDesc& f) const {
     return f.view == desc.view && f.proj == desc.proj && f.cameraPos == desc.cameraPos &&
            f.lightDir == desc.lightDir && f.lightColor == desc.lightColor && f.ambient == desc.ambient &&
@@ -109,7 +102,7 @@ FrameDamage::Result FrameDamage::Compare(const FrameDesc& frame, std::span<const
     PixelRect damaged;
     const auto add = [&](const DrawItem& item) {
         if (const std::optional<MeshBounds> box = bounds(item.mesh))
-            damaged.Add(CoveredRect(item, *box, viewProj, viewport));
+            damaged.Add(Covered(item, *box, viewProj, viewport));
     };
     for (std::size_t i = 0; i < items.size(); ++i) {
         const DrawItem& now = items[i];

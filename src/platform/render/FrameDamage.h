@@ -37,10 +37,6 @@ class FrameDamage {
     // The kept pixels are gone (a new buffer, another scene): the next frame changes the whole.
     void Forget() { kept = false; }
 
-    // The drawable's pixels a piece may cover in the viewport, seen through `viewProj`; empty when none.
-    static Viewport Covered(const DrawItem& item, const MeshBounds& bounds, const glm::mat4& viewProj,
-                            Viewport viewport);
-
     // Pixels added around a piece's projected box, for the rasteriser's rounding.
     static constexpr int MARGIN = 1;
 

@@ -50,10 +50,6 @@ bool SlotVisible(const Object& o) {
     return true;
 }
 
-bool Overlap(const Viewport& a, const Viewport& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
-
 Material ToRender(const MaterialRef& ref) {
     Material m;
     if (ref) {
@@ -288,19 +284,7 @@ std::optional<Viewport> SceneRenderer::RenderChanges(Scene& scene, float aspect,
     if (part && rate > 0.0f && keptAt >= 0.0 && now - keptAt < 1.0 / rate - Time::EPSILON)
         return std::nullopt;
     renderer.SetWindowArea(part ? std::optional<Viewport>(change.area) : std::nullopt);
-    if (part) {
-        // Pieces that reach nowhere near the part drawn would only cost their vertices.
-        const glm::mat4 viewProj = frame.proj * frame.view;
-        partItems.clear();
-        for (const DrawItem& item : items) {
-            const std::optional<MeshBounds> bounds = renderer.Bounds(item.mesh);
-            if (bounds && Overlap(FrameDamage::Covered(item, *bounds, viewProj, viewport), change.area))
-                partItems.push_back(item);
-        }
-        renderer.Render(frame, partItems);
-    } else {
-        renderer.Render(frame, items);
-    }
+    renderer.Render(frame, items);
     renderer.SetWindowArea(std::nullopt);
     damage.Keep(frame, items, viewport, drawable);
     keptAt = now;

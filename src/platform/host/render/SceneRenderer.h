@@ -107,8 +107,7 @@ class SceneRenderer {
     std::vector<const RenderTexture*> shown;
     int picturesDrawn = 0;
     FrameDamage damage;
-    std::vector<DrawItem> partItems;  // those of `items` a partial frame draws
-    double keptAt = -1.0;             // real time of the last RenderChanges that drew
+    double keptAt = -1.0;  // real time of the last RenderChanges that drew
 };
 
 }  // namespace render
