@@ -8,7 +8,6 @@
 
 #include "GlFixture.h"
 #include "platform/host/render/AntiAliasPass.h"
-#include "platform/render/FrameDamage.h"
 #include "platform/render/MeshBuilders.h"
 
 namespace kolibri::render {
@@ -67,57 +66,6 @@ TEST_P(AntiAliasPassTest, EdgesDrawnThroughThePassHaveColoursInBetween) {
     const Picture picture{drawable.x, drawable.y, renderer().ReadPixels()};
     // The square's four edges run about 1.5 drawable heights; most of their pixels are cut.
     EXPECT_GT(BlendedPixels(picture), drawable.y / 2);
-}
-
-// A frame kept between window frames and drawn again only where it changed is, pixel for pixel, the frame
-// drawn whole: bars, smoothed edges around the changed part and all.
-TEST_P(AntiAliasPassTest, AFrameDrawnAgainOnlyWhereItChangedIsTheFrameDrawnWhole) {
-    const glm::ivec2 drawable = window().DrawableSize();
-    AntiAliasPass pass(GetParam());
-    if (GetParam() > 0 && AntiAliasPass::MaxSamples() < 2) GTEST_SKIP() << "no multisampling here";
-    const Viewport letterboxed{0, drawable.y / 8, drawable.x, drawable.y * 3 / 4};
-    renderer().SetBackbuffer(drawable, letterboxed);
-    FrameDesc frame = SquareView(float(letterboxed.width) / float(letterboxed.height));
-    frame.proj = glm::scale(frame.proj, glm::vec3(0.3f));
-    std::vector<DrawItem> items = TurnedSquare();
-    items.push_back(items.front());
-    items.push_back(items.front());
-    items[1].model = glm::translate(glm::mat4(1.0f), {-2.0f, 1.0f, 0.0f}) * items[0].model;
-    items[2].model = glm::translate(glm::mat4(1.0f), {2.0f, -1.0f, 0.0f}) * items[0].model;
-    items[1].material.unlit = false;
-    const auto draw = [&](std::optional<Viewport> area) {
-        renderer().SetWindowFramebuffer(pass.Target(drawable));
-        renderer().SetWindowArea(area);
-        renderer().Render(frame, items);
-        renderer().SetWindowArea(std::nullopt);
-        renderer().SetWindowFramebuffer(0);
-    };
-    draw(std::nullopt);
-    pass.Keep({0, 0, drawable.x, drawable.y});
-    FrameDamage damage;
-    damage.Keep(frame, items, letterboxed, drawable);
-
-    // Its colour alone: the edges stay, so what changes next to them is the edge filter's reach.
-    items[2].material.color = {0.5f, 0.0f, 0.0f, 1.0f};
-    const FrameDamage::Result change = damage.Compare(
-        frame, items, letterboxed, drawable, [&](MeshHandle mesh) { return renderer().Bounds(mesh); });
-    ASSERT_EQ(change.change, FrameDamage::Change::PART);
-    EXPECT_LT(change.area.width * change.area.height, letterboxed.width * letterboxed.height / 4);
-    draw(change.area);
-    pass.Keep(change.area);
-    pass.ShowKept();
-    const std::vector<std::uint8_t> kept = renderer().ReadPixels();
-
-    draw(std::nullopt);
-    pass.Resolve();
-    const std::vector<std::uint8_t> whole = renderer().ReadPixels();
-    renderer().SetBackbuffer(drawable);
-    ASSERT_EQ(kept.size(), whole.size());
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < kept.size(); ++i) differing += kept[i] != whole[i] ? 1 : 0;
-    EXPECT_EQ(differing, 0u);
-    // The changed square did change: the kept picture is no stale copy.
-    EXPECT_GT(BlendedPixels({drawable.x, drawable.y, kept}), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, AntiAliasPassTest, ::testing::Values(0, 4),

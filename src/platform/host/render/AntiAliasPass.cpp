@@ -136,12 +136,8 @@ void AntiAliasPass::Resolve() const {
         glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
-    Filter();
-}
-
-void AntiAliasPass::Filter() const {
     glViewport(0, 0, size_.x, size_.y);
+    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -184,10 +180,24 @@ void AntiAliasPass::Keep(const Viewport& area) {
         if (status != GL_FRAMEBUFFER_COMPLETE) throw RenderError("kept frame's framebuffer is incomplete");
         keptSize_ = size_;
     }
+    // Resolve's filter, into the kept picture and inside the scissor only.
     glBindFramebuffer(GL_FRAMEBUFFER, keptFramebuffer_.Id());
+    glViewport(0, 0, size_.x, size_.y);
     glEnable(GL_SCISSOR_TEST);
     glScissor(from.x, from.y, to.x - from.x, to.y - from.y);
-    Filter();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    program_.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, color_.Id());
+    glUniform1i(program_.Uniform("uFrame"), 0);
+    glUniform1i(program_.Uniform("uFilter"), 1);
+    glUniform2f(program_.Uniform("uTexel"), 1.0f / static_cast<float>(size_.x),
+                1.0f / static_cast<float>(size_.y));
+    glBindVertexArray(emptyVertexArray_.Id());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

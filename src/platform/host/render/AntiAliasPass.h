@@ -29,11 +29,6 @@ class AntiAliasPass {
     // Samples per pixel of the offscreen frame; 0 when the edge filter smooths it instead.
     int Samples() const { return samples_; }
 
-    // The framebuffer to draw the frame into, sized to the window's drawable.
-    GlName Target(glm::ivec2 drawableSize);
-    // Copies the smoothed frame over the whole window framebuffer and leaves that bound.
-    void Resolve() const;
-
     // A frame kept from one window frame to the next, for a view drawn again only where it changed:
     // Keep smooths the part `area` (drawable pixels) of the frame just drawn into the kept picture, as far as
     // that part reaches into its neighbourhood; ShowKept copies the kept picture over the whole window
@@ -43,9 +38,13 @@ class AntiAliasPass {
     // How many pixels around a changed one the edge filter's result may change.
     static constexpr int FILTER_REACH = 9;
 
+    // The framebuffer to draw the frame into, sized to the window's drawable.
+    GlName Target(glm::ivec2 drawableSize);
+    // Copies the smoothed frame over the whole window framebuffer and leaves that bound.
+    void Resolve() const;
+
   private:
     void Allocate(glm::ivec2 size);
-    void Filter() const;
     bool AllocateMultisampled(glm::ivec2 size);
 
     int samples_ = 0;
