@@ -15,7 +15,8 @@ bool IsDevelopmentInstallation(const net::DeploymentSettings& s, const std::file
 
 BackendBootstrap::BackendBootstrap(const std::filesystem::path& dataDir,
                                    const std::filesystem::path& assetDir,
-                                   const std::optional<std::string>& serverUrl) {
+                                   const std::optional<std::string>& serverUrl,
+                                   const std::optional<EmbeddedBackend::RepeatedRun>& repeated) {
     const auto file = dataDir / SETTINGS_FILE;
     const bool exists = std::filesystem::exists(file);
     if (serverUrl) {
@@ -38,18 +39,19 @@ BackendBootstrap::BackendBootstrap(const std::filesystem::path& dataDir,
         }
         std::filesystem::create_directories(dataDir);
         settings = net::DeploymentSettings::GenerateDevelopment(dataDir);
-        StartEmbedded(dataDir, assetDir);
+        StartEmbedded(dataDir, assetDir, repeated);
         return;
     }
     settings = net::DeploymentSettings::Load(file);
     // A build without the development backend talks to whatever address the settings name.
     if (EmbeddedBackend::BuiltIn() && IsDevelopmentInstallation(*settings, dataDir))
-        StartEmbedded(dataDir, assetDir);
+        StartEmbedded(dataDir, assetDir, repeated);
 }
 
 void BackendBootstrap::StartEmbedded(const std::filesystem::path& dataDir,
-                                     const std::filesystem::path& assetDir) {
-    embedded = EmbeddedBackend::Start(*settings, dataDir, assetDir);
+                                     const std::filesystem::path& assetDir,
+                                     const std::optional<EmbeddedBackend::RepeatedRun>& repeated) {
+    embedded = EmbeddedBackend::Start(*settings, dataDir, assetDir, repeated);
     // A new port every run: the settings follow it.
     settings->SetServerUrl(embedded->BaseUrl());
     settings->Save(dataDir / SETTINGS_FILE);

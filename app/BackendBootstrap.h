@@ -19,15 +19,18 @@ class BackendBootstrap {
 
     // `serverUrl` (from --server) replaces the settings' address and never starts the embedded backend.
     // Throws net::DeploymentSettingsError or std::runtime_error with a clear message.
+    // `repeated` is handed to an embedded backend, so that its answers repeat with the run.
     BackendBootstrap(const std::filesystem::path& dataDir, const std::filesystem::path& assetDir,
-                     const std::optional<std::string>& serverUrl);
+                     const std::optional<std::string>& serverUrl,
+                     const std::optional<EmbeddedBackend::RepeatedRun>& repeated = std::nullopt);
 
     // Null when there is no backend to talk to.
     net::DeploymentSettings* Settings() { return settings ? &*settings : nullptr; }
     bool Embedded() const { return embedded != nullptr; }
 
   private:
-    void StartEmbedded(const std::filesystem::path& dataDir, const std::filesystem::path& assetDir);
+    void StartEmbedded(const std::filesystem::path& dataDir, const std::filesystem::path& assetDir,
+                       const std::optional<EmbeddedBackend::RepeatedRun>& repeated);
 
     std::optional<net::DeploymentSettings> settings;
     std::unique_ptr<EmbeddedBackend> embedded;

@@ -45,6 +45,11 @@ struct CommandLine {
 
     // Frames the run steps: --frames, or --seconds in whole frames; none when neither is given.
     std::optional<long> FrameLimit() const;
+    // A window run whose frames a script sets (a frame count, a duration, a screenshot, an input file).
+    bool Scripted() const { return frames || seconds || screenshot || input; }
+    // Runs that step fixed 1/60 s frames and repeat for a seed and an input file: headless ones, and
+    // scripted window runs unless they record a session, whose point is the real frame times.
+    bool Repeats() const { return headless || (Scripted() && !record); }
 };
 
 }  // namespace kolibri

@@ -3,8 +3,11 @@
 // gives nothing.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/net/DeploymentSettings.h"
@@ -13,6 +16,13 @@ namespace kolibri {
 
 class EmbeddedBackend {
   public:
+    // What a run that must repeat hands the backend, so that its answers repeat too: the run's clock as
+    // seconds since 1970 (UTC), read on the backend's own thread, and the seed of the call ids it issues.
+    struct RepeatedRun {
+        std::function<std::int64_t()> seconds;
+        std::uint64_t seed = 0;
+    };
+
     virtual ~EmbeddedBackend() = default;
     // The address it listens on, a new port every run.
     virtual std::string BaseUrl() const = 0;
@@ -23,7 +33,8 @@ class EmbeddedBackend {
     // Throws std::runtime_error with a clear message.
     static std::unique_ptr<EmbeddedBackend> Start(const net::DeploymentSettings& settings,
                                                   const std::filesystem::path& dataDir,
-                                                  const std::filesystem::path& assetDir);
+                                                  const std::filesystem::path& assetDir,
+                                                  const std::optional<RepeatedRun>& repeated = std::nullopt);
 };
 
 }  // namespace kolibri

@@ -9,7 +9,8 @@ bool EmbeddedBackend::BuiltIn() {
 
 std::unique_ptr<EmbeddedBackend> EmbeddedBackend::Start(const net::DeploymentSettings&,
                                                         const std::filesystem::path&,
-                                                        const std::filesystem::path&) {
+                                                        const std::filesystem::path&,
+                                                        const std::optional<RepeatedRun>&) {
     return nullptr;
 }
 

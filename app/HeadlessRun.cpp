@@ -37,9 +37,7 @@ int RunHeadless(const CommandLine& options) {
         recorded ? static_cast<long>(session.Script().RecordedFrames()) : DEFAULT_FRAME_CAP);
     for (long i = 0; i < frames && !session.Quit(); ++i) {
         session.Frame();
-        // While the backend is being asked, frames follow the clock so that time-outs mean real seconds.
-        if (session.WaitingForBackend())
-            std::this_thread::sleep_for(std::chrono::duration<double>(STEP_SECONDS));
+        if (session.FollowsClock()) std::this_thread::sleep_for(std::chrono::duration<double>(STEP_SECONDS));
         if (!limited && session.HandedOver()) {
             session.Frame();  // the next scene's first frame: it starts and reads what it was handed
             session.End();

@@ -1,8 +1,11 @@
 #include "Session.h"
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "backend/Server.h"
 #include "frontend/GameSetup.h"
@@ -16,6 +19,7 @@ namespace kolibri {
 namespace {
 constexpr std::uint64_t AD_SEED_SALT = 0x5eed'ad5;
 constexpr std::uint64_t DEVICE_SEED_SALT = 0x5eed'de71ce;
+constexpr std::uint64_t BACKEND_SEED_SALT = 0x5eed'ba'c4e0d;
 
 // The command that replays a recording of this run: what decides how the game plays, not where it keeps
 // its files.
@@ -27,6 +31,26 @@ std::string ReplayCommand(const CommandLine& options) {
     if (options.ads) command += " --ads '" + *options.ads + "'";
     for (const auto& set : options.sets) command += " --set '" + set + "'";
     return command;
+}
+// The local date and time at which a run that must repeat starts: a fixed reading of the device's clock
+// (noon, in a month without a change of summer time), in whatever zone the machine keeps.
+std::chrono::system_clock::time_point RepeatedRunStart() {
+    std::tm local{};
+    local.tm_year = 2027 - 1900;
+    local.tm_mon = 0;
+    local.tm_mday = 4;
+    local.tm_hour = 12;
+    local.tm_isdst = -1;
+    return std::chrono::system_clock::from_time_t(std::mktime(&local));
+}
+
+// The address with its port written as "PORT".
+std::string PortStandIn(const std::string& url) {
+    const std::size_t host = url.find("://");
+    const std::size_t path = url.find('/', host == std::string::npos ? 0 : host + 3);
+    const std::size_t colon = url.rfind(':', path);
+    if (host == std::string::npos || colon == std::string::npos || colon <= host) return url;
+    return url.substr(0, colon + 1) + "PORT" + (path == std::string::npos ? "" : url.substr(path));
 }
 }  // namespace
 
@@ -85,8 +109,9 @@ Session::Session(const CommandLine& options, AppServices* app)
         ads->SetInteractive(true);
     }
     engine.Provide<adsdk::AdSandbox>(&*ads);
-    // A fresh data folder's device id: a window keeps the platform's, a headless run repeats its seed's.
-    if (options.headless) {
+    // A fresh data folder's device id: a player's window keeps the platform's, a run that must repeat
+    // repeats its seed's.
+    if (options.Repeats()) {
         deviceIds.emplace(options.seed ^ DEVICE_SEED_SALT);
         engine.Provide<device::DeviceIdSource>(&*deviceIds);
     }
@@ -95,10 +120,32 @@ Session::Session(const CommandLine& options, AppServices* app)
     start = options.scene ? *options.scene : (build.empty() ? std::string() : build.front());
     if (start.empty()) throw DataError({"assets/build.json", "", "scenes"}, "the build list is empty");
     if (options.scene) CheckScene(*options.scene);
+    std::optional<EmbeddedBackend::RepeatedRun> repeated;
+    if (options.Repeats()) {
+        pacing = Pacing::Repeat;
+        // The device's clock reaches saved keys (the rewarded ads' hourly window) and the backend's clock
+        // its answers (the daily cap): both start at one fixed moment and run with the run's own clock.
+        const auto startsAt = RepeatedRunStart();
+        engine.GetTime().SetClock([this, startsAt] {
+            return startsAt + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                                  std::chrono::duration<double>(clock));
+        });
+        const std::int64_t startSeconds = std::chrono::system_clock::to_time_t(startsAt);
+        repeated =
+            EmbeddedBackend::RepeatedRun{[startSeconds, shared = sharedClock] {
+                                             return startSeconds + static_cast<std::int64_t>(shared->load());
+                                         },
+                                         options.seed ^ BACKEND_SEED_SALT};
+    }
     // The backend is needed from the first scene on; runs that start inside the game skip it.
     if (start == build.front() || options.server) {
-        backend.emplace(DataDir(options), AssetDir(options), options.server);
-        if (net::DeploymentSettings* settings = backend->Settings()) engine.Provide(settings);
+        backend.emplace(DataDir(options), AssetDir(options), options.server, repeated);
+        if (net::DeploymentSettings* settings = backend->Settings()) {
+            engine.Provide(settings);
+            // A new port each run: the trace names the embedded backend by one address.
+            if (backend->Embedded())
+                engine.GetTrace().SetStandIn(settings->ServerUrl(), PortStandIn(settings->ServerUrl()));
+        }
     }
 }
 
@@ -147,6 +194,7 @@ void Session::Begin() {
 }
 
 void Session::Frame(double dt, const std::function<void()>& render) {
+    AwaitBackend();
     if (script.Recorded())
         dt = script.ApplyRecordedFrame(engine).value_or(dt);
     else if (!hostTakesScript)
@@ -155,6 +203,7 @@ void Session::Frame(double dt, const std::function<void()>& render) {
     if (recorder) recorder->Frame(clock, dt);
     engine.Step(dt, render);
     clock += dt;
+    sharedClock->store(clock);
 }
 
 std::vector<InputScript::Line> Session::TakeScriptLines() {
@@ -172,8 +221,20 @@ void Session::Deliver(const InputScript::Line& line) {
     if (recorder) recorder->Line(line);
 }
 
-bool Session::WaitingForBackend() const {
-    return Vantor::Server::instance && Vantor::Server::instance->InFlight() > 0;
+void Session::AwaitBackend() {
+    Vantor::Server* server = Vantor::Server::instance;
+    if (pacing != Pacing::Repeat || !server || server->InFlight() == 0) return;
+    if (server->AwaitTransfers()) return;
+    // Said once: from here a reply lands wherever the clock puts it.
+    pacing = Pacing::FollowClock;
+    std::ostringstream budget;
+    budget << server->RepeatWaitBudget();
+    engine.Log("kolibri: this run no longer repeats: the backend did not answer within " + budget.str() +
+               " s; frames follow the clock while it is asked");
+}
+
+bool Session::FollowsClock() const {
+    return pacing != Pacing::Repeat && Vantor::Server::instance && Vantor::Server::instance->InFlight() > 0;
 }
 
 }  // namespace kolibri

@@ -2,9 +2,11 @@
 // scripted or automatic player.
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,7 +57,10 @@ class Session {
 
     bool HandedOver() const { return engine.Scenes().CurrentName() != start; }
     bool Quit() const { return engine.QuitRequested(); }
-    bool WaitingForBackend() const;
+    // The frame just stepped should take a step of wall time: transfers are in flight and this run
+    // follows the clock with them (it does not repeat, or gave up waiting for a backend that did not
+    // answer), so that time-outs mean real seconds.
+    bool FollowsClock() const;
     Engine& GetEngine() { return engine; }
     adsdk::AdSandbox& Ads() { return *ads; }
     // A --set that found no object in any scene the run has loaded so far, as a one-line message.
@@ -79,7 +84,14 @@ class Session {
         bool matched;
     };
 
+    enum class Pacing {
+        RealFrames,   // a player's frames: their own times, never held
+        Repeat,       // each frame waits for the transfers in flight
+        FollowClock,  // a wait ran out: frames keep step with the clock while transfers are in flight
+    };
+
     void OpenTrace(const std::string& target);
+    void AwaitBackend();
     // Throws UsageError, naming the build list's scenes, for a scene that does not exist.
     void CheckScene(const std::string& name);
 
@@ -97,6 +109,9 @@ class Session {
     bool hostTakesScript = false;
     std::optional<InputRecorder> recorder;
     double clock = 0.0;
+    // The same clock for the embedded backend's thread.
+    std::shared_ptr<std::atomic<double>> sharedClock = std::make_shared<std::atomic<double>>(0.0);
+    Pacing pacing = Pacing::RealFrames;
     std::optional<adsdk::AdSandbox> ads;
     std::optional<device::SeededDeviceIds> deviceIds;
     std::optional<Autoplay> bot;

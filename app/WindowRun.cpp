@@ -102,11 +102,10 @@ class StartupTimes {
 }  // namespace
 
 int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point started) {
-    // Scripted runs (a frame count, a duration, a screenshot) step fixed 1/60 s frames like headless ones,
-    // unless they record a session, whose point is the real frame times. They keep the game's own window
-    // size, so that a screenshot holds the game's pixels.
-    const bool scripted = options.frames || options.seconds || options.screenshot;
-    const bool fixedStep = scripted && !options.record;
+    // Scripted runs keep the game's own window size, so that a screenshot holds the game's pixels; those
+    // that repeat step fixed 1/60 s frames like headless ones.
+    const bool scripted = options.Scripted();
+    const bool fixedStep = options.Repeats();
     StartupTimes startup(started);
     startup.Step("loading and command line");
     std::unique_ptr<GameScreen> screen;
@@ -186,9 +185,8 @@ int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point 
         if (stats.presented > 0 || !drawn) audio.Open();
         // Nothing is drawn in the background: the loop only waits for the app to come back.
         if (engine.InBackground()) screen->WaitForEvents(BACKGROUND_WAKE_MS);
-        // Undrawn frames would race past a reply the backend has not sent yet; as in headless runs, they
-        // follow the clock while it is being asked.
-        if (!drawn && session.WaitingForBackend())
+        // Drawn frames take their own time; undrawn ones keep step with the clock once waiting gave up.
+        if (!drawn && session.FollowsClock())
             std::this_thread::sleep_for(std::chrono::duration<double>(STEP_SECONDS));
     }
     if (frames >= 0) stats.Print(std::cerr);

@@ -62,7 +62,8 @@ std::string_view ToString(ConfirmOutcome outcome) {
     return "unknown";
 }
 
-BackendStore::BackendStore(const std::string& path, StoreLimits limits) : limits(limits), db(path) {
+BackendStore::BackendStore(const std::string& path, StoreLimits limits, CallIdSource callIds)
+    : limits(limits), callIds(std::move(callIds)), db(path) {
     // SCHEMA holds several statements; sqlite3_exec runs them all.
     if (sqlite3_exec(db.Handle(), std::string(SCHEMA).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         throw SqliteError("backend state " + path + ": " + store_words::ForConnection(db.Handle()));
@@ -71,8 +72,12 @@ BackendStore::BackendStore(const std::string& path, StoreLimits limits) : limits
 
 std::string BackendStore::IssueCall(std::string_view device, std::string_view provider,
                                     std::int64_t nowSeconds) {
-    const std::string id = crypto::HexEncode(crypto::RandomBytes(CALL_ID_BYTES));
     const std::lock_guard lock(mutex);
+    // A given source may repeat an id an earlier run on the same state issued.
+    std::string id;
+    do {
+        id = callIds ? callIds() : crypto::HexEncode(crypto::RandomBytes(CALL_ID_BYTES));
+    } while (CallIdTakenLocked(id));
     SqliteTransaction transaction(db);
     db.Prepare("INSERT INTO calls (id, device, provider, issued_at) VALUES (?, ?, ?, ?)")
         .Bind(1, id)
@@ -134,6 +139,15 @@ ConfirmOutcome BackendStore::ConfirmCall(std::string_view callId, std::string_vi
         .Step();
     transaction.Commit();
     return ConfirmOutcome::Confirmed;
+}
+
+bool BackendStore::CallIdTakenLocked(std::string_view id) {
+    SqliteStatement taken = db.Prepare(
+        "SELECT EXISTS (SELECT 1 FROM calls WHERE id = ?) OR EXISTS (SELECT 1 FROM verifications WHERE "
+        "call_id = ?)");
+    taken.Bind(1, id).Bind(2, id);
+    taken.Step();
+    return taken.ColumnInt64(0) != 0;
 }
 
 std::int32_t BackendStore::ConfirmedOnDay(std::string_view device, std::int64_t nowSeconds) {

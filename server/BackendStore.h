@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -34,12 +35,16 @@ struct StoreLimits {
     std::int64_t adRequestWindow = 10'000;
 };
 
+// Gives a new call id each time it is called. Ids it repeats are skipped.
+using CallIdSource = std::function<std::string()>;
+
 class BackendStore {
   public:
-    // path ":memory:" keeps the state for the lifetime of this object only.
-    explicit BackendStore(const std::string& path, StoreLimits limits = {});
+    // path ":memory:" keeps the state for the lifetime of this object only. Call ids are random unless
+    // `callIds` is given.
+    explicit BackendStore(const std::string& path, StoreLimits limits = {}, CallIdSource callIds = {});
 
-    // Opens a verification call for one rewarded view; returns its new random id. The device's oldest
+    // Opens a verification call for one rewarded view; returns its new id. The device's oldest
     // open calls beyond the limit expire: confirming them is then an unknown call.
     [[nodiscard]] std::string IssueCall(std::string_view device, std::string_view provider,
                                         std::int64_t nowSeconds);
@@ -63,8 +68,10 @@ class BackendStore {
   private:
     [[nodiscard]] std::int64_t CountRows(std::string_view sql);
     [[nodiscard]] std::int32_t ConfirmedOnDayLocked(std::string_view device, std::int64_t day);
+    [[nodiscard]] bool CallIdTakenLocked(std::string_view id);
 
     const StoreLimits limits;
+    const CallIdSource callIds;
     std::mutex mutex;
     SqliteDatabase db;
 };

@@ -42,9 +42,11 @@ std::filesystem::path CheckedKeyFile(const std::filesystem::path& keyFile) {
 
 struct DevBackend::Impl {
     Impl(DevBackendConfig config, const BackendSecrets& secrets, const std::filesystem::path& certFile,
-         const std::filesystem::path& keyFile, const std::string& statePath, const HttpsServerLimits& limits)
-        : store(statePath),
-          handler(std::move(config), secrets, store),
+         const std::filesystem::path& keyFile, const std::string& statePath, const HttpsServerLimits& limits,
+         DevBackendSources sources)
+        : store(statePath, StoreLimits{}, std::move(sources.callIds)),
+          handler(std::move(config), secrets, store,
+                  sources.clock ? std::move(sources.clock) : SystemSeconds),
           server(MakeServer(certFile, CheckedKeyFile(keyFile), limits)) {}
 
     HttpsServer MakeServer(const std::filesystem::path& certFile, const std::filesystem::path& keyFile,
@@ -80,8 +82,9 @@ struct DevBackend::Impl {
 
 DevBackend::DevBackend(DevBackendConfig config, BackendSecrets secrets, const std::filesystem::path& certFile,
                        const std::filesystem::path& keyFile, const std::string& statePath,
-                       const HttpsServerLimits& limits)
-    : impl(std::make_unique<Impl>(std::move(config), secrets, certFile, keyFile, statePath, limits)) {}
+                       const HttpsServerLimits& limits, DevBackendSources sources)
+    : impl(std::make_unique<Impl>(std::move(config), secrets, certFile, keyFile, statePath, limits,
+                                  std::move(sources))) {}
 
 DevBackend::~DevBackend() {
     Stop();

@@ -27,6 +27,13 @@ class DevBackendError : public std::runtime_error {
 // Receives one line per request, from the server's worker threads.
 using LogSink = std::function<void(const std::string& line)>;
 
+// Where the backend takes the time and its call ids from: the system clock and random ids unless given. A
+// game run that must repeat hands in its own clock and seeded ids, so that the answers repeat with it.
+struct DevBackendSources {
+    std::function<std::int64_t()> clock;  // seconds since 1970 (UTC)
+    std::function<std::string()> callIds;
+};
+
 class DevBackend {
   public:
     // Every api is served as API_PATH + api + ".php"; the client's base URL is BaseUrl().
@@ -38,7 +45,7 @@ class DevBackend {
     // SqliteError.
     DevBackend(DevBackendConfig config, BackendSecrets secrets, const std::filesystem::path& certFile,
                const std::filesystem::path& keyFile, const std::string& statePath,
-               const HttpsServerLimits& limits = {});
+               const HttpsServerLimits& limits = {}, DevBackendSources sources = {});
     ~DevBackend();
     DevBackend(const DevBackend&) = delete;
     DevBackend& operator=(const DevBackend&) = delete;

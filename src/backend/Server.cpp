@@ -1,5 +1,7 @@
 #include "backend/Server.h"
 
+#include <algorithm>
+#include <chrono>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -64,6 +66,18 @@ void Server::OnDestroy() {
 
 void Server::Update() {
     if (client) client->Poll();
+}
+
+double Server::RepeatWaitBudget() const {
+    // A transfer limit of 0 is libcurl's "none".
+    const double budget = std::max(0.0, static_cast<double>(repeatWaitSeconds));
+    return transferSeconds > 0 ? std::min(budget, static_cast<double>(transferSeconds)) : budget;
+}
+
+bool Server::AwaitTransfers() {
+    if (!client || client->InFlight() == 0) return true;
+    return client->AwaitAll(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(RepeatWaitBudget())));
 }
 
 void Server::Get(const std::string& api, const std::string& param, Callback cb) {

@@ -28,6 +28,9 @@ class Server : public kolibri::Component, public kolibri::Singleton<Server> {
     int connectTimeoutSeconds = static_cast<int>(kolibri::net::HttpClientOptions{}.connectTimeoutSeconds);
     int stallSeconds = static_cast<int>(kolibri::net::HttpClientOptions{}.stallSeconds);
     int transferSeconds = static_cast<int>(kolibri::net::HttpClientOptions{}.transferSeconds);
+    // How long a frame of a run that must repeat may wait for the transfers in flight (never longer than
+    // the transfer limit): a loaded machine's backend answers within it, one that does not answer does not.
+    float repeatWaitSeconds = 5.0f;
 
     template <class F>
     void Fields(F& f) {
@@ -35,6 +38,7 @@ class Server : public kolibri::Component, public kolibri::Singleton<Server> {
         f("connectTimeoutSeconds", connectTimeoutSeconds);
         f("stallSeconds", stallSeconds);
         f("transferSeconds", transferSeconds);
+        f("repeatWaitSeconds", repeatWaitSeconds);
     }
 
     using Callback = std::function<void(const std::string& reply)>;
@@ -53,6 +57,9 @@ class Server : public kolibri::Component, public kolibri::Singleton<Server> {
     std::optional<std::string> Decrypt(const std::string& base64) const;
     const std::string& AdvertisingID() const { return advertiseID; }
     std::size_t InFlight() const { return client ? client->InFlight() : 0; }
+    // Waits, up to RepeatWaitBudget() seconds, until no transfer is in flight; true when none is left.
+    bool AwaitTransfers();
+    double RepeatWaitBudget() const;
     bool Ready() const { return builder != nullptr; }
 
   private:

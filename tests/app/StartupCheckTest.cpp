@@ -21,8 +21,8 @@ using ::kolibri::test::PrintTo;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-// Enough frames for the reply on a loaded machine: while a request is in flight frames follow the clock.
-constexpr int HELD_RUN_FRAMES = 600;
+// The reply lands on the frame after the request (headless frames wait for it); a few more show the screen.
+constexpr int HELD_RUN_FRAMES = 30;
 
 class StartupCheck : public ::testing::Test {
   protected:

@@ -2,6 +2,9 @@
 // reports, whatever a client with the secret sends.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "BackendStore.h"
 
 namespace kolibri::devbackend {
@@ -40,6 +43,22 @@ TEST(BackendStoreTest, CallsOfEveryDeviceTogetherAreCappedOldestFirst) {
     EXPECT_EQ(store.ConfirmCall(oldest, "first", "", NOW, PER_DAY), ConfirmOutcome::UnknownCall);
     EXPECT_EQ(store.ConfirmCall(newest, "device-199", "", NOW, PER_DAY), ConfirmOutcome::Confirmed);
     EXPECT_EQ(store.ConfirmCall(confirmed, "keeper", "", NOW, PER_DAY), ConfirmOutcome::AlreadyConfirmed);
+}
+
+TEST(BackendStoreTest, AGivenCallIdSourceIsUsedAndAnIdItRepeatsIsSkipped) {
+    // As a seeded source does when a second run with its seed starts on the state of the first.
+    const std::vector<std::string> ids{"a", "a", "b", "a", "b", "c"};
+    std::size_t next = 0;
+    BackendStore store(":memory:", {}, [&] { return ids.at(next++); });
+    const std::string first = store.IssueCall("d", "admob", NOW);
+    ASSERT_EQ(store.ConfirmCall(first, "d", "", NOW, PER_DAY), ConfirmOutcome::Confirmed);
+    const std::string second = store.IssueCall("d", "admob", NOW);
+    const std::string third = store.IssueCall("d", "admob", NOW);
+
+    EXPECT_EQ(first, "a");
+    EXPECT_EQ(second, "b") << "a confirmed id is never issued again";
+    EXPECT_EQ(third, "c") << "nor an open one";
+    EXPECT_EQ(store.ConfirmCall(third, "d", "", NOW, PER_DAY), ConfirmOutcome::Confirmed);
 }
 
 TEST(BackendStoreTest, KeepsOnlyTheLatestAdRequestReports) {

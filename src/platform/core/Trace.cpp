@@ -32,6 +32,10 @@ void Trace::Write(std::string_view ev, const nlohmann::ordered_json& fields) {
         line += value;
     }
     line += "}\n";
+    if (!standInFor.empty())
+        for (std::size_t at = line.find(standInFor); at != std::string::npos;
+             at = line.find(standInFor, at + standIn.size()))
+            line.replace(at, standInFor.size(), standIn);
     *sink << line;
 }
 

@@ -26,6 +26,13 @@ class Trace {
         return textFilter ? textFilter(text) : std::string(text);
     }
 
+    // Text that changes from run to run although nothing the run does depends on it (the address of a
+    // backend given a new port each run) is written as `standIn`, so that traces of one seed compare.
+    void SetStandIn(std::string text, std::string standIn) {
+        standInFor = std::move(text);
+        this->standIn = std::move(standIn);
+    }
+
     // Fields are written after "frame", "time" and "ev", in the order given. Callers that build costly
     // fields check Enabled() first.
     void Write(std::string_view ev);
@@ -37,6 +44,8 @@ class Trace {
     const Time& time;
     std::ostream* sink = nullptr;
     TextFilter textFilter;
+    std::string standInFor;
+    std::string standIn;
 };
 
 }  // namespace kolibri

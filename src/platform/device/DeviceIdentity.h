@@ -22,7 +22,8 @@ class DeviceIdSource {
     virtual std::string NewId() = 0;
 };
 
-// Ids drawn from a run's seed: headless runs use it, so that one seed gives one trace, device id included.
+// Ids drawn from a run's seed: runs that must repeat use it, so that one seed gives one trace, device id
+// included.
 class SeededDeviceIds : public DeviceIdSource {
   public:
     explicit SeededDeviceIds(std::uint64_t seed) : bits(seed) {}

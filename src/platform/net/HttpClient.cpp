@@ -6,6 +6,7 @@
 #include <curl/curl.h>
 #include <openssl/ssl.h>
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <unordered_map>
@@ -122,6 +123,7 @@ class HttpClient::Impl {
 
     TransferId Get(std::string url, HttpHeaders headers);
     void Poll();
+    bool AwaitAll(std::chrono::steady_clock::duration budget);
     bool Done(TransferId id) const { return finished_.contains(id.value); }
     std::optional<TransferResult> Take(TransferId id);
     void Cancel(TransferId id);
@@ -340,6 +342,27 @@ void HttpClient::Impl::Poll() {
     }
 }
 
+bool HttpClient::Impl::AwaitAll(std::chrono::steady_clock::duration budget) {
+    // libcurl's sockets and timers end the sleep early; the cap bounds one that neither can announce.
+    constexpr auto LONGEST_SLEEP = std::chrono::milliseconds(50);
+    const auto deadline = std::chrono::steady_clock::now() + budget;
+    for (;;) {
+        Poll();
+        if (running_.empty()) {
+            return true;
+        }
+        const auto left = deadline - std::chrono::steady_clock::now();
+        if (left <= std::chrono::steady_clock::duration::zero()) {
+            return false;
+        }
+        const auto sleep = std::min(std::chrono::ceil<std::chrono::milliseconds>(left), LONGEST_SLEEP);
+        if (curl_multi_poll(multi_.get(), nullptr, 0, static_cast<int>(sleep.count()), nullptr) != CURLM_OK) {
+            Poll();  // reports the broken multi handle as failed transfers
+            return running_.empty();
+        }
+    }
+}
+
 void HttpClient::Impl::Finish(std::uint64_t id, TransferResult result) {
     finished_.emplace(id, std::move(result));
 }
@@ -374,6 +397,9 @@ TransferId HttpClient::Get(std::string url, HttpHeaders headers) {
 }
 void HttpClient::Poll() {
     impl_->Poll();
+}
+bool HttpClient::AwaitAll(std::chrono::steady_clock::duration budget) {
+    return impl_->AwaitAll(budget);
 }
 bool HttpClient::Done(TransferId id) const {
     return impl_->Done(id);

@@ -2,6 +2,7 @@
 // transfers, calls Poll() once per frame and picks up finished results; nothing blocks.
 #pragma once
 
+#include <chrono>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -62,6 +63,10 @@ class HttpClient {
 
     // Advances all transfers without waiting and collects the ones that ended.
     void Poll();
+    // Advances the transfers and sleeps on their sockets until none is in flight or `budget` has passed;
+    // true when none is left. For runs that must repeat: a reply then lands at a frame fixed by when it
+    // was asked for, not by how busy the machine is.
+    bool AwaitAll(std::chrono::steady_clock::duration budget);
 
     // True once the transfer has ended and its result has not been taken or cancelled.
     bool Done(TransferId id) const;

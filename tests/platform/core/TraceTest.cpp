@@ -53,6 +53,24 @@ TEST_F(TraceLines, StayOneValidJsonLineWhateverTheTextHolds) {
         << "invalid UTF-8 becomes the replacement sign";
 }
 
+TEST_F(TraceLines, WriteTheStandInWhereverItsTextStandsAndNowhereElse) {
+    trace.SetStandIn("https://127.0.0.1:41499/", "https://127.0.0.1:PORT/");
+    trace.Write("http", {{"url", "https://127.0.0.1:41499/api/a.php"},
+                         {"params", "https://127.0.0.1:41499/ and https://127.0.0.1:41499/"}});
+    trace.Write("log", {{"text", "https://127.0.0.1:4149/ is another address"}});
+    EXPECT_EQ(out.str(),
+              "{\"frame\":0,\"time\":0.0000,\"ev\":\"http\",\"url\":\"https://127.0.0.1:PORT/api/a.php\","
+              "\"params\":\"https://127.0.0.1:PORT/ and https://127.0.0.1:PORT/\"}\n"
+              "{\"frame\":0,\"time\":0.0000,\"ev\":\"log\",\"text\":\"https://127.0.0.1:4149/ is another "
+              "address\"}\n");
+}
+
+TEST_F(TraceLines, WriteAStandInThatHoldsItsOwnTextOnce) {
+    trace.SetStandIn("q", "qq");
+    trace.Write("log", {{"text", "q-q"}});
+    EXPECT_EQ(out.str(), "{\"frame\":0,\"time\":0.0000,\"ev\":\"log\",\"text\":\"qq-qq\"}\n");
+}
+
 using EngineTrace = EngineFixture;
 
 TEST_F(EngineTrace, ActivationAndTimeScaleAreTracedOnlyWhenTheyChange) {

@@ -207,6 +207,27 @@ TEST_F(HttpClientTest, RunsManyTransfersAtOnceEachWithItsOwnResult) {
     EXPECT_EQ(client.InFlight(), 0U);
 }
 
+TEST_F(HttpClientTest, AwaitAllEndsWhenNoTransferIsLeftOrItsBudgetHasPassed) {
+    HttpClient client(Options());
+    EXPECT_TRUE(client.AwaitAll(std::chrono::seconds(0))) << "nothing in flight";
+
+    const TransferId slow = client.Get(server.Url("/slow"), {});
+    const TransferId quick = client.Get(server.Url("/ok"), {});
+    EXPECT_FALSE(client.AwaitAll(std::chrono::milliseconds(300)));
+    EXPECT_TRUE(client.Done(quick)) << "the quick one ended while the wait went on";
+    EXPECT_FALSE(client.Done(slow));
+    EXPECT_EQ(client.InFlight(), 1U);
+
+    gate.Open();
+    ASSERT_TRUE(client.AwaitAll(testing::AWAIT_BOUND));
+    // Collected by the wait itself: no further Poll is needed.
+    EXPECT_TRUE(client.Done(slow));
+    const std::optional<TransferResult> late = client.Take(slow);
+    ASSERT_TRUE(late.has_value());
+    EXPECT_EQ(late->body, "late");
+    EXPECT_EQ(client.InFlight(), 0U);
+}
+
 TEST_F(HttpClientTest, CancelledTransferNeverReportsAndLaterTransfersWork) {
     HttpClient client(Options());
     const TransferId slow = client.Get(server.Url("/slow"), {});
