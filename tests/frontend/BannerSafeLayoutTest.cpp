@@ -4,10 +4,12 @@
 // whole screen).
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <sstream>
 
 #include "ads/CommonController.h"
 #include "platform/core/ScreenInsets.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -20,6 +22,7 @@ namespace kolibri::test {
 namespace {
 
 constexpr float BANNER_POINTS = 50.0f;  // a standard phone banner's height
+constexpr float FIGURE_TOP = 1.8f;      // a figure's height over its feet, metres
 const char* const AD_MANAGER = "Ad manager";
 const char* const ADS_BUTTON = "Ad manager/Ads button/Button";
 
@@ -186,6 +189,38 @@ TEST_P(BannerSafeLayout, TheMatchStartScreenStandsStillWhenTheBannerArrives) {
             EXPECT_NEAR(after.max.y, before[i].max.y, 0.5f) << scene << ": " << paths[i];
         }
     }
+}
+
+// The shop's figure in view stands clear of the buttons below it, from its feet to the top of its head,
+// with the banner up or not.
+TEST_P(BannerSafeLayout, TheShopsFigureStandsClearOfItsButtons) {
+    Open("Player shop");
+    const Camera* camera = MainCamera(TheScene());
+    ASSERT_NE(camera, nullptr);
+    const Transform& eye = camera->GetTransform();
+    const glm::mat4 view = glm::lookAt(eye.Position(), eye.Position() + eye.Rotation() * glm::vec3(0, 0, 1),
+                                       eye.Rotation() * glm::vec3(0, 1, 0));
+    const glm::mat4 toClip = glm::perspective(glm::radians(camera->fov), DESIGN_SIZE.x / DESIGN_SIZE.y,
+                                              camera->nearPlane, camera->farPlane) *
+                             view;
+    const auto screenY = [&](glm::vec3 world) {
+        const glm::vec4 clip = toClip * glm::vec4(world, 1.0f);
+        return (0.5f - 0.5f * clip.y / clip.w) * DESIGN_SIZE.y;
+    };
+    const glm::vec3 feet = Find("Camera holder").GetTransform().Position();
+    const float figureBottom = screenY(feet);
+    EXPECT_LT(screenY(feet + glm::vec3(0, FIGURE_TOP, 0)), figureBottom);  // the camera stands upright
+    int buttons = 0;
+    for (const char* path : {"Canvas/Select", "Canvas/Unlock"}) {
+        Object& button = Find(path);
+        button.SetActive(true);
+        const UiLayout shown = UiLayout::ComputeAtRest(TheScene(), DESIGN_SIZE);
+        const UiNode* node = shown.Find(button);
+        ASSERT_NE(node, nullptr) << path;
+        ++buttons;
+        EXPECT_GT(node->ScreenBounds().min.y, figureBottom) << path;
+    }
+    EXPECT_EQ(buttons, 2);
 }
 
 // Before its first count (a few seconds in) the widget has nothing to say, so no empty box shows either.

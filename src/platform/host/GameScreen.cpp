@@ -356,11 +356,22 @@ void GameScreen::Draw(Engine& engine, const adsdk::AdSandbox& ads) {
     parts->renderer.SetBackbuffer(parts->window.DrawableSize(), parts->window.GameViewport(size.x / size.y));
     // A scene without a camera (the menu) draws no 3D edges to smooth: it skips the offscreen frame and the
     // full-screen copy, which cost a software rasteriser more than the whole menu.
-    const bool smoothed = MainCamera(engine.GetScene()) != nullptr;
+    const Camera* camera = MainCamera(engine.GetScene());
+    const bool smoothed = camera != nullptr;
     parts->renderer.SetWindowFramebuffer(smoothed ? parts->antiAlias.Target(parts->window.DrawableSize())
                                                   : 0);
-    parts->sceneRenderer.Render(engine.GetScene(), size.x / size.y);
-    if (smoothed) parts->antiAlias.Resolve();
+    // A view that asks for it is kept smoothed offscreen and drawn and smoothed again only where it
+    // changed; each frame then costs one copy of it.
+    if (camera && camera->refreshRate > 0.0f) {
+        if (const auto drawn =
+                parts->sceneRenderer.RenderChanges(engine.GetScene(), size.x / size.y, camera->refreshRate))
+            parts->antiAlias.Keep(*drawn);
+        parts->antiAlias.ShowKept();
+    } else {
+        parts->sceneRenderer.ForgetKept();
+        parts->sceneRenderer.Render(engine.GetScene(), size.x / size.y);
+        if (smoothed) parts->antiAlias.Resolve();
+    }
     ImGui_ImplOpenGL3_NewFrame();
     // The first frame uploads the font atlas; ImGui's own copies of its pixels are not needed after that.
     if (ImFontAtlas& atlas = *ImGui::GetIO().Fonts; atlas.TexPixelsAlpha8 || atlas.TexPixelsRGBA32)

@@ -19,6 +19,10 @@ class Camera : public Component {
     float farPlane = 200.0f;
     glm::vec4 background{0.2f, 0.3f, 0.45f, 1.0f};
     Ref<RenderTexture> targetTexture;
+    // For the screen's camera: above 0, its frame is kept from one frame to the next and drawn again only
+    // where it changed, and what moves while the view stands still (figures posing) that many times a
+    // second; a view that moves is drawn at once. 0 draws every frame whole.
+    float refreshRate = 0.0f;
 
     template <class F>
     void Fields(F& f) {
@@ -27,6 +31,7 @@ class Camera : public Component {
         f("far", farPlane);
         f("background", background);
         f("targetTexture", targetTexture);
+        f("refreshRate", refreshRate);
     }
 
     // A camera set to draw into a picture never becomes the screen's, even when its picture is missing.

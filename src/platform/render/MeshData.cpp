@@ -1,6 +1,7 @@
 // Appending and transforming CPU meshes; the humanoid and racket are assembled this way.
 #include "platform/render/MeshData.h"
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
@@ -28,6 +29,16 @@ MeshData Transformed(const MeshData& mesh, const glm::mat4& transform) {
     MeshData result;
     result.Append(mesh, transform);
     return result;
+}
+
+MeshBounds MeshData::Bounds() const {
+    if (positions.empty()) return {};
+    MeshBounds bounds{positions.front(), positions.front()};
+    for (const glm::vec3& p : positions) {
+        bounds.min = glm::min(bounds.min, p);
+        bounds.max = glm::max(bounds.max, p);
+    }
+    return bounds;
 }
 
 }  // namespace kolibri::render

@@ -10,6 +10,12 @@
 
 namespace kolibri::render {
 
+// A box in a mesh's own space.
+struct MeshBounds {
+    glm::vec3 min{0.0f};
+    glm::vec3 max{0.0f};
+};
+
 struct MeshData {
     std::vector<glm::vec3> positions;
     std::vector<glm::vec3> normals;
@@ -19,6 +25,8 @@ struct MeshData {
     std::size_t VertexCount() const { return positions.size(); }
     std::size_t TriangleCount() const { return indices.size() / 3; }
     bool Empty() const { return indices.empty(); }
+    // The box around the positions; both corners 0 for a mesh without any.
+    MeshBounds Bounds() const;
 
     // Appends another mesh, moved by `transform` (normals follow its inverse transpose).
     void Append(const MeshData& other, const glm::mat4& transform = glm::mat4(1.0f));

@@ -153,4 +153,62 @@ void AntiAliasPass::Resolve() const {
     glBindVertexArray(0);
 }
 
+void AntiAliasPass::Keep(const Viewport& area) {
+    const int reach = samples_ > 0 ? 0 : FILTER_REACH;
+    const glm::ivec2 from = glm::max(glm::ivec2(area.x, area.y) - reach, glm::ivec2(0));
+    const glm::ivec2 to = glm::min(glm::ivec2(area.x + area.width, area.y + area.height) + reach, size_);
+    if (from.x >= to.x || from.y >= to.y) return;
+    if (samples_ > 0) {
+        // The single-sampled frame is the kept one.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled_.Id());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_.Id());
+        glBlitFramebuffer(from.x, from.y, to.x, to.y, from.x, from.y, to.x, to.y, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
+    if (keptSize_ != size_) {
+        if (keptFramebuffer_.Id() == 0) {
+            keptFramebuffer_ = GlFramebuffer::Generate();
+            keptColor_ = GlTexture::Generate();
+        }
+        AllocateFrameTexture(keptColor_.Id(), size_.x, size_.y, TexelFilter::Nearest);
+        glBindFramebuffer(GL_FRAMEBUFFER, keptFramebuffer_.Id());
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, keptColor_.Id(), 0);
+        const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (status != GL_FRAMEBUFFER_COMPLETE) throw RenderError("kept frame's framebuffer is incomplete");
+        keptSize_ = size_;
+    }
+    // Resolve's filter, into the kept picture and inside the scissor only.
+    glBindFramebuffer(GL_FRAMEBUFFER, keptFramebuffer_.Id());
+    glViewport(0, 0, size_.x, size_.y);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(from.x, from.y, to.x - from.x, to.y - from.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    program_.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, color_.Id());
+    glUniform1i(program_.Uniform("uFrame"), 0);
+    glUniform1i(program_.Uniform("uFilter"), 1);
+    glUniform2f(program_.Uniform("uTexel"), 1.0f / static_cast<float>(size_.x),
+                1.0f / static_cast<float>(size_.y));
+    glBindVertexArray(emptyVertexArray_.Id());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void AntiAliasPass::ShowKept() const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, samples_ > 0 ? framebuffer_.Id() : keptFramebuffer_.Id());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, size_.x, size_.y);
+}
+
 }  // namespace kolibri::render

@@ -9,6 +9,7 @@
 
 #include "platform/host/render/GlObject.h"
 #include "platform/host/render/GlProgram.h"
+#include "platform/render/Viewport.h"
 
 namespace kolibri::render {
 
@@ -27,6 +28,15 @@ class AntiAliasPass {
     static int SamplesWorthIt(int wanted);
     // Samples per pixel of the offscreen frame; 0 when the edge filter smooths it instead.
     int Samples() const { return samples_; }
+
+    // A frame kept from one window frame to the next, for a view drawn again only where it changed:
+    // Keep smooths the part `area` (drawable pixels) of the frame just drawn into the kept picture, as far as
+    // that part reaches into its neighbourhood; ShowKept copies the kept picture over the whole window
+    // framebuffer and leaves that bound.
+    void Keep(const Viewport& area);
+    void ShowKept() const;
+    // How many pixels around a changed one the edge filter's result may change.
+    static constexpr int FILTER_REACH = 9;
 
     // The framebuffer to draw the frame into, sized to the window's drawable.
     GlName Target(glm::ivec2 drawableSize);
@@ -47,6 +57,9 @@ class AntiAliasPass {
     GlRenderbuffer multisampledColor_;
     GlRenderbuffer multisampledDepth_;
     glm::ivec2 size_{0};
+    GlFramebuffer keptFramebuffer_;  // the edge filter's output, made on the first Keep
+    GlTexture keptColor_;
+    glm::ivec2 keptSize_{0};
 };
 
 }  // namespace kolibri::render

@@ -40,7 +40,7 @@ GlMesh UploadMesh(const MeshData& mesh) {
         vertices[i] = {mesh.positions[i], mesh.normals[i], mesh.uvs.empty() ? glm::vec2(0.0f) : mesh.uvs[i]};
 
     GlMesh gl{GlVertexArray::Generate(), GlBuffer::Generate(), GlBuffer::Generate(),
-              static_cast<GLsizei>(mesh.indices.size())};
+              static_cast<GLsizei>(mesh.indices.size()), mesh.Bounds()};
     glBindVertexArray(gl.vertexArray.Id());
     glBindBuffer(GL_ARRAY_BUFFER, gl.vertices.Id());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),

@@ -14,6 +14,7 @@ struct GlMesh {
     GlBuffer vertices;
     GlBuffer indices;
     int indexCount = 0;
+    MeshBounds bounds;  // in its own space, for what a change of it covers on screen
 };
 
 // Throws std::invalid_argument when attribute counts disagree or an index is out of range.

@@ -78,6 +78,11 @@ bool Renderer::DestroyMesh(MeshHandle mesh) {
     return meshes_.Remove(mesh);
 }
 
+std::optional<MeshBounds> Renderer::Bounds(MeshHandle mesh) const {
+    const GlMesh* gl = meshes_.Find(mesh);
+    return gl ? std::optional<MeshBounds>(gl->bounds) : std::nullopt;
+}
+
 TextureHandle Renderer::CreateTexture(const TextureDesc& desc) {
     if (desc.width <= 0 || desc.height <= 0 ||
         desc.rgba.size() != static_cast<std::size_t>(desc.width) * static_cast<std::size_t>(desc.height) * 4)
@@ -174,6 +179,12 @@ bool Renderer::BeginTarget(RenderTargetHandle target) {
         return true;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, windowFramebuffer_);
+    if (windowArea_) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(windowArea_->x, windowArea_->y, windowArea_->width, windowArea_->height);
+        glViewport(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
+        return true;
+    }
     const bool letterboxed = viewport_ != Viewport{0, 0, drawableSize_.x, drawableSize_.y};
     if (letterboxed) {
         glViewport(0, 0, drawableSize_.x, drawableSize_.y);
@@ -196,7 +207,9 @@ void Renderer::Render(const FrameDesc& frame, std::span<const DrawItem> items, R
     glDepthMask(GL_TRUE);
     glClearColor(frame.background.r, frame.background.g, frame.background.b, frame.background.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
+    // Drawing only a part of the window keeps the scissor on it for the whole frame.
+    const bool partial = !target.Valid() && windowArea_;
+    if (!partial) glDisable(GL_SCISSOR_TEST);
 
     batcher_.Build(items, frame.cameraPos);
     const std::span<const InstanceData> instances = batcher_.Instances();
@@ -215,6 +228,7 @@ void Renderer::Render(const FrameDesc& frame, std::span<const DrawItem> items, R
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     frame_ = nullptr;
     stats_.cpuMilliseconds =

@@ -42,6 +42,8 @@ class Renderer {
 
     MeshHandle CreateMesh(const MeshData& mesh);
     bool DestroyMesh(MeshHandle mesh);
+    // The box around a mesh in its own space; none for a stale handle.
+    std::optional<MeshBounds> Bounds(MeshHandle mesh) const;
 
     // Throws std::invalid_argument when the pixel data does not match the size.
     TextureHandle CreateTexture(const TextureDesc& desc);
@@ -61,8 +63,12 @@ class Renderer {
         SetBackbuffer(drawableSize, {0, 0, drawableSize.x, drawableSize.y});
     }
     Viewport BackbufferViewport() const { return viewport_; }
+    glm::ivec2 DrawableSize() const { return drawableSize_; }
     // The framebuffer that stands in for the window: 0, or an offscreen one a later pass copies to it.
     void SetWindowFramebuffer(GlName framebuffer) { windowFramebuffer_ = framebuffer; }
+    // The part of the window framebuffer a Render clears and draws, the rest of it kept as it was (bars
+    // included); none draws it all.
+    void SetWindowArea(std::optional<Viewport> area) { windowArea_ = area; }
 
     // Draws into `target`, or the window when it is empty. A stale target draws nothing.
     void Render(const FrameDesc& frame, std::span<const DrawItem> items, RenderTargetHandle target = {});
@@ -132,6 +138,7 @@ class Renderer {
     glm::ivec2 drawableSize_{0};
     Viewport viewport_{};
     GlName windowFramebuffer_ = 0;
+    std::optional<Viewport> windowArea_;
     RenderStats stats_{};
 };
 

@@ -270,6 +270,27 @@ void SceneRenderer::Render(Scene& scene, float aspect) {
     renderer.Render(frame, items);
 }
 
+std::optional<Viewport> SceneRenderer::RenderChanges(Scene& scene, float aspect, float rate) {
+    RenderPictures(scene);
+    Prepare(scene, aspect);
+    const Viewport viewport = renderer.BackbufferViewport();
+    const glm::ivec2 drawable = renderer.DrawableSize();
+    const FrameDamage::Result change = damage.Compare(
+        frame, items, viewport, drawable, [this](MeshHandle mesh) { return renderer.Bounds(mesh); });
+    if (change.change == FrameDamage::Change::NONE) return std::nullopt;
+    // Real time: what moves while the game is paused is drawn all the same.
+    const double now = scene.GetEngine().GetTime().Realtime();
+    const bool part = change.change == FrameDamage::Change::PART;
+    if (part && rate > 0.0f && keptAt >= 0.0 && now - keptAt < 1.0 / rate - Time::EPSILON)
+        return std::nullopt;
+    renderer.SetWindowArea(part ? std::optional<Viewport>(change.area) : std::nullopt);
+    renderer.Render(frame, items);
+    renderer.SetWindowArea(std::nullopt);
+    damage.Keep(frame, items, viewport, drawable);
+    keptAt = now;
+    return part ? change.area : Viewport{0, 0, drawable.x, drawable.y};
+}
+
 void SceneRenderer::RenderPictures(Scene& scene) {
     picturesDrawn = 0;
     // A scene change takes its pictures with it.

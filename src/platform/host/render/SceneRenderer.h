@@ -1,10 +1,12 @@
 // Draws the live scene: every active MeshRenderer in view (figures posed from their clips), blob shadows
 // under the objects that cast one, particle billboards, seen through the scene's Camera in its Environment.
 // Cameras with a target texture first draw their pictures, only while a visible picture slot shows them.
+// The screen's frame may instead be kept between frames and drawn again only where it changed.
 #pragma once
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "platform/host/render/HumanoidModel.h"
 #include "platform/host/render/Renderer.h"
 #include "platform/render/DrawItem.h"
+#include "platform/render/FrameDamage.h"
 #include "platform/render/FrameDesc.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -34,6 +37,13 @@ class SceneRenderer {
 
     // Renders into the renderer's current backbuffer viewport; `aspect` is the viewport's width/height.
     void Render(Scene& scene, float aspect);
+    // Renders into a window framebuffer that keeps its pixels from one call to the next, and only where the
+    // frame changed since the one drawn last: a changed view at once and whole, pieces that move in a still
+    // view (figures posing) at most `rate` times a second. Returns the drawable's pixels drawn; none when
+    // nothing was.
+    std::optional<Viewport> RenderChanges(Scene& scene, float aspect, float rate);
+    // The window framebuffer no longer holds the frame drawn last: the next RenderChanges draws it whole.
+    void ForgetKept() { damage.Forget(); }
     // The CPU half of the screen's frame: its camera and light and its draw items, not yet handed to GL.
     void Prepare(Scene& scene, float aspect);
     const FrameDesc& Frame() const { return frame; }
@@ -96,6 +106,8 @@ class SceneRenderer {
     std::vector<Picture> pictures;
     std::vector<const RenderTexture*> shown;
     int picturesDrawn = 0;
+    FrameDamage damage;
+    double keptAt = -1.0;  // real time of the last RenderChanges that drew
 };
 
 }  // namespace render
