@@ -191,6 +191,31 @@ TEST_F(Sandbox, AShownBannerReservesItsBandUntilItIsHiddenOrReleased) {
     EXPECT_EQ(engine->GetScreenInsets(), ScreenInsets{}) << "the sandbox gone, nothing covers the game";
 }
 
+// The band follows the banner's own load state too, not only the calls that show and hide it.
+TEST_F(Sandbox, AShownBannerThatExpiresOrReloadsGivesItsBandBackUntilItHasLoadedAgain) {
+    Use("fill all,loadSeconds=0.5,expireRate=1,expireSeconds=2");
+    adsdk::SandboxAd ad = sandbox->CreateAd("Net", AdFormat::Banner, "unit");
+    ad.Load(LoadLog("ad"));
+    ad.ShowBanner({320, 50, false, false}, {});
+    RunUntil(1);
+    Step();
+    ASSERT_EQ(engine->GetScreenInsets(), (ScreenInsets{0.0f, 50.0f}));
+    RunUntil(2);
+    ASSERT_EQ(heard.back(), "ad expired");
+    Step();
+    EXPECT_EQ(engine->GetScreenInsets(), ScreenInsets{}) << "an expired banner leaves the screen";
+    ad.Load(LoadLog("again"));
+    RunUntil(3);
+    Step();
+    ASSERT_EQ(engine->GetScreenInsets(), (ScreenInsets{0.0f, 50.0f})) << "loaded again, still asked to show";
+    ad.Load(LoadLog("reload"));
+    Step();
+    EXPECT_EQ(engine->GetScreenInsets(), ScreenInsets{}) << "while it loads anew";
+    RunUntil(4);
+    Step();
+    EXPECT_EQ(engine->GetScreenInsets(), (ScreenInsets{0.0f, 50.0f}));
+}
+
 TEST_F(Sandbox, AWatchedRewardedAdPaysAtTheEndOfItsCountdownThenCloses) {
     Use("fill all,viewSeconds=3,closeSeconds=1");
     adsdk::SandboxAd ad = LoadedRewarded();
