@@ -118,8 +118,7 @@ int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point 
         screen = std::make_unique<GameScreen>(desc, DESIGN_SIZE);
         startup.Step("window, GL context and fonts");
     } catch (const app::WindowError& e) {
-        std::cerr << "kolibri: cannot open the game window: " << e.what()
-                  << "\n(use --headless to run without a display)\n";
+        std::cerr << "kolibri: " << e.what() << "; --headless runs the game without a window\n";
         return 1;
     }
     DesktopApp desktop;

@@ -188,6 +188,22 @@ TEST_F(KolibriCommand, AHeadlessRunWithoutALimitThatNeverHandsOverFails) {
         << result.err;
 }
 
+// Without any display the window run fails with our one line alone: no library's own words before it, and
+// the line says why and what to do instead.
+TEST_F(KolibriCommand, AWindowWithoutAnyDisplayFailsWithOneLineOfItsOwn) {
+    const auto result =
+        RunProcess("/usr/bin/env",
+                   {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "WAYLAND_SOCKET", "-u", "XDG_RUNTIME_DIR",
+                    "-u", "SDL_VIDEODRIVER", KOLIBRI_EXE, "--assets", assets.Path().string(), "--data",
+                    data.Path().string(), "--scene", "Probe", "--frames", "2"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(
+        result.err,
+        "kolibri: cannot open a window: no video display found (neither DISPLAY nor WAYLAND_DISPLAY is "
+        "set); SDL_VIDEODRIVER=offscreen draws without one; --headless runs the game without a window\n");
+    EXPECT_TRUE(std::filesystem::is_empty(data.Path())) << "nothing is written for a run that never started";
+}
+
 struct FramesCase {
     const char* name;
     int frames;
