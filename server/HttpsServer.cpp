@@ -117,6 +117,10 @@ class HttpsServer::Impl {
     ssl::context tls;
 
     std::list<Session*>::iterator Enlist(Session* session) {
+        // The sweep runs while there are sessions to keep to their deadlines.
+        if (!sweeping && !stopping) {
+            Sweep();
+        }
         return sessions.insert(sessions.end(), session);
     }
     void Forget(std::list<Session*>::iterator slot) {

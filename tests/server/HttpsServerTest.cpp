@@ -194,6 +194,23 @@ TEST(HttpsServerTest, ARequestThatKeepsDrippingPastItsDeadlineIsClosedUnanswered
     EXPECT_EQ(served.Handled(), std::vector<std::string>{"GET /api/game_info.php"});
 }
 
+// Each wait has its deadline, even with free slots left: a client that stops sending is closed, never kept.
+TEST(HttpsServerTest, AClientThatStopsSendingIsClosedAtTheDeadlineOfWhatItWasDoing) {
+    HttpsServerLimits limits = SmallLimits();
+    limits.idle = 300ms;
+    Served served(limits);
+    const auto partial = served.Connect();
+    ASSERT_TRUE(partial->Send("GET / HTTP/1.1\r\nHost: h\r\n"));
+    EXPECT_TRUE(partial->ClosedByServer()) << "a request head that stopped half way";
+    const auto idle = served.Connect();
+    ASSERT_TRUE(idle->Send(GET_INFO));
+    EXPECT_EQ(idle->ReadStatus(), 200);
+    EXPECT_TRUE(idle->ClosedByServer()) << "a kept-alive connection with no next request";
+    const auto silent = served.Connect();
+    EXPECT_TRUE(silent->ClosedByServer()) << "a connection that never sends its first request";
+    EXPECT_EQ(served.Handled(), std::vector<std::string>{"GET /api/game_info.php"});
+}
+
 TEST(HttpsServerTest, ClientsHoldingPartialRequestsInEverySlotGiveWayToNewOnes) {
     HttpsServerLimits limits = SmallLimits();
     limits.requestsPerConnection = 100000;
