@@ -150,6 +150,36 @@ TEST(HttpsServerTest, RefusesEveryMalformedOrOversizedRequestWithoutRunningTheHa
               std::string::npos);
 }
 
+// A bad line end that arrives in a later read than the bytes before it is answered as soon as it is seen,
+// not left waiting until the request's deadline closes the connection unanswered.
+TEST(HttpsServerTest, ABadLineEndSplitAcrossReadsIsRefusedAtOnce) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> pieces;
+    };
+    const Case cases[] = {
+        {"carriage return, then another byte", {"GET / HTTP/1.1\r", "Host: h\r\n\r\n"}},
+        {"carriage return in a field, then another byte", {"GET / HTTP/1.1\r\nHost: h\r", "x\r\n\r\n"}},
+        {"line feed alone", {"GET / HTTP/1.1", "\nHost: h\n\n"}},
+        {"line feed alone in a field", {"GET / HTTP/1.1\r\nHost: h", "\nx: 1\r\n\r\n"}},
+        {"second request of a connection", {std::string(GET_INFO) + "GET / HTTP/1.1\r", "Host: h\r\n\r\n"}},
+    };
+    Served served;
+    for (const Case& c : cases) {
+        const auto client = served.Connect();
+        for (const std::string& piece : c.pieces) {
+            ASSERT_TRUE(client->Send(piece)) << c.name;
+            std::this_thread::sleep_for(30ms);  // each piece its own read
+        }
+        std::vector<int> statuses;
+        for (std::string r = client->ReadResponse(); !r.empty(); r = client->ReadResponse())
+            statuses.push_back(StatusOf(r));
+        ASSERT_FALSE(statuses.empty()) << c.name << ": closed unanswered";
+        EXPECT_EQ(statuses.back(), 400) << c.name;
+    }
+    EXPECT_EQ(served.Handled(), std::vector<std::string>{"GET /api/game_info.php"});
+}
+
 TEST(HttpsServerTest, ServesPipelinedAndByteByByteRequestsAlikeAndDropsASmallBody) {
     Served served;
     const std::string requests = std::string(GET_INFO) +
