@@ -67,6 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalCase{"UnknownOption", {"--colour"}, "unknown option: --colour"},
         RefusalCase{"MissingValue", {"--frames"}, "--frames needs a value"},
+        RefusalCase{
+            "OptionForAValue", {"--data", "--frames", "3"}, "--data needs a value, not the option --frames"},
         RefusalCase{"NotANumber", {"--frames", "ten"}, "--frames: not a number: ten"},
         RefusalCase{"NegativeFrames", {"--frames", "-1"}, "--frames must not be negative: -1"},
         RefusalCase{"FramesBeyondADay", {"--frames", "99999999999"}, "more than a day"},
@@ -117,6 +119,10 @@ INSTANTIATE_TEST_SUITE_P(
                     true},
         RefusalCase{
             "ScreenshotOfNoFrame", {"--frames", "0", "--screenshot", "shot.png"}, "at least one frame", true},
+        RefusalCase{"ScreenshotNotPng",
+                    {"--frames", "1", "--screenshot", "shot.JPG"},
+                    "--screenshot shot.JPG: the picture is written as PNG",
+                    true},
         RefusalCase{"ScreenshotIntoNoFolder",
                     {"--frames", "1", "--screenshot", "/no/such/folder/shot.png"},
                     "no folder /no/such/folder",
