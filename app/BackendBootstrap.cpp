@@ -20,8 +20,11 @@ BackendBootstrap::BackendBootstrap(const std::filesystem::path& dataDir,
     const bool exists = std::filesystem::exists(file);
     if (serverUrl) {
         if (!exists)
-            throw std::runtime_error(file.string() +
-                                     ": --server needs the deployment settings (SECRET, KEY, IV)");
+            throw std::runtime_error(
+                "--server needs the deployment settings (SECRET, KEY, IV) that the backend "
+                "shares, and " +
+                file.string() + " does not exist; kolibri-backend --data " + dataDir.string() +
+                " writes them");
         settings = net::DeploymentSettings::Load(file);
         settings->SetServerUrl(*serverUrl);
         return;
