@@ -86,7 +86,8 @@ class HttpsServer::Impl {
         if (acceptor.open(endpoint.protocol(), error) ||
             acceptor.set_option(tcp::acceptor::reuse_address(true), error) ||
             acceptor.bind(endpoint, error) || acceptor.listen(limits.listenBacklog, error)) {
-            acceptor.close(error);
+            beast::error_code ignored;  // the failure is what the message says, not the close's success
+            acceptor.close(ignored);
             throw HttpsServerError("cannot listen on " + host + ":" + std::to_string(port) + ": " +
                                    error.message());
         }
