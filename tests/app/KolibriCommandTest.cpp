@@ -131,6 +131,22 @@ INSTANTIATE_TEST_SUITE_P(
             "RecordingAHeadlessRun", {"--record", "session.txt"}, "--record records a window's session"}),
     CaseName());
 
+// What a run is refused for is found before it writes anything: the data folder stays as it was.
+TEST_F(KolibriCommand, ARunRefusedAtItsStartLeavesTheDataFolderUntouched) {
+    const std::vector<std::string> refused[] = {
+        {"--scene", "menu"},
+        {"--set", "Nobody.Nothing.x=1"},
+        {"--input", (data.Path() / "missing.txt").string()},
+        {"--server", "https://127.0.0.1:9/api/"},  // with no deployment settings to go with it
+    };
+    for (const auto& args : refused) {
+        const auto result = Run(args);
+        EXPECT_NE(result.exitCode, 0) << args[0];
+        EXPECT_NE(result.err.find("kolibri: "), std::string::npos) << args[0] << ": " << result.err;
+        EXPECT_TRUE(std::filesystem::is_empty(data.Path())) << args[0] << " left files behind";
+    }
+}
+
 TEST_F(KolibriCommand, TheSetFormsTheHelpDescribesWorkOnTheGame) {
     // The game's own assets: the match scene has a GameManager.
     for (const char* set : {"@GameManager.pointsToWin=1", "@GameManager.GameManager.pointsToWin=1"}) {
