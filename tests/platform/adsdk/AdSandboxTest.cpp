@@ -49,6 +49,8 @@ TEST(AdPolicyTest, ReadsAJsonFileOfFields) {
 TEST(AdPolicyTest, RefusesWhatItCannotReadNamingIt) {
     TempDir dir;
     const auto bad = dir.Write("bad.json", R"({"fillRate": "lots"})");
+    const auto outOfRange = dir.Write("range.json", R"({"loadFailRate": 2})");
+    const auto unknown = dir.Write("unknown.json", R"({"fillrate": 0.5})");
     const std::pair<std::string, std::string> cases[] = {
         {"fill some", "neither a preset"},
         {"chaos,fillRate=2", "fillRate"},
@@ -62,6 +64,8 @@ TEST(AdPolicyTest, RefusesWhatItCannotReadNamingIt) {
         {"chaos,fillRate", "field=value"},
         {"chaos,fillRate=x", "not a number"},
         {bad.string(), "fillRate must be a number"},
+        {outOfRange.string(), outOfRange.string() + ": loadFailRate: a rate between 0 and 1"},
+        {unknown.string(), unknown.string() + ": unknown field: fillrate"},
     };
     for (const auto& [text, message] : cases) {
         try {
