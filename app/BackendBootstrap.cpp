@@ -13,6 +13,16 @@ bool IsDevelopmentInstallation(const net::DeploymentSettings& s, const std::file
 }
 }  // namespace
 
+void BackendBootstrap::RequireSettingsFor(const std::filesystem::path& dataDir,
+                                          const std::optional<std::string>& serverUrl) {
+    const auto file = dataDir / SETTINGS_FILE;
+    if (serverUrl && !std::filesystem::exists(file))
+        throw std::runtime_error(
+            "--server needs the deployment settings (SECRET, KEY, IV) that the backend "
+            "shares, and " +
+            file.string() + " does not exist; kolibri-backend --data " + dataDir.string() + " writes them");
+}
+
 BackendBootstrap::BackendBootstrap(const std::filesystem::path& dataDir,
                                    const std::filesystem::path& assetDir,
                                    const std::optional<std::string>& serverUrl,
@@ -20,9 +30,7 @@ BackendBootstrap::BackendBootstrap(const std::filesystem::path& dataDir,
     const auto file = dataDir / SETTINGS_FILE;
     const bool exists = std::filesystem::exists(file);
     if (serverUrl) {
-        if (!exists)
-            throw std::runtime_error(file.string() +
-                                     ": --server needs the deployment settings (SECRET, KEY, IV)");
+        RequireSettingsFor(dataDir, serverUrl);
         settings = net::DeploymentSettings::Load(file);
         settings->SetServerUrl(*serverUrl);
         return;

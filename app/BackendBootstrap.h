@@ -24,6 +24,11 @@ class BackendBootstrap {
                      const std::optional<std::string>& serverUrl,
                      const std::optional<EmbeddedBackend::RepeatedRun>& repeated = std::nullopt);
 
+    // Throws std::runtime_error when `serverUrl` is given and the data folder has no deployment settings to
+    // go with it; checked before the run writes anything.
+    static void RequireSettingsFor(const std::filesystem::path& dataDir,
+                                   const std::optional<std::string>& serverUrl);
+
     // Null when there is no backend to talk to.
     net::DeploymentSettings* Settings() { return settings ? &*settings : nullptr; }
     bool Embedded() const { return embedded != nullptr; }

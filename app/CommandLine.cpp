@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -71,6 +72,10 @@ void CheckTogether(const CommandLine& c) {
     if (!std::filesystem::is_directory(folder, error))
         Refuse("--screenshot " + file + ": no folder " + folder.string() + " to write it in");
     if (std::filesystem::is_directory(file, error)) Refuse("--screenshot " + file + ": is a folder");
+    std::string extension = std::filesystem::path(file).extension().string();
+    for (char& ch : extension) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (!extension.empty() && extension != ".png")
+        Refuse("--screenshot " + file + ": the picture is written as PNG; give the file a .png name");
 }
 }  // namespace
 
@@ -124,6 +129,9 @@ CommandLine CommandLine::Parse(int argc, char** argv) {
         const std::string_view arg = argv[i];
         auto value = [&]() -> std::string {
             if (i + 1 >= argc) Refuse(std::string(arg) + " needs a value");
+            // An option left without its value would take the next option for it ("--frames --data D").
+            if (const std::string_view next = argv[i + 1]; next.starts_with("--"))
+                Refuse(std::string(arg) + " needs a value, not the option " + std::string(next));
             return argv[++i];
         };
         if (arg == "bench" && i == 1) {

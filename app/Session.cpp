@@ -68,17 +68,7 @@ std::filesystem::path AssetDir(const CommandLine& options) {
     return shipped;
 }
 
-Session::Session(const CommandLine& options, AppServices* app)
-    : engine(AssetDir(options), options.seed),
-      store(DataDir(options) / "settings.db"),
-      tracer(engine),
-      headlessApp(engine) {
-    store.SetObserver(&tracer);
-    engine.SetStore(&store);
-    CommitAtFrameEnd(engine, store);
-    engine.Provide<AppServices>(app ? app : &headlessApp);
-    engine.Provide<AppPause>(&pause);
-    if (options.trace) OpenTrace(*options.trace);
+std::filesystem::path Session::CheckedStorePath(const CommandLine& options) {
     ConfigureGame(engine);
     for (const auto& text : options.sets) {
         overrides.push_back({FieldOverride::Parse(text), false});
@@ -88,13 +78,32 @@ Session::Session(const CommandLine& options, AppServices* app)
             throw UsageError(e.what());
         }
     }
+    if (options.input) script = InputScript::Load(*options.input);
+    const auto& build = engine.Scenes().BuildList();
+    start = options.scene ? *options.scene : (build.empty() ? std::string() : build.front());
+    if (start.empty()) throw DataError({"assets/build.json", "", "scenes"}, "the build list is empty");
+    if (options.scene) CheckScene(*options.scene);
+    BackendBootstrap::RequireSettingsFor(DataDir(options), options.server);
+    return DataDir(options) / "settings.db";
+}
+
+Session::Session(const CommandLine& options, AppServices* app)
+    : engine(AssetDir(options), options.seed),
+      store(CheckedStorePath(options)),
+      tracer(engine),
+      headlessApp(engine) {
+    store.SetObserver(&tracer);
+    engine.SetStore(&store);
+    CommitAtFrameEnd(engine, store);
+    engine.Provide<AppServices>(app ? app : &headlessApp);
+    engine.Provide<AppPause>(&pause);
+    if (options.trace) OpenTrace(*options.trace);
     engine.Scenes().AddLoadListener([this] {
         const std::string& name = engine.Scenes().CurrentName();
         if (std::find(loaded.begin(), loaded.end(), name) == loaded.end()) loaded.push_back(name);
         for (auto& o : overrides)
             if (o.change.Apply(engine)) o.matched = true;
     });
-    if (options.input) script = InputScript::Load(*options.input);
     if (options.record) recorder.emplace(*options.record, ReplayCommand(options));
     // Going to the background commits saved progress: the app may not come back.
     engine.AddBackgroundListener([this](bool inBackground) {
@@ -117,9 +126,6 @@ Session::Session(const CommandLine& options, AppServices* app)
     }
     if (options.autoplay) bot.emplace(options.seed);
     const auto& build = engine.Scenes().BuildList();
-    start = options.scene ? *options.scene : (build.empty() ? std::string() : build.front());
-    if (start.empty()) throw DataError({"assets/build.json", "", "scenes"}, "the build list is empty");
-    if (options.scene) CheckScene(*options.scene);
     std::optional<EmbeddedBackend::RepeatedRun> repeated;
     if (options.Repeats()) {
         pacing = Pacing::Repeat;

@@ -90,6 +90,10 @@ class Session {
         FollowClock,  // a wait ran out: frames keep step with the clock while transfers are in flight
     };
 
+    // Checks everything a run may be refused for (its scene, its --set targets, its input file, --server's
+    // settings) and gives the settings store's file: the store opens after it, so a refused run writes
+    // nothing into the data folder.
+    std::filesystem::path CheckedStorePath(const CommandLine& options);
     void OpenTrace(const std::string& target);
     void AwaitBackend();
     // Throws UsageError, naming the build list's scenes, for a scene that does not exist.
@@ -99,13 +103,15 @@ class Session {
     std::optional<BackendBootstrap> backend;
     AppPause pause;  // outlives the engine: components leave it as they are destroyed
     Engine engine;
+    // Filled by CheckedStorePath, before the store opens.
+    std::vector<Override> overrides;
+    InputScript script;
+    std::string start;
     SettingsStore store;
     StoreTracer tracer;
     HeadlessApp headlessApp;
     std::ofstream traceFile;
-    std::vector<Override> overrides;
     std::vector<std::string> loaded;  // scene names in the order the run loaded them
-    InputScript script;
     bool hostTakesScript = false;
     std::optional<InputRecorder> recorder;
     double clock = 0.0;
@@ -115,7 +121,6 @@ class Session {
     std::optional<adsdk::AdSandbox> ads;
     std::optional<device::SeededDeviceIds> deviceIds;
     std::optional<Autoplay> bot;
-    std::string start;
 };
 
 }  // namespace kolibri

@@ -117,8 +117,7 @@ int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point 
         screen = std::make_unique<GameScreen>(desc, DESIGN_SIZE);
         startup.Step("window, GL context and fonts");
     } catch (const app::WindowError& e) {
-        std::cerr << "kolibri: cannot open the game window: " << e.what()
-                  << "\n(use --headless to run without a display)\n";
+        std::cerr << "kolibri: " << e.what() << "; --headless runs the game without a window\n";
         return 1;
     }
     DesktopApp desktop;
@@ -138,6 +137,9 @@ int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point 
     // A scripted run's focus and background changes are its script's: the host's would land at another frame
     // each run (a held pointer lets go on a focus loss).
     screen->SetScriptedAppState(fixedStep);
+    // A run that plays a script or stops by itself takes its script's input alone: a mouse passing over the
+    // window would change what it plays. One that records is a player's session (and does not repeat).
+    screen->SetScriptedInput(fixedStep);
     // A player closes full-screen ads; scripted runs leave it to the ad policy, as headless ones do.
     session.Ads().SetInteractive(!fixedStep);
     const long frames = options.frames ? *options.frames : fixedStep ? options.FrameLimit().value_or(-1) : -1;

@@ -1,5 +1,5 @@
 # The installed tree, relocatable: bin/kolibri, bin/kolibri-backend and share/kolibri/ (the assets, the UI font
-# and its licence). The programs find share/kolibri/ from their own folder (platform/app/InstallTree), so the
+# and its licence, and examples/ with the development backend's configuration in test mode). The programs find share/kolibri/ from their own folder (platform/app/InstallTree), so the
 # tree runs from wherever it is copied; the build folder is laid out the same way, its share/kolibri/ linked to
 # the sources, so programs run from the build folder alike. CPack packs the same tree as .tar.gz and .deb.
 set(KOLIBRI_SHARE_DIR "share/kolibri")
@@ -10,11 +10,14 @@ find_file(KOLIBRI_UI_FONT DejaVuSans-Bold.ttf PATHS /usr/share/fonts/truetype/de
 find_file(KOLIBRI_UI_FONT_LICENSE copyright PATHS /usr/share/doc/fonts-dejavu-core NO_DEFAULT_PATH REQUIRED)
 
 set(staged "${PROJECT_BINARY_DIR}/${KOLIBRI_SHARE_DIR}")
-file(MAKE_DIRECTORY "${staged}/fonts")
-foreach(link "${staged}/assets" "${staged}/fonts/DejaVuSans-Bold.ttf" "${staged}/fonts/DejaVu-LICENSE.txt")
+set(KOLIBRI_TEST_MODE_EXAMPLE "${PROJECT_SOURCE_DIR}/docs/examples/dev-backend.json")
+file(MAKE_DIRECTORY "${staged}/fonts" "${staged}/examples")
+foreach(link "${staged}/assets" "${staged}/fonts/DejaVuSans-Bold.ttf" "${staged}/fonts/DejaVu-LICENSE.txt"
+        "${staged}/examples/dev-backend.json")
   file(REMOVE "${link}")
 endforeach()
 file(CREATE_LINK "${PROJECT_SOURCE_DIR}/assets" "${staged}/assets" SYMBOLIC)
+file(CREATE_LINK "${KOLIBRI_TEST_MODE_EXAMPLE}" "${staged}/examples/dev-backend.json" SYMBOLIC)
 file(CREATE_LINK "${KOLIBRI_UI_FONT}" "${staged}/fonts/DejaVuSans-Bold.ttf" COPY_ON_ERROR SYMBOLIC)
 file(CREATE_LINK "${KOLIBRI_UI_FONT_LICENSE}" "${staged}/fonts/DejaVu-LICENSE.txt" COPY_ON_ERROR SYMBOLIC)
 
@@ -35,6 +38,7 @@ install(DIRECTORY "${PROJECT_SOURCE_DIR}/assets/" DESTINATION "${KOLIBRI_SHARE_D
 install(FILES "${KOLIBRI_UI_FONT}" DESTINATION "${KOLIBRI_SHARE_DIR}/fonts")
 install(FILES "${KOLIBRI_UI_FONT_LICENSE}" DESTINATION "${KOLIBRI_SHARE_DIR}/fonts" RENAME DejaVu-LICENSE.txt)
 install(FILES "${KOLIBRI_UI_FONT_ATLAS}" DESTINATION "${KOLIBRI_SHARE_DIR}/fonts")
+install(FILES "${KOLIBRI_TEST_MODE_EXAMPLE}" DESTINATION "${KOLIBRI_SHARE_DIR}/examples")
 
 set(CPACK_PACKAGE_NAME kolibri)
 set(CPACK_PACKAGE_VENDOR "Kolibri")

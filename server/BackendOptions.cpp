@@ -49,6 +49,11 @@ ParsedOptions ParseBackendOptions(const std::vector<std::string>& args) {
             parsed.error = flag + " needs a value";
             return parsed;
         }
+        // A flag left without its value would take the next flag for it ("--config --port 9").
+        if (args[i + 1].starts_with("--")) {
+            parsed.error = flag + " needs a value, not the option " + args[i + 1];
+            return parsed;
+        }
         const std::string& value = args[++i];
         if (flag == "--config") {
             options.configFile = value;
@@ -113,7 +118,8 @@ Options:
                     update, info, download, ad_enabled, frequency, elapse), "game_ads" (enabled, ipRating, testMode,
                     units) and "verification" (frequency, elapse, perDay). Without it every value is neutral
                     (no maintenance, no update, no ads). The game's asset folder has an example,
-                    dev-backend.json (share/kolibri/assets/ in an installed tree).
+                    dev-backend.json (share/kolibri/assets/ in an installed tree); the same with test mode
+                    on is share/kolibri/examples/dev-backend.json (docs/examples/ in the sources).
   --port N          Port on 127.0.0.1; 0 picks a free one (default 0). The chosen port is printed on standard
                     output as "listening on https://127.0.0.1:<port>/api/".
   --port-file FILE  Also write the chosen port to FILE once requests are accepted.

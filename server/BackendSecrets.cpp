@@ -90,7 +90,7 @@ BackendSecrets LoadOrCreateBackendSecrets(const std::filesystem::path& file) {
     try {
         net::RequirePrivateFile(file, "secrets");
     } catch (const net::PrivateFileError& error) {
-        throw SecretsError(std::string("secrets: ") + error.what());
+        throw SecretsError(error.what());  // it begins "secrets FILE"
     }
     const std::optional<std::string> text = ReadFile(file);
     if (!text) {

@@ -137,6 +137,23 @@ ConfirmOutcome BackendStore::ConfirmCall(std::string_view callId, std::string_vi
         .Bind(4, day)
         .Bind(5, nowSeconds)
         .Step();
+    // Device ids are the client's to choose, so the daily limit per device bounds nothing overall: the
+    // oldest confirmations go once there are too many. Their calls go first and with them, since a confirmed
+    // call without its verification would look open again.
+    if (sqlite3_last_insert_rowid(db.Handle()) %
+            std::max<std::int64_t>(1, limits.confirmedTotal / PRUNE_FRACTION) ==
+        0) {
+        db.Prepare(
+              "DELETE FROM calls WHERE id IN (SELECT call_id FROM verifications ORDER BY rowid DESC "
+              "LIMIT -1 OFFSET ?)")
+            .Bind(1, limits.confirmedTotal)
+            .Step();
+        db.Prepare(
+              "DELETE FROM verifications WHERE rowid IN (SELECT rowid FROM verifications ORDER BY rowid DESC "
+              "LIMIT -1 OFFSET ?)")
+            .Bind(1, limits.confirmedTotal)
+            .Step();
+    }
     transaction.Commit();
     return ConfirmOutcome::Confirmed;
 }

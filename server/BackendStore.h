@@ -30,6 +30,9 @@ struct StoreLimits {
     // Unconfirmed call ids of all devices together (a client may send any device id); the oldest go first,
     // checked every sixteenth of this many issues.
     std::int64_t openCallsTotal = 100'000;
+    // Confirmed verifications of all devices together; past it the oldest are forgotten with their call ids
+    // (confirming one again is then an unknown call), checked every sixteenth of this many confirmations.
+    std::int64_t confirmedTotal = 100'000;
     // The most recent ad request reports kept (and up to a sixteenth more); older ones are dropped as new
     // ones arrive.
     std::int64_t adRequestWindow = 10'000;
@@ -50,7 +53,8 @@ class BackendStore {
                                         std::int64_t nowSeconds);
 
     // Confirms a call once: only the device it was issued to, only while that device has had fewer than
-    // perDayLimit confirmed views on the (UTC) day of nowSeconds.
+    // perDayLimit confirmed views on the (UTC) day of nowSeconds. The oldest confirmations beyond the total
+    // limit are forgotten, their call ids with them.
     [[nodiscard]] ConfirmOutcome ConfirmCall(std::string_view callId, std::string_view device,
                                              std::string_view email, std::int64_t nowSeconds,
                                              std::int32_t perDayLimit);

@@ -86,7 +86,8 @@ class HttpsServer::Impl {
         if (acceptor.open(endpoint.protocol(), error) ||
             acceptor.set_option(tcp::acceptor::reuse_address(true), error) ||
             acceptor.bind(endpoint, error) || acceptor.listen(limits.listenBacklog, error)) {
-            acceptor.close(error);
+            beast::error_code ignored;  // the failure is what the message says, not the close's success
+            acceptor.close(ignored);
             throw HttpsServerError("cannot listen on " + host + ":" + std::to_string(port) + ": " +
                                    error.message());
         }
@@ -117,6 +118,10 @@ class HttpsServer::Impl {
     ssl::context tls;
 
     std::list<Session*>::iterator Enlist(Session* session) {
+        // The sweep runs while there are sessions to keep to their deadlines.
+        if (!sweeping && !stopping) {
+            Sweep();
+        }
         return sessions.insert(sessions.end(), session);
     }
     void Forget(std::list<Session*>::iterator slot) {
@@ -272,11 +277,51 @@ class HttpsServer::Impl::Session : public std::enable_shared_from_this<Session> 
         Enter(SlotState::Partial, heldSince);
         parser.emplace();
         ApplyLimits(*parser, server.limits);
+        lineEnds.emplace(server.limits.headBytes);
         deadline = requestStart + server.limits.request;
-        http::async_read_header(stream, buffer, *parser,
-                                [self = shared_from_this()](const beast::error_code& error, std::size_t) {
-                                    self->OnHead(error);
-                                });
+        if (lineEnds->Broken(Held(0))) {
+            return RefuseLineEnd();
+        }
+        ParseHead();
+    }
+
+    // The last `fresh` bytes the buffer holds; all of them for 0.
+    [[nodiscard]] std::string_view Held(std::size_t fresh) const {
+        const auto held = buffer.data();
+        const std::string_view bytes(static_cast<const char*>(held.data()), held.size());
+        return fresh == 0 ? bytes : bytes.substr(bytes.size() - fresh);
+    }
+
+    // The head is read one read at a time rather than by Beast's read loop, so that each read's bytes are
+    // looked at as they come.
+    void ParseHead() {
+        beast::error_code error = http::error::need_more;
+        if (buffer.size() > 0) {
+            error = {};
+            buffer.consume(parser->put(buffer.data(), error));
+        }
+        if (error != http::error::need_more) {
+            return OnHead(error);
+        }
+        if (buffer.size() >= server.limits.headBytes) {
+            return OnHead(http::error::header_limit);
+        }
+        stream.async_read_some(buffer.prepare(READ_CHUNK_BYTES),
+                               [self = shared_from_this()](const beast::error_code& error, std::size_t read) {
+                                   if (error) {
+                                       return;
+                                   }
+                                   self->buffer.commit(read);
+                                   if (self->lineEnds->Broken(self->Held(read))) {
+                                       return self->RefuseLineEnd();
+                                   }
+                                   self->ParseHead();
+                               });
+    }
+
+    void RefuseLineEnd() {
+        headDoneAt = Clock::now();
+        Refuse(RefusalForLineEnd());
     }
 
     void OnHead(const beast::error_code& error) {
@@ -373,6 +418,7 @@ class HttpsServer::Impl::Session : public std::enable_shared_from_this<Session> 
     Clock::time_point deadline = Clock::time_point::max();
     beast::flat_buffer buffer;
     std::optional<RequestParser> parser;
+    std::optional<HeadLineEnds> lineEnds;
     http::response<http::string_body> response;
     std::string output;
     std::size_t served = 0;

@@ -63,6 +63,24 @@ std::optional<Refusal> RefusalForHead(const RequestParser& parser, const HttpsSe
     return std::nullopt;
 }
 
+bool HeadLineEnds::Broken(std::string_view more) {
+    constexpr std::uint32_t BLANK_LINE = 0x0d0a0d0a;  // "\r\n\r\n"
+    for (const char c : more) {
+        if (broken || headEnded || seen == limit) break;
+        ++seen;
+        broken = crPending ? c != '\n' : c == '\n';
+        crPending = c == '\r';
+        tail = tail << 8 | static_cast<unsigned char>(c);
+        headEnded = tail == BLANK_LINE;
+    }
+    return broken;
+}
+
+Refusal RefusalForLineEnd() {
+    return {HTTP_BAD_REQUEST_STATUS,
+            "malformed request: " + make_error_code(http::error::bad_line_ending).message()};
+}
+
 HttpRequest PlainRequest(const RequestParser& parser) {
     const auto& message = parser.get();
     HttpRequest request;

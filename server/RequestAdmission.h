@@ -5,8 +5,10 @@
 
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/string_body.hpp>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "HttpExchange.h"
 #include "HttpsServer.h"
@@ -34,6 +36,31 @@ void ApplyLimits(RequestParser& parser, const HttpsServerLimits& limits);
 // The answer to a head read whole that no handler may see; empty when it is admitted.
 [[nodiscard]] std::optional<Refusal> RefusalForHead(const RequestParser& parser,
                                                     const HttpsServerLimits& limits);
+
+// Line ends of a request head as it arrives, read by read: every CR must be followed by LF and every LF
+// follow a CR. Beast's parser, once it has asked for more, looks only for the blank line that ends a head,
+// so a bad line end in a later read would wait for one that never comes; this sees it at once.
+class HeadLineEnds {
+  public:
+    // Looks at the first `headBytes` of a request, the most its head may hold (past them the head is too
+    // large, whatever its line ends).
+    explicit HeadLineEnds(std::size_t headBytes) : limit(headBytes) {}
+    // Takes the request's bytes in order from its first, each once; true once a bad line end shows. A CR
+    // that ends `more` waits for the next byte; what follows the head's blank line (a body, the next
+    // request) is not looked at.
+    [[nodiscard]] bool Broken(std::string_view more);
+
+  private:
+    std::size_t limit;
+    std::size_t seen = 0;
+    bool broken = false;
+    bool crPending = false;
+    bool headEnded = false;
+    std::uint32_t tail = 0;  // the last four bytes
+};
+
+// The answer to a head with a bad line end.
+[[nodiscard]] Refusal RefusalForLineEnd();
 
 // The fields the handlers and the log line see, as far as the head was read.
 [[nodiscard]] HttpRequest PlainRequest(const RequestParser& parser);

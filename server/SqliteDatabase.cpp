@@ -81,7 +81,7 @@ SqliteDatabase::SqliteDatabase(const std::string& path) {
         try {
             net::MakePrivateFile(path);
         } catch (const net::PrivateFileError& error) {
-            throw SqliteError(error.what());
+            throw SqliteError("backend state " + path + ": " + store_words::ForPrivateFile(error));
         }
     }
     sqlite3* raw = nullptr;

@@ -176,18 +176,17 @@ Routine AdManager::TakeConfiguration(std::string result) {
 }
 
 void AdManager::SayIfRefused(const std::optional<AdData>& data) {
-    std::string reason;
-    if (!data) {
-        reason = "the reply is not an ad configuration";
-    } else if (!data->Succeeded()) {
-        reason = "success is \"" + data->success + "\"";
-    } else {
-        const bool usable = std::any_of(data->units.begin(), data->units.end(), [&](const AdUnitData& u) {
-            return u.enabled && TemplateFor(u.name);
-        });
-        if (!usable) reason = data->units.empty() ? "no ad units" : "no enabled unit of a known network";
-    }
-    if (!reason.empty()) Logger::Log("Ad configuration refused-> " + reason);
+    if (!data) return Logger::Log("Ad configuration refused-> the reply is not an ad configuration");
+    if (!data->Succeeded())
+        return Logger::Log("Ad configuration refused-> success is \"" + data->success + "\"");
+    // A backend that serves no ads answers with no units, or with every unit switched off: nothing is wrong.
+    if (data->units.empty()) return Logger::Log("Ad configuration without ads-> no ad units");
+    const auto enabled = [](const AdUnitData& u) { return u.enabled; };
+    if (std::none_of(data->units.begin(), data->units.end(), enabled))
+        return Logger::Log("Ad configuration without ads-> every unit disabled");
+    const bool usable = std::any_of(data->units.begin(), data->units.end(),
+                                    [&](const AdUnitData& u) { return u.enabled && TemplateFor(u.name); });
+    if (!usable) Logger::Log("Ad configuration refused-> no enabled unit of a known network");
 }
 
 const kolibri::Prefab* AdManager::TemplateFor(const std::string& name) const {

@@ -118,14 +118,17 @@ kolibri::Routine Server::RequestGet(std::string api, kolibri::net::TransferId id
         co_return;
     }
     const auto reply = DecryptReplyBody(result->body, *cipher);
-    trace.Write("http_done", {{"api", api}, {"ok", reply.has_value()}});
+    // A reply that decrypts to something other than a record has failed as surely as one that does not.
+    const bool record = reply && IsReplyRecord(*reply);
+    trace.Write("http_done", {{"api", api}, {"ok", record}});
     if (!reply) {
         Logger::Log("Reply does not decrypt-> " + api);
         co_return;
     }
     if (debug) Logger::Log("Return-> " + *reply);
-    // Callers decode the reply themselves and stay silent on one they cannot read: say so here, once.
-    if (!IsReplyRecord(*reply)) Logger::Log("Reply is not a record-> " + api);
+    // Callers decode the reply themselves and stay silent on one they cannot read: say so here, once. They
+    // still get it, to say what it meant to them (the ad layer names a refused configuration).
+    if (!record) Logger::Log("Reply is not a record-> " + api);
     if (cb) cb(*reply);
 }
 

@@ -141,37 +141,45 @@ TEST_F(AdWatchdog, AnIgnoredCloseWithNoAdLoadedOrLoadingAsksForTheNext) {
 
 // [SECTION] Configuration
 
-struct RefusedConfigCase {
+struct UnusableConfigCase {
     const char* name;
     std::string reply;
     std::string line;
 };
 
-class AdRefusedConfiguration : public AdFixture, public ::testing::WithParamInterface<RefusedConfigCase> {};
+class AdUnusableConfiguration : public AdFixture, public ::testing::WithParamInterface<UnusableConfigCase> {};
 
-TEST_P(AdRefusedConfiguration, SaysWhyOnceAndOfferNothing) {
+TEST_P(AdUnusableConfiguration, SaysWhyOnceAndOfferNothing) {
     WriteAssets();
     backend->Reply("game_ads", GetParam().reply);
     Load("Ads");
     ASSERT_TRUE(StepUntil([&] { return Vantor::AdManager::instance && Manager().curAdData; }));
     Wait(65.0);  // two restart periods
-    EXPECT_EQ(LogsStartingWith("Ad configuration refused-> "), std::vector<std::string>{GetParam().line});
+    EXPECT_EQ(LogsStartingWith("Ad configuration "), std::vector<std::string>{GetParam().line});
     EXPECT_FALSE(Manager().rewardAvailable());
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Replies, AdRefusedConfiguration,
+    Replies, AdUnusableConfiguration,
     ::testing::Values(
-        RefusedConfigCase{"NotJson", "units: admob",
-                          "Ad configuration refused-> the reply is not an ad configuration"},
-        RefusedConfigCase{"NotAnObject", "[1, 2]",
-                          "Ad configuration refused-> the reply is not an ad configuration"},
-        RefusedConfigCase{"NotYes", R"({"success": "no", "enabled": true, "units": []})",
-                          R"(Ad configuration refused-> success is "no")"},
-        RefusedConfigCase{"NoSuccess", R"({"enabled": true})", R"(Ad configuration refused-> success is "")"},
-        RefusedConfigCase{"NoUnits", R"({"success": "yes", "enabled": true, "perDay": 3})",
-                          "Ad configuration refused-> no ad units"},
-        RefusedConfigCase{
+        UnusableConfigCase{"NotJson", "units: admob",
+                           "Ad configuration refused-> the reply is not an ad configuration"},
+        UnusableConfigCase{"NotAnObject", "[1, 2]",
+                           "Ad configuration refused-> the reply is not an ad configuration"},
+        UnusableConfigCase{"NotYes", R"({"success": "no", "enabled": true, "units": []})",
+                           R"(Ad configuration refused-> success is "no")"},
+        UnusableConfigCase{"NoSuccess", R"({"enabled": true})",
+                           R"(Ad configuration refused-> success is "")"},
+        UnusableConfigCase{"NoUnits", R"({"success": "yes", "enabled": true, "perDay": 3})",
+                           "Ad configuration without ads-> no ad units"},
+        UnusableConfigCase{"EmptyUnits", R"({"success": "yes", "enabled": true, "perDay": 3, "units": []})",
+                           "Ad configuration without ads-> no ad units"},
+        UnusableConfigCase{
+            "EveryUnitDisabled",
+            R"({"success": "yes", "enabled": true, "units": [{"name": "admob", "enabled": false},
+                              {"name": "vu", "enabled": false}]})",
+            "Ad configuration without ads-> every unit disabled"},
+        UnusableConfigCase{
             "NoUsableUnit",
             R"({"success": "yes", "enabled": true, "perDay": 3, "units": [{"name": "admob", "enabled": false},
                     {"name": "nobody", "enabled": true}]})",

@@ -158,12 +158,19 @@ TEST(InputScript, AWrittenEventReadsBackAsExactlyTheSameEvent) {
     }
 }
 
-TEST(InputScript, LoadingAMissingFileNamesIt) {
-    try {
-        InputScript::Load("/nonexistent/taps.txt");
-        FAIL() << "expected an error";
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("/nonexistent/taps.txt"), std::string::npos) << e.what();
+TEST(InputScript, LoadingAMissingFileOrAFolderNamesItAndSaysWhich) {
+    const TempDir dir;
+    const std::pair<std::filesystem::path, std::string> cases[] = {
+        {"/nonexistent/taps.txt", "/nonexistent/taps.txt: no such input file"},
+        {dir.Path(), dir.Path().string() + ": is a folder, not an input file"},
+    };
+    for (const auto& [file, message] : cases) {
+        try {
+            InputScript::Load(file);
+            ADD_FAILURE() << "loaded " << file;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), message);
+        }
     }
 }
 

@@ -67,6 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalCase{"UnknownOption", {"--colour"}, "unknown option: --colour"},
         RefusalCase{"MissingValue", {"--frames"}, "--frames needs a value"},
+        RefusalCase{
+            "OptionForAValue", {"--data", "--frames", "3"}, "--data needs a value, not the option --frames"},
         RefusalCase{"NotANumber", {"--frames", "ten"}, "--frames: not a number: ten"},
         RefusalCase{"NegativeFrames", {"--frames", "-1"}, "--frames must not be negative: -1"},
         RefusalCase{"FramesBeyondADay", {"--frames", "99999999999"}, "more than a day"},
@@ -117,6 +119,10 @@ INSTANTIATE_TEST_SUITE_P(
                     true},
         RefusalCase{
             "ScreenshotOfNoFrame", {"--frames", "0", "--screenshot", "shot.png"}, "at least one frame", true},
+        RefusalCase{"ScreenshotNotPng",
+                    {"--frames", "1", "--screenshot", "shot.JPG"},
+                    "--screenshot shot.JPG: the picture is written as PNG",
+                    true},
         RefusalCase{"ScreenshotIntoNoFolder",
                     {"--frames", "1", "--screenshot", "/no/such/folder/shot.png"},
                     "no folder /no/such/folder",
@@ -124,6 +130,22 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{
             "RecordingAHeadlessRun", {"--record", "session.txt"}, "--record records a window's session"}),
     CaseName());
+
+// What a run is refused for is found before it writes anything: the data folder stays as it was.
+TEST_F(KolibriCommand, ARunRefusedAtItsStartLeavesTheDataFolderUntouched) {
+    const std::vector<std::string> refused[] = {
+        {"--scene", "menu"},
+        {"--set", "Nobody.Nothing.x=1"},
+        {"--input", (data.Path() / "missing.txt").string()},
+        {"--server", "https://127.0.0.1:9/api/"},  // with no deployment settings to go with it
+    };
+    for (const auto& args : refused) {
+        const auto result = Run(args);
+        EXPECT_NE(result.exitCode, 0) << args[0];
+        EXPECT_NE(result.err.find("kolibri: "), std::string::npos) << args[0] << ": " << result.err;
+        EXPECT_TRUE(std::filesystem::is_empty(data.Path())) << args[0] << " left files behind";
+    }
+}
 
 TEST_F(KolibriCommand, TheSetFormsTheHelpDescribesWorkOnTheGame) {
     // The game's own assets: the match scene has a GameManager.
@@ -186,6 +208,22 @@ TEST_F(KolibriCommand, AHeadlessRunWithoutALimitThatNeverHandsOverFails) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.err.find("the scene did not hand over within 36000 frames"), std::string::npos)
         << result.err;
+}
+
+// Without any display the window run fails with our one line alone: no library's own words before it, and
+// the line says why and what to do instead.
+TEST_F(KolibriCommand, AWindowWithoutAnyDisplayFailsWithOneLineOfItsOwn) {
+    const auto result =
+        RunProcess("/usr/bin/env",
+                   {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "WAYLAND_SOCKET", "-u", "XDG_RUNTIME_DIR",
+                    "-u", "SDL_VIDEODRIVER", KOLIBRI_EXE, "--assets", assets.Path().string(), "--data",
+                    data.Path().string(), "--scene", "Probe", "--frames", "2"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(
+        result.err,
+        "kolibri: cannot open a window: no video display found (neither DISPLAY nor WAYLAND_DISPLAY is "
+        "set); SDL_VIDEODRIVER=offscreen draws without one; --headless runs the game without a window\n");
+    EXPECT_TRUE(std::filesystem::is_empty(data.Path())) << "nothing is written for a run that never started";
 }
 
 struct FramesCase {

@@ -386,6 +386,7 @@ TEST_P(ServerFault, LogsOneLineCallsNothingStoresNothingAndTheNextRequestWorks) 
     EXPECT_EQ(calls, 0);
     EXPECT_THAT(LogTexts(mark), ::testing::ElementsAre(HasSubstr(GetParam().logMentions)));
     EXPECT_TRUE(Traced(mark).Of("store").empty());
+    EXPECT_EQ(Traced(mark).Of("http_done").at(0)["ok"], false);
     EXPECT_EQ(Client().InFlight(), 0u);
 
     // The same client, the same address, a working backend there now.
@@ -398,6 +399,7 @@ TEST_P(ServerFault, LogsOneLineCallsNothingStoresNothingAndTheNextRequestWorks) 
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_TRUE(Vantor::DecodeLoadData(replies[0]).value().Succeeded());
     EXPECT_TRUE(LogTexts(mark).empty());
+    EXPECT_EQ(Traced(mark).Of("http_done").at(0)["ok"], true);
 }
 
 struct UnusableReplyCase {
@@ -407,7 +409,7 @@ struct UnusableReplyCase {
 
 class ServerUnusableReply : public ServerTest, public ::testing::WithParamInterface<UnusableReplyCase> {};
 
-TEST_P(ServerUnusableReply, LogsOneLineNamingTheCallAndStillHandsTheReplyToTheCaller) {
+TEST_P(ServerUnusableReply, LogsOneLineTracesAFailureAndStillHandsTheReplyToTheCaller) {
     TempDir scratch;
     const auto faulty =
         FaultKit{harness, scratch}.Replying(HTTP_OK, harness.Cipher().Encrypt(GetParam().reply));
@@ -419,6 +421,10 @@ TEST_P(ServerUnusableReply, LogsOneLineNamingTheCallAndStillHandsTheReplyToTheCa
     ASSERT_TRUE(StepUntilEnded(1, mark));
     EXPECT_EQ(calls, 1);
     EXPECT_THAT(LogTexts(mark), ::testing::ElementsAre("Reply is not a record-> game_info"));
+    const auto done = Traced(mark).Of("http_done");
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_EQ(done[0]["api"], "game_info");
+    EXPECT_EQ(done[0]["ok"], false) << "it decrypted, but it is no reply";
 }
 
 constexpr std::size_t DEEP_NESTING = 200'000;

@@ -12,6 +12,7 @@
 #include <boost/beast/http/error.hpp>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,12 +59,15 @@ inline ConnectionRun RunConnection(std::string_view bytes, std::size_t readSize)
     ConnectionRun run;
     std::string buffered;
     std::size_t at = 0;
+    std::optional<devbackend::HeadLineEnds> lineEnds;
+    bool brokenLineEnd = false;
     const auto arrive = [&] {
         if (at >= bytes.size() || buffered.size() >= bufferLimit) {
             return false;
         }
         const std::size_t take = std::min({readSize, bytes.size() - at, bufferLimit - buffered.size()});
         buffered.append(bytes.substr(at, take));
+        brokenLineEnd = brokenLineEnd || lineEnds->Broken(bytes.substr(at, take));
         at += take;
         run.maxBuffered = std::max(run.maxBuffered, buffered.size());
         return true;
@@ -71,8 +75,11 @@ inline ConnectionRun RunConnection(std::string_view bytes, std::size_t readSize)
     for (std::size_t served = 0; served < limits.requestsPerConnection;) {
         devbackend::RequestParser parser;
         devbackend::ApplyLimits(parser, limits);
+        // A request's line ends are looked at from its first byte, those already held included.
+        lineEnds.emplace(limits.headBytes);
+        brokenLineEnd = lineEnds->Broken(buffered);
         boost::system::error_code error;
-        while (!parser.is_header_done() || !parser.is_done()) {
+        while (!brokenLineEnd && (!parser.is_header_done() || !parser.is_done())) {
             const std::size_t used = parser.put(boost::asio::buffer(buffered), error);
             buffered.erase(0, used);
             // Given no bytes in the middle of a body, the parser takes none and reports nothing: that too
@@ -90,6 +97,10 @@ inline ConnectionRun RunConnection(std::string_view bytes, std::size_t readSize)
             if (error || (parser.is_header_done() && devbackend::RefusalForHead(parser, limits))) {
                 break;
             }
+        }
+        if (brokenLineEnd) {
+            run.statuses.push_back(devbackend::RefusalForLineEnd().status);
+            return run;
         }
         if (error) {
             if (devbackend::IsRequestFault(error)) {
@@ -124,11 +135,10 @@ inline bool IsKnownStatus(int status) {
     return std::find(std::begin(KNOWN), std::end(KNOWN), status) != std::end(KNOWN);
 }
 
-// Beast's parser resumes its search for a head's end after a carriage return that ended the bytes so far, so
-// a carriage return followed by anything but a line feed in the next read is not seen as a bad line ending:
-// that request waits for more, and the request deadline ends its connection. In pieces a connection may
-// therefore stop, still waiting, where the whole bytes are refused as malformed; every status before that
-// is the same.
+// Beast's parser, once it has asked for more, looks only for the blank line that ends a head. Bad line ends
+// are looked for read by read beside it, but any other fault that arrives in a later read is seen only when
+// the head's end comes: in pieces a connection may therefore stop, still waiting (the request deadline ends
+// it), where the whole bytes are refused as malformed; every status before that is the same.
 inline bool SameStatuses(const ConnectionRun& whole, const ConnectionRun& pieces) {
     if (whole.statuses == pieces.statuses) {
         return true;

@@ -26,6 +26,7 @@ TEST(BackendOptionsTest, ReportsUnknownFlagsMissingValuesAndBadPorts) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"--bogus"}, "unknown option --bogus"},
         {{"--port"}, "--port needs a value"},
+        {{"--config", "--port", "9"}, "--config needs a value, not the option --port"},
         {{"--port", "65536"}, "--port needs a number from 0 to 65535"},
         {{"--port", "-1"}, "--port needs a number from 0 to 65535"},
         {{"--port", "80x"}, "--port needs a number from 0 to 65535"},

@@ -61,6 +61,27 @@ TEST(BackendStoreTest, AGivenCallIdSourceIsUsedAndAnIdItRepeatsIsSkipped) {
     EXPECT_EQ(store.ConfirmCall(third, "d", "", NOW, PER_DAY), ConfirmOutcome::Confirmed);
 }
 
+TEST(BackendStoreTest, ConfirmationsOfEveryDeviceTogetherAreCappedOldestFirstWithTheirCalls) {
+    BackendStore store(":memory:", {.openCallsPerDevice = 3, .openCallsTotal = 100, .confirmedTotal = 32});
+    std::vector<std::string> confirmed;
+    // A client inventing a device id for every view: each stays within its own daily limit.
+    for (int i = 0; i < 200; ++i) {
+        const std::string device = "made-up-" + std::to_string(i);
+        confirmed.push_back(store.IssueCall(device, "admob", NOW));
+        ASSERT_EQ(store.ConfirmCall(confirmed.back(), device, "", NOW, PER_DAY), ConfirmOutcome::Confirmed)
+            << i;
+    }
+    EXPECT_GE(store.ConfirmedCount(), 32);
+    EXPECT_LE(store.ConfirmedCount(), 32 + 2);
+    EXPECT_EQ(store.IssuedCallCount(), store.ConfirmedCount()) << "no confirmed call is left looking open";
+    EXPECT_EQ(store.ConfirmCall(confirmed.front(), "made-up-0", "", NOW, PER_DAY),
+              ConfirmOutcome::UnknownCall)
+        << "a forgotten confirmation cannot be had again";
+    EXPECT_EQ(store.ConfirmCall(confirmed.back(), "made-up-199", "", NOW, PER_DAY),
+              ConfirmOutcome::AlreadyConfirmed);
+    EXPECT_EQ(store.ConfirmedOnDay("made-up-199", NOW), 1);
+}
+
 TEST(BackendStoreTest, KeepsOnlyTheLatestAdRequestReports) {
     BackendStore small(":memory:", {.openCallsPerDevice = 3, .openCallsTotal = 100, .adRequestWindow = 5});
     for (int i = 0; i < 12; ++i) small.RecordAdRequest("a", "admob", i % 2 == 0, NOW + i);

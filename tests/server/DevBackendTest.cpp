@@ -261,7 +261,12 @@ TEST_F(DevBackendTest, PicksDistinctFreePortsAndRefusesABusyOne) {
     DevBackend& first = Backend();
     DevBackend second(TestConfig(), secrets, certFile, keyFile, ":memory:");
     second.SetLogSink([](const std::string&) {});
-    EXPECT_THROW(second.Start(first.Port()), DevBackendError);
+    try {
+        (void)second.Start(first.Port());
+        ADD_FAILURE() << "started on a busy port";
+    } catch (const DevBackendError& error) {
+        EXPECT_NE(std::string(error.what()).find("in use"), std::string::npos) << error.what();
+    }
     const std::uint16_t port = second.Start();
     EXPECT_NE(port, first.Port());
     EXPECT_EQ(second.Start(), port);

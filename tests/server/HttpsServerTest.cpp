@@ -150,6 +150,36 @@ TEST(HttpsServerTest, RefusesEveryMalformedOrOversizedRequestWithoutRunningTheHa
               std::string::npos);
 }
 
+// A bad line end that arrives in a later read than the bytes before it is answered as soon as it is seen,
+// not left waiting until the request's deadline closes the connection unanswered.
+TEST(HttpsServerTest, ABadLineEndSplitAcrossReadsIsRefusedAtOnce) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> pieces;
+    };
+    const Case cases[] = {
+        {"carriage return, then another byte", {"GET / HTTP/1.1\r", "Host: h\r\n\r\n"}},
+        {"carriage return in a field, then another byte", {"GET / HTTP/1.1\r\nHost: h\r", "x\r\n\r\n"}},
+        {"line feed alone", {"GET / HTTP/1.1", "\nHost: h\n\n"}},
+        {"line feed alone in a field", {"GET / HTTP/1.1\r\nHost: h", "\nx: 1\r\n\r\n"}},
+        {"second request of a connection", {std::string(GET_INFO) + "GET / HTTP/1.1\r", "Host: h\r\n\r\n"}},
+    };
+    Served served;
+    for (const Case& c : cases) {
+        const auto client = served.Connect();
+        for (const std::string& piece : c.pieces) {
+            ASSERT_TRUE(client->Send(piece)) << c.name;
+            std::this_thread::sleep_for(30ms);  // each piece its own read
+        }
+        std::vector<int> statuses;
+        for (std::string r = client->ReadResponse(); !r.empty(); r = client->ReadResponse())
+            statuses.push_back(StatusOf(r));
+        ASSERT_FALSE(statuses.empty()) << c.name << ": closed unanswered";
+        EXPECT_EQ(statuses.back(), 400) << c.name;
+    }
+    EXPECT_EQ(served.Handled(), std::vector<std::string>{"GET /api/game_info.php"});
+}
+
 TEST(HttpsServerTest, ServesPipelinedAndByteByByteRequestsAlikeAndDropsASmallBody) {
     // A TLS record a byte takes long on a loaded machine: this case is about parsing, not deadlines.
     HttpsServerLimits limits = SmallLimits();
@@ -194,6 +224,23 @@ TEST(HttpsServerTest, ARequestThatKeepsDrippingPastItsDeadlineIsClosedUnanswered
     }
     client->Send("\r\n");
     EXPECT_TRUE(client->ClosedByServer());
+    EXPECT_EQ(served.Handled(), std::vector<std::string>{"GET /api/game_info.php"});
+}
+
+// Each wait has its deadline, even with free slots left: a client that stops sending is closed, never kept.
+TEST(HttpsServerTest, AClientThatStopsSendingIsClosedAtTheDeadlineOfWhatItWasDoing) {
+    HttpsServerLimits limits = SmallLimits();
+    limits.idle = 300ms;
+    Served served(limits);
+    const auto partial = served.Connect();
+    ASSERT_TRUE(partial->Send("GET / HTTP/1.1\r\nHost: h\r\n"));
+    EXPECT_TRUE(partial->ClosedByServer()) << "a request head that stopped half way";
+    const auto idle = served.Connect();
+    ASSERT_TRUE(idle->Send(GET_INFO));
+    EXPECT_EQ(idle->ReadStatus(), 200);
+    EXPECT_TRUE(idle->ClosedByServer()) << "a kept-alive connection with no next request";
+    const auto silent = served.Connect();
+    EXPECT_TRUE(silent->ClosedByServer()) << "a connection that never sends its first request";
     EXPECT_EQ(served.Handled(), std::vector<std::string>{"GET /api/game_info.php"});
 }
 

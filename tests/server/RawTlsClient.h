@@ -4,6 +4,7 @@
 #pragma once
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
@@ -96,14 +97,28 @@ class RawTlsClient {
         return ::poll(&waiting, 1, 0) == 0;
     }
 
-    // True when the server has closed the connection (it delivers an end of stream at once).
+    // True when the server closes the connection within a few seconds (it delivers an end of stream at
+    // once). TLS records that carry no data (a session ticket) are read past without waiting on them.
     bool ClosedByServer() {
-        pollfd waiting{socket, POLLIN, 0};
-        if (::poll(&waiting, 1, CLOSE_WAIT_MS) <= 0) return false;
-        char byte = 0;
-        const int read = SSL_read(tls.get(), &byte, 1);
-        ERR_clear_error();
-        return read <= 0;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(CLOSE_WAIT_MS);
+        const int flags = ::fcntl(socket, F_GETFL);
+        ::fcntl(socket, F_SETFL, flags | O_NONBLOCK);
+        bool closed = false;
+        for (auto now = std::chrono::steady_clock::now(); now < until;
+             now = std::chrono::steady_clock::now()) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - now);
+            pollfd waiting{socket, POLLIN, 0};
+            if (::poll(&waiting, 1, static_cast<int>(left.count())) <= 0) break;
+            char byte = 0;
+            const int read = SSL_read(tls.get(), &byte, 1);
+            const int error = read > 0 ? SSL_ERROR_NONE : SSL_get_error(tls.get(), read);
+            ERR_clear_error();
+            if (error == SSL_ERROR_WANT_READ) continue;
+            closed = read <= 0;
+            break;
+        }
+        ::fcntl(socket, F_SETFL, flags);
+        return closed;
     }
 
   private:

@@ -157,17 +157,20 @@ void FromJson(AdPolicy& policy, const json& object, const std::string& file) {
             policy.name = value.get<std::string>();
             continue;
         }
+        // Every fault names the file as well as the field.
+        const std::string where = file + ": " + name;
+        if (Fields().find(name) == Fields().end()) Fail(file + ": unknown field: " + name);
         const Field& field = FieldNamed(name);
         if (field.flag) {
-            if (!value.is_boolean()) Fail(file + ": " + name + " must be true or false");
+            if (!value.is_boolean()) Fail(where + " must be true or false");
             policy.*field.flag = value.get<bool>();
         } else if (field.rate) {
-            if (!value.is_number()) Fail(file + ": " + name + " must be a number");
-            policy.*field.rate = Rate(name, value.get<double>());
+            if (!value.is_number()) Fail(where + " must be a number");
+            policy.*field.rate = Rate(where, value.get<double>());
         } else if (value.is_number()) {
-            policy.*field.seconds = Seconds(name, value.get<double>(), value.get<double>());
+            policy.*field.seconds = Seconds(where, value.get<double>(), value.get<double>());
         } else if (value.is_array() && value.size() == 2 && value[0].is_number() && value[1].is_number()) {
-            policy.*field.seconds = Seconds(name, value[0].get<double>(), value[1].get<double>());
+            policy.*field.seconds = Seconds(where, value[0].get<double>(), value[1].get<double>());
         } else {
             Fail(file + ": " + name + " must be seconds or [min, max]");
         }

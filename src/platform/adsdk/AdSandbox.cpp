@@ -147,6 +147,9 @@ struct Core : std::enable_shared_from_this<Core> {
     std::vector<std::weak_ptr<AdState>> banners;  // shown banners, latest last
     std::atomic<std::size_t> liveAds{0};
     std::map<std::string, std::size_t, std::less<>> endedViews;  // full-screen views that ran to their end
+    // A banner was shown, hidden, moved, resized, released or changed its load state since the engine was
+    // last told the band it takes: the idle frame then has nothing to work out.
+    std::atomic<bool> bannersChanged{true};
 
     // Everything above is the SDKs' shared state: each call into the sandbox holds this lock, since the
     // listeners of several networks' threads may call back into it at once (Pump fires only while no network
@@ -202,6 +205,8 @@ struct Core : std::enable_shared_from_this<Core> {
                 Event event = std::move(it->second);
                 queue.erase(it);
                 Trace(event.network, event.type, event.op);
+                // A banner's load events change whether it is on screen.
+                if (event.ad && event.ad->format == AdFormat::Banner) BannersChanged();
                 // Firing may add or drop events, so the search starts over.
                 Delivery delivery = event.fire ? event.fire() : Delivery{};
                 if (!delivery) continue;
@@ -256,9 +261,13 @@ struct Core : std::enable_shared_from_this<Core> {
         return BannerView{ad->network, ad->unitId, ad->placement};
     }
 
-    // The game lays its UI out above (or below) the banner, as a phone's banner view takes its band. Every
-    // frame, so it reads the placement alone and copies no texts.
+    void BannersChanged() { bannersChanged.store(true, std::memory_order_relaxed); }
+
+    // The game lays its UI out above (or below) the banner, as a phone's banner view takes its band. Worked
+    // out again only after a banner changed: the idle frame pays one atomic load.
     void ReserveBannerBand() {
+        if (!bannersChanged.load(std::memory_order_relaxed)) return;
+        bannersChanged.store(false, std::memory_order_relaxed);
         ScreenInsets insets;
         if (const auto ad = ShownBannerState())
             (ad->placement.top ? insets.top : insets.bottom) = static_cast<float>(ad->placement.height);
@@ -397,6 +406,7 @@ void SandboxAd::Release() {
     }
     const std::lock_guard guard(core->lock);
     state->released = true;
+    if (state->bannerShown) core->BannersChanged();
     state->bannerShown = false;
     std::erase_if(core->queue, [&](const auto& entry) {
         return entry.second.ad == state && entry.second.phase == Phase::Load;
@@ -430,7 +440,8 @@ void SandboxAd::Load(LoadListener listener) {
     const std::lock_guard guard(core.lock);
     core.Trace(state->network, FormatName(state->format), "request");
     state->load = std::move(listener);
-    if (state->status == Status::Showing) return;  // the ad on screen reports its show first
+    if (state->status == Status::Showing) return;   // the ad on screen reports its show first
+    if (state->bannerShown) core.BannersChanged();  // a shown banner reloading leaves the screen
     state->status = Status::Loading;
     const std::uint64_t serial = ++state->loadSerial;
     const double at = core.Now() + core.Draw(core.policy.loadSeconds);
@@ -513,6 +524,7 @@ void SandboxAd::ShowBanner(BannerPlacement placement, BannerListener listener) {
     core.Trace(state->network, "Banner", "show");
     state->placement = placement;
     state->banner = std::move(listener);
+    core.BannersChanged();
     if (!state->bannerShown) core.banners.push_back(state);
     state->bannerShown = true;
     if (state->status != Status::Loaded) return;  // appears once loaded
@@ -546,6 +558,7 @@ void SandboxAd::HideBanner() {
     }
     const std::lock_guard guard(core->lock);
     core->Trace(state->network, "Banner", "hide");
+    if (state->bannerShown) core->BannersChanged();
     state->bannerShown = false;
 }
 

@@ -183,7 +183,14 @@ InputScript InputScript::Parse(const std::string& text, const std::string& fileN
 
 InputScript InputScript::Load(const std::filesystem::path& file) {
     const std::optional<std::string> text = ReadFile(file);
-    if (!text) throw std::runtime_error(file.string() + ": cannot open input file");
+    if (!text) {
+        std::error_code error;
+        const bool exists = std::filesystem::exists(file, error);
+        const char* why = !exists                                      ? "no such input file"
+                          : std::filesystem::is_directory(file, error) ? "is a folder, not an input file"
+                                                                       : "cannot read the input file";
+        throw std::runtime_error(file.string() + ": " + why);
+    }
     return Parse(*text, file.string());
 }
 

@@ -251,6 +251,15 @@ bool GameScreen::PumpEvents(Engine& engine, std::vector<InputEvent>& events) {
     return !closed;
 }
 
+void GameScreen::SetScriptedInput(bool only) {
+    // Ignored types are dropped where the display's events enter SDL's queue; pushed ones still go in.
+    static constexpr Uint32 HOST_INPUT[] = {
+        SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,  SDL_FINGERDOWN,
+        SDL_FINGERUP,    SDL_FINGERMOTION,    SDL_KEYDOWN,       SDL_KEYUP,       SDL_TEXTINPUT,
+        SDL_TEXTEDITING, SDL_MULTIGESTURE,    SDL_DOLLARGESTURE, SDL_DOLLARRECORD};
+    for (const Uint32 type : HOST_INPUT) SDL_EventState(type, only ? SDL_IGNORE : SDL_ENABLE);
+}
+
 void GameScreen::Push(const InputEvent& event) {
     using Kind = InputEvent::Kind;
     SDL_Window* window = parts->window.GetNative().window.get();

@@ -40,6 +40,9 @@ class GameScreen {
     // host's own (a window manager's focus, minimising) land at a different frame each run, and a scripted
     // run must repeat itself.
     void SetScriptedAppState(bool only);
+    // With `only` set, the pointer, fingers, keys and typed text come from pushed events alone: the display's
+    // own (a mouse moved over the window) never reach a run that plays a script.
+    void SetScriptedInput(bool only);
     // Sleeps until an event arrives or `milliseconds` pass (in the background, nothing is drawn).
     void WaitForEvents(int milliseconds);
     app::Window& GetWindow();

@@ -23,10 +23,17 @@ std::string Octal(mode_t mode) {
 }
 
 [[noreturn]] void Fail(const std::filesystem::path& file, const std::string& what) {
-    throw PrivateFileError(file.string() + ": " + what + ": " + std::strerror(errno));
+    throw PrivateFileError(file, what, errno);
 }
 
 }  // namespace
+
+PrivateFileError::PrivateFileError(const std::filesystem::path& file, const std::string& reason,
+                                   int systemError)
+    : std::runtime_error(file.string() + ": " + reason +
+                         (systemError != 0 ? std::string(": ") + std::strerror(systemError) : std::string())),
+      reason_(reason),
+      systemError_(systemError) {}
 
 void RequirePrivateFile(const std::filesystem::path& file, std::string_view what) {
     struct stat info {};
@@ -62,11 +69,10 @@ void MakePrivateFile(const std::filesystem::path& file) {
         Fail(file, "cannot read its mode");
     }
     if (S_ISLNK(info.st_mode)) {
-        throw PrivateFileError(file.string() +
-                               ": it is a symbolic link, which is not followed; it was left as it is");
+        throw PrivateFileError(file, "it is a symbolic link, which is not followed; it was left as it is");
     }
     if (S_ISDIR(info.st_mode)) {
-        throw PrivateFileError(file.string() + " is a folder where a file should be; move it aside");
+        throw PrivateFileError(file, "it is a folder where a file should be; move it aside");
     }
     // Anything else but a plain file is left for the opener to refuse.
     if (!S_ISREG(info.st_mode) || (info.st_mode & OTHERS_BITS) == 0) {

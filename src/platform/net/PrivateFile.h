@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace kolibri::net {
@@ -11,6 +12,16 @@ namespace kolibri::net {
 class PrivateFileError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
+    // A failure of `file` itself: what() names the file, then `reason`, then the system's words for
+    // `systemError` (an errno; 0 for none). Reason() and SystemError() serve a caller whose own message
+    // names the file already.
+    PrivateFileError(const std::filesystem::path& file, const std::string& reason, int systemError = 0);
+    const std::string& Reason() const { return reason_; }
+    int SystemError() const { return systemError_; }
+
+  private:
+    std::string reason_;
+    int systemError_ = 0;
 };
 
 // Throws PrivateFileError naming `what`, the file, its mode and the fix when other users may read or write

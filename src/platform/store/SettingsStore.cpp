@@ -115,7 +115,7 @@ void RequirePlainFiles(const std::filesystem::path& openPath, const std::filesys
         struct stat info {};
         if (::lstat(file.c_str(), &info) != 0) continue;
         const std::string which =
-            *suffix == '\0' ? std::string() : "its companion file '" + file.string() + "': ";
+            *suffix == '\0' ? std::string() : "its companion file '" + file.filename().string() + "': ";
         if (S_ISLNK(info.st_mode)) {
             throw StoreError(Quoted(shown) + which +
                              "it is a symbolic link, which the store does not follow; it was left as it is");
@@ -178,7 +178,7 @@ SettingsStore::SettingsStore(const std::filesystem::path& file, std::chrono::mil
         // The store holds the player's e-mail address; SQLite gives its journal files the same mode.
         net::MakePrivateFile(openPath);
     } catch (const net::PrivateFileError& error) {
-        throw StoreError(Quoted(file_) + error.what());
+        throw StoreError(Quoted(file_) + store_words::ForPrivateFile(error));
     }
     try {
         OpenFile(openPath);
@@ -295,7 +295,7 @@ void SettingsStore::Recover(const std::filesystem::path& openPath, const std::st
     try {
         net::MakePrivateFile(openPath);
     } catch (const net::PrivateFileError& privateError) {
-        throw StoreError(Quoted(file_) + privateError.what());
+        throw StoreError(Quoted(file_) + store_words::ForPrivateFile(privateError));
     }
     OpenFile(openPath);
     std::size_t carried = 0;

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/net/PrivateFile.h"
+
 namespace kolibri::store_words {
 
 namespace {
@@ -33,12 +35,19 @@ std::string ForSystem(int systemError) {
             return "the file or its folder is missing";
         case EIO:
             return "the disk failed to read or write";
+        case ENAMETOOLONG:
+            return "the name is too long";
         case EMFILE:
         case ENFILE:
             return "too many files are open";
         default:
             return std::strerror(systemError);
     }
+}
+
+std::string ForPrivateFile(const net::PrivateFileError& error) {
+    if (error.SystemError() == 0) return error.Reason().empty() ? error.what() : error.Reason();
+    return error.Reason() + ": " + ForSystem(error.SystemError());
 }
 
 std::string ForDatabase(int extendedCode, int systemError) {

@@ -7,6 +7,10 @@
 
 struct sqlite3;
 
+namespace kolibri::net {
+class PrivateFileError;
+}
+
 namespace kolibri::store_words {
 
 // A failure of the database library: its extended result code and the system's errno behind it (0 if none).
@@ -15,5 +19,7 @@ std::string ForDatabase(int extendedCode, int systemError);
 std::string ForConnection(sqlite3* db);
 // A failure of a plain file call, by errno.
 std::string ForSystem(int systemError);
+// Why a file could not be made owner-only, without the file's name, for a message that names it already.
+std::string ForPrivateFile(const net::PrivateFileError& error);
 
 }  // namespace kolibri::store_words

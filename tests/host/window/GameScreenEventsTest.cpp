@@ -66,6 +66,7 @@ class GameScreenEvents : public UiFixture {
     void SetUp() override {
         if (!screen) GTEST_SKIP() << "no window: " << skipReason;
         screen->SetScriptedAppState(false);
+        screen->SetScriptedInput(false);
         SDL_Window* window = Native();
         if (screen->GetWindow().Fullscreen()) screen->GetWindow().ToggleFullscreen();
         SDL_SetWindowSize(window, WINDOW_WIDTH, WINDOW_HEIGHT);
@@ -315,6 +316,33 @@ TEST_F(GameScreenEvents, AScriptedRunTakesItsFocusAndBackgroundFromItsScriptAlon
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     EXPECT_EQ(Kinds(Pump()), (std::vector<Kind>{Kind::FocusLost, Kind::FocusGained}))
         << "a player's run has them";
+}
+
+TEST_F(GameScreenEvents, AScriptedRunTakesItsPointerKeysAndTextFromItsScriptAlone) {
+    // The display's own pointer, moved over the window: a real event of the display, not a pushed one.
+    const auto displayMoves = [&](int x, int y) {
+        SDL_WarpMouseInWindow(Native(), x, y);
+        return Kinds(Pump());
+    };
+    ASSERT_EQ(displayMoves(400, 300), std::vector<Kind>{Kind::Move}) << "the display moves no pointer here";
+    screen->SetScriptedInput(true);
+    EXPECT_EQ(displayMoves(420, 320), std::vector<Kind>{});
+    const std::vector<InputEvent> script{{Kind::Move, {100, 200}},
+                                         {Kind::Down, {100, 200}},
+                                         {Kind::FingerDown, {300, 400}, 5},
+                                         {Kind::Back},
+                                         {Kind::Text, {}, 0, "ok"}};
+    for (const InputEvent& e : script) screen->Push(e);
+    const auto got = Pump();
+    ASSERT_EQ(Kinds(got), Kinds(script)) << "the script's own still arrive";
+    EXPECT_LE(glm::distance(got[0].position, script[0].position), ONE_POINT);
+    screen->Push({Kind::Up, {100, 200}});
+    screen->Push({Kind::FingerUp, {300, 400}, 5});
+    Pump();
+    screen->SetScriptedInput(false);
+    EXPECT_EQ(displayMoves(440, 340), std::vector<Kind>{Kind::Move}) << "a player's run has them again";
+    SDL_WarpMouseGlobal(0, 0);
+    Pump();
 }
 
 TEST_F(GameScreenEvents, TypingThroughTheWindowFillsTheFieldAPressFocused) {

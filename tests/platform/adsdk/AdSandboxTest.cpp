@@ -49,6 +49,8 @@ TEST(AdPolicyTest, ReadsAJsonFileOfFields) {
 TEST(AdPolicyTest, RefusesWhatItCannotReadNamingIt) {
     TempDir dir;
     const auto bad = dir.Write("bad.json", R"({"fillRate": "lots"})");
+    const auto outOfRange = dir.Write("range.json", R"({"loadFailRate": 2})");
+    const auto unknown = dir.Write("unknown.json", R"({"fillrate": 0.5})");
     const std::pair<std::string, std::string> cases[] = {
         {"fill some", "neither a preset"},
         {"chaos,fillRate=2", "fillRate"},
@@ -62,6 +64,8 @@ TEST(AdPolicyTest, RefusesWhatItCannotReadNamingIt) {
         {"chaos,fillRate", "field=value"},
         {"chaos,fillRate=x", "not a number"},
         {bad.string(), "fillRate must be a number"},
+        {outOfRange.string(), outOfRange.string() + ": loadFailRate: a rate between 0 and 1"},
+        {unknown.string(), unknown.string() + ": unknown field: fillrate"},
     };
     for (const auto& [text, message] : cases) {
         try {
@@ -189,6 +193,31 @@ TEST_F(Sandbox, AShownBannerReservesItsBandUntilItIsHiddenOrReleased) {
     ASSERT_EQ(engine->GetScreenInsets(), (ScreenInsets{0.0f, 50.0f}));
     sandbox.reset();
     EXPECT_EQ(engine->GetScreenInsets(), ScreenInsets{}) << "the sandbox gone, nothing covers the game";
+}
+
+// The band follows the banner's own load state too, not only the calls that show and hide it.
+TEST_F(Sandbox, AShownBannerThatExpiresOrReloadsGivesItsBandBackUntilItHasLoadedAgain) {
+    Use("fill all,loadSeconds=0.5,expireRate=1,expireSeconds=2");
+    adsdk::SandboxAd ad = sandbox->CreateAd("Net", AdFormat::Banner, "unit");
+    ad.Load(LoadLog("ad"));
+    ad.ShowBanner({320, 50, false, false}, {});
+    RunUntil(1);
+    Step();
+    ASSERT_EQ(engine->GetScreenInsets(), (ScreenInsets{0.0f, 50.0f}));
+    RunUntil(2);
+    ASSERT_EQ(heard.back(), "ad expired");
+    Step();
+    EXPECT_EQ(engine->GetScreenInsets(), ScreenInsets{}) << "an expired banner leaves the screen";
+    ad.Load(LoadLog("again"));
+    RunUntil(3);
+    Step();
+    ASSERT_EQ(engine->GetScreenInsets(), (ScreenInsets{0.0f, 50.0f})) << "loaded again, still asked to show";
+    ad.Load(LoadLog("reload"));
+    Step();
+    EXPECT_EQ(engine->GetScreenInsets(), ScreenInsets{}) << "while it loads anew";
+    RunUntil(4);
+    Step();
+    EXPECT_EQ(engine->GetScreenInsets(), (ScreenInsets{0.0f, 50.0f}));
 }
 
 TEST_F(Sandbox, AWatchedRewardedAdPaysAtTheEndOfItsCountdownThenCloses) {

@@ -297,7 +297,15 @@ TEST_F(SettingsStoreFileTest, TheFileHoldingTheEmailIsCreatedOwnerOnlyAndAnOpenO
     }
 }
 
-TEST_F(SettingsStoreFileTest, OpeningFailureNamesThePathAndTheCauseInWords) {
+// How often `part` occurs in `text`.
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+TEST_F(SettingsStoreFileTest, OpeningFailureNamesThePathOnceAndTheCauseInWords) {
     const fs::path notADirectory = dir.Path() / "plain-file";
     std::ofstream(notADirectory) << "x";
     const fs::path directory = dir.Path() / "a-directory";
@@ -316,6 +324,8 @@ TEST_F(SettingsStoreFileTest, OpeningFailureNamesThePathAndTheCauseInWords) {
         {notADirectory / "sub" / "settings.db", "a file stands where a folder should be"},
         {directory, "a folder stands where the file should be"},
         {folderForLog, "a folder stands where the file should be"},
+        // Longer than a file name may be: the file cannot be created, whoever asks.
+        {dir.Path() / std::string(300, 'n'), "cannot create: the name is too long"},
     };
     // The superuser writes anywhere, so the mode means nothing to it.
     if (geteuid() != 0) cases.push_back({readOnlyFolder / "settings.db", "permission denied"});
@@ -326,7 +336,7 @@ TEST_F(SettingsStoreFileTest, OpeningFailureNamesThePathAndTheCauseInWords) {
             ADD_FAILURE() << "opened without error";
         } catch (const StoreError& error) {
             const std::string message = error.what();
-            EXPECT_NE(message.find(c.path.string()), std::string::npos) << message;
+            EXPECT_EQ(Occurrences(message, c.path.string()), 1u) << message;
             EXPECT_NE(message.find(c.cause), std::string::npos) << message;
             EXPECT_EQ(message.find("code"), std::string::npos) << message;
         }

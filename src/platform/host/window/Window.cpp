@@ -53,20 +53,64 @@ bool Requested(const char* driver) {
     return requested && std::string_view(requested) == driver;
 }
 
+bool Set(const char* name) {
+    const char* value = SDL_getenv(name);
+    return value && *value;
+}
+
+// What the environment says of the displays, for the line that says none was found; empty when it names one.
+std::string DisplayWords() {
+    return Set("DISPLAY") || Set("WAYLAND_DISPLAY") ? "" : "neither DISPLAY nor WAYLAND_DISPLAY is set";
+}
+
 void RequireVisibleDisplay(const WindowDesc& desc) {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && std::string_view(driver) == OFFSCREEN_DRIVER && !desc.allowOffscreen &&
         !Requested(OFFSCREEN_DRIVER))
-        throw WindowError(
-            "cannot open a window: no video display found (set SDL_VIDEODRIVER=offscreen to render without "
-            "one)");
+        throw WindowError("cannot open a window: no video display found" +
+                          (DisplayWords().empty() ? "" : " (" + DisplayWords() + ")") +
+                          "; SDL_VIDEODRIVER=offscreen draws without one");
 }
+
+// libwayland prints a line of its own ("XDG_RUNTIME_DIR is invalid or not set in the environment") when SDL
+// tries it with no way to reach a compositor: no socket handed over, no absolute display path and no runtime
+// folder to find one in. No Wayland window can open then, so SDL is told to try every other driver in its
+// usual order; a driver the user chose is left alone.
+class UnreachableWaylandLeftOut {
+  public:
+    UnreachableWaylandLeftOut() {
+        const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        if ((chosen && *chosen) || WaylandReachable()) return;
+        std::string drivers;
+        for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+            const std::string_view name = SDL_GetVideoDriver(i);
+            if (name == "wayland") continue;
+            if (!drivers.empty()) drivers += ',';
+            drivers += name;
+        }
+        set = SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str()) == SDL_TRUE;
+    }
+    ~UnreachableWaylandLeftOut() {
+        if (set) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    }
+    UnreachableWaylandLeftOut(const UnreachableWaylandLeftOut&) = delete;
+    UnreachableWaylandLeftOut& operator=(const UnreachableWaylandLeftOut&) = delete;
+
+  private:
+    static bool WaylandReachable() {
+        const char* display = SDL_getenv("WAYLAND_DISPLAY");
+        return Set("WAYLAND_SOCKET") || (display && *display == '/') || Set("XDG_RUNTIME_DIR");
+    }
+    bool set = false;
+};
 
 }  // namespace
 
 Window::Native::VideoSubsystem::VideoSubsystem() {
+    const UnreachableWaylandLeftOut quiet;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        throw WindowError("cannot open a window: no video display (" + SdlReason() + ")");
+        throw WindowError("cannot open a window: no video display (" + SdlReason() +
+                          (DisplayWords().empty() ? "" : "; " + DisplayWords()) + ")");
 }
 
 Window::Native::VideoSubsystem::~VideoSubsystem() {
