@@ -29,7 +29,9 @@ TEST(StartupLines, WithoutASoundCardStderrCarriesOurOneLineAndNoneOfTheSoundLibr
     std::string line;
     for (std::istringstream lines(text.str()); std::getline(lines, line);) {
         EXPECT_EQ(line.rfind("ALSA lib", 0), std::string::npos) << line;
-        if (line.find("the game runs without sound") != std::string::npos) ++ours;
+        if (line.find("the game runs without sound") == std::string::npos) continue;
+        ++ours;
+        EXPECT_EQ(line.rfind("kolibri: ", 0), 0u) << "our lines say whose they are: " << line;
     }
     // A machine with a sound card has nothing to say about it.
     EXPECT_LE(ours, 1) << text.str();

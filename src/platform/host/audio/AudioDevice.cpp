@@ -137,7 +137,7 @@ AudioDevice::AudioDevice(AudioConfig config) : config_(std::move(config)) {
         SetListenerVolume(listenerVolume_);
         return;
     }
-    const std::string message = "audio: " + silentReason_ + "; the game runs without sound";
+    const std::string message = "kolibri: " + silentReason_ + "; the game runs without sound";
     if (config_.log)
         config_.log(message);
     else
