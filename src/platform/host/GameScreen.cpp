@@ -13,6 +13,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/host/render/AntiAliasPass.h"
+#include "platform/host/render/ProgramCache.h"
 #include "platform/host/render/Renderer.h"
 #include "platform/host/render/SceneRenderer.h"
 #include "platform/host/render/Screenshot.h"
@@ -65,15 +66,18 @@ app::WindowDesc SingleSampled(app::WindowDesc desc) {
 }  // namespace
 
 struct GameScreen::Parts {
-    Parts(const app::WindowDesc& desc, glm::vec2 gameSize)
+    Parts(const app::WindowDesc& desc, glm::vec2 gameSize, std::filesystem::path programCache)
         : gameSize(gameSize),
           window(SingleSampled(desc)),
+          programs(std::move(programCache)),
+          renderer({}, &programs),
           sceneRenderer(renderer),
-          antiAlias(render::AntiAliasPass::SamplesWorthIt(desc.msaaSamples)),
+          antiAlias(render::AntiAliasPass::SamplesWorthIt(desc.msaaSamples), &programs),
           imgui(window, fonts),
           painter(fonts),
           adPainter(fonts),
-          uiList(ImGui::GetDrawListSharedData()) {
+          uiList(ImGui::GetDrawListSharedData()),
+          canvas(&programs) {
         canvas.UseFonts(fonts);
     }
 
@@ -92,6 +96,7 @@ struct GameScreen::Parts {
 
     glm::vec2 gameSize;
     app::Window window;
+    render::ProgramCache programs;
     render::Renderer renderer;
     render::SceneRenderer sceneRenderer;
     // The 3D frame's smooth edges; the UI draws its own.
@@ -227,8 +232,8 @@ void GameScreen::Parts::PaintUi(const Scene& scene, const adsdk::AdSandbox& sand
     canvas.Compose(viewport);
 }
 
-GameScreen::GameScreen(const app::WindowDesc& desc, glm::vec2 gameSize)
-    : parts(std::make_unique<Parts>(desc, gameSize)) {}
+GameScreen::GameScreen(const app::WindowDesc& desc, glm::vec2 gameSize, std::filesystem::path programCache)
+    : parts(std::make_unique<Parts>(desc, gameSize, std::move(programCache))) {}
 
 GameScreen::~GameScreen() = default;
 

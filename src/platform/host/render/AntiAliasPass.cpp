@@ -66,9 +66,9 @@ constexpr std::string_view SOFTWARE_RASTERISERS[] = {"llvmpipe", "softpipe", "Sw
 
 }  // namespace
 
-AntiAliasPass::AntiAliasPass(int samples)
+AntiAliasPass::AntiAliasPass(int samples, ProgramCache* programs)
     : samples_(std::min(samples, MaxSamples()) >= 2 ? std::min(samples, MaxSamples()) : 0),
-      program_(VERTEX_SHADER, FRAGMENT_SHADER),
+      program_(VERTEX_SHADER, FRAGMENT_SHADER, {}, programs),
       emptyVertexArray_(GlVertexArray::Generate()),
       framebuffer_(GlFramebuffer::Generate()),
       color_(GlTexture::Generate()),

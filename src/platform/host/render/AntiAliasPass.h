@@ -16,7 +16,7 @@ class AntiAliasPass {
   public:
     // Multisampling with `samples` (clamped to what the context allows) when that is 2 or more, else the
     // edge filter.
-    explicit AntiAliasPass(int samples);
+    explicit AntiAliasPass(int samples, ProgramCache* programs = nullptr);
     AntiAliasPass(const AntiAliasPass&) = delete;
     AntiAliasPass& operator=(const AntiAliasPass&) = delete;
 
