@@ -33,7 +33,9 @@ namespace kolibri {
 
 namespace {
 
-// RAII for the Dear ImGui context and its two backends.
+// RAII for the Dear ImGui context and its two backends. The UI's shapes sample ImGui's font atlas, so that
+// goes up at once; the GL backend's shader program serves only the developer overlay and is compiled when
+// the overlay is first shown (a first GLSL compile costs a software rasteriser megabytes for the run).
 class ImGuiLayer {
   public:
     ImGuiLayer(const app::Window& window, UiFonts& fonts) {
@@ -46,6 +48,18 @@ class ImGuiLayer {
             std::cerr << "kolibri: the UI font " << file << " is missing; using a plain one\n";
         ImGui_ImplSDL2_InitForOpenGL(window.GetNative().window.get(), window.GetNative().context.get());
         ImGui_ImplOpenGL3_Init(window.GlslVersion());
+        ImGui_ImplOpenGL3_CreateFontsTexture();
+    }
+    // Each frame before ImGui's own begins.
+    void BeginFrame(bool overlayShown) {
+        if (!overlayShown || drawing) return;
+        // The backend makes its own atlas texture with its program; the one made above goes first.
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        ImGui_ImplOpenGL3_NewFrame();
+        drawing = true;
+    }
+    void Render() const {
+        if (drawing) ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     }
     ~ImGuiLayer() {
         ImGui_ImplOpenGL3_Shutdown();
@@ -54,6 +68,9 @@ class ImGuiLayer {
     }
     ImGuiLayer(const ImGuiLayer&) = delete;
     ImGuiLayer& operator=(const ImGuiLayer&) = delete;
+
+  private:
+    bool drawing = false;  // the backend's program exists and draws ImGui's own windows
 };
 
 // The frame is smoothed offscreen by the anti-aliasing pass; samples of the window's own would only slow
@@ -366,8 +383,8 @@ void GameScreen::Draw(Engine& engine, const adsdk::AdSandbox& ads) {
                                                   : 0);
     parts->sceneRenderer.Render(engine.GetScene(), size.x / size.y);
     if (smoothed) parts->antiAlias.Resolve();
-    ImGui_ImplOpenGL3_NewFrame();
-    // The first frame uploads the font atlas; ImGui's own copies of its pixels are not needed after that.
+    parts->imgui.BeginFrame(parts->overlay.Shown());
+    // The atlas is uploaded; ImGui's own copies of its pixels are not needed after that.
     if (ImFontAtlas& atlas = *ImGui::GetIO().Fonts; atlas.TexPixelsAlpha8 || atlas.TexPixelsRGBA32)
         atlas.ClearTexData();
     ImGui_ImplSDL2_NewFrame();
@@ -375,7 +392,7 @@ void GameScreen::Draw(Engine& engine, const adsdk::AdSandbox& ads) {
     parts->PaintUi(engine.GetScene(), ads);
     parts->overlay.Draw(engine, parts->frameMs, DrawCalls());
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    parts->imgui.Render();
     parts->frameMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
 }
