@@ -16,8 +16,8 @@ namespace kolibri::render {
 namespace {
 
 constexpr std::string_view MAGIC = "kolibri program binary 1\n";
-constexpr GLint DESKTOP_BINARIES_VERSION =
-    41;  // as epoxy reports it; before that only the extension has them
+// As epoxy reports versions; a desktop context before 4.1 has binaries only with the extension.
+constexpr GLint DESKTOP_BINARIES_VERSION = 41;
 constexpr GLint ES_BINARIES_VERSION = 30;
 
 std::string GlString(GLenum name) {
