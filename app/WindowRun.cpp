@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -114,7 +115,8 @@ int RunWindow(const CommandLine& options, std::chrono::steady_clock::time_point 
         desc.vsync = !options.frames && !options.seconds;
         desc.fitDisplay = !scripted;
         desc.gles = options.gles;
-        screen = std::make_unique<GameScreen>(desc, DESIGN_SIZE);
+        const std::filesystem::path cache = app::CacheFolder();
+        screen = std::make_unique<GameScreen>(desc, DESIGN_SIZE, cache.empty() ? cache : cache / "programs");
         startup.Step("window, GL context and fonts");
     } catch (const app::WindowError& e) {
         std::cerr << "kolibri: " << e.what() << "; --headless runs the game without a window\n";

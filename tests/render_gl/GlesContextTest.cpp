@@ -76,9 +76,9 @@ TEST_F(GlesContext, RendererDrawsIntoATargetAsOnDesktopGl) {
 
 TEST_F(GlesContext, TheAntiAliasPassCompilesAndCopiesInBothModes) {
     for (const int samples : {0, 4}) {
-        AntiAliasPass pass(samples);  // its shader compiles as GLSL ES 3.00, or this throws
+        AntiAliasPass pass(samples);
         const glm::ivec2 size = window->DrawableSize();
-        EXPECT_NE(pass.Target(size), 0u);
+        EXPECT_NE(pass.Target(size), 0u);  // its shader compiles as GLSL ES 3.00, or this throws
         pass.Resolve();
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << samples << " samples";
     }

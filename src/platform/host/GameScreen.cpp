@@ -13,6 +13,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/host/render/AntiAliasPass.h"
+#include "platform/host/render/ProgramCache.h"
 #include "platform/host/render/Renderer.h"
 #include "platform/host/render/SceneRenderer.h"
 #include "platform/host/render/Screenshot.h"
@@ -32,7 +33,9 @@ namespace kolibri {
 
 namespace {
 
-// RAII for the Dear ImGui context and its two backends.
+// RAII for the Dear ImGui context and its two backends. The UI's shapes sample ImGui's font atlas, so that
+// goes up at once; the GL backend's shader program serves only the developer overlay and is compiled when
+// the overlay is first shown (a first GLSL compile costs a software rasteriser megabytes for the run).
 class ImGuiLayer {
   public:
     ImGuiLayer(const app::Window& window, UiFonts& fonts) {
@@ -45,6 +48,18 @@ class ImGuiLayer {
             std::cerr << "kolibri: the UI font " << file << " is missing; using a plain one\n";
         ImGui_ImplSDL2_InitForOpenGL(window.GetNative().window.get(), window.GetNative().context.get());
         ImGui_ImplOpenGL3_Init(window.GlslVersion());
+        ImGui_ImplOpenGL3_CreateFontsTexture();
+    }
+    // Each frame before ImGui's own begins.
+    void BeginFrame(bool overlayShown) {
+        if (!overlayShown || drawing) return;
+        // The backend makes its own atlas texture with its program; the one made above goes first.
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        ImGui_ImplOpenGL3_NewFrame();
+        drawing = true;
+    }
+    void Render() const {
+        if (drawing) ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     }
     ~ImGuiLayer() {
         ImGui_ImplOpenGL3_Shutdown();
@@ -53,6 +68,9 @@ class ImGuiLayer {
     }
     ImGuiLayer(const ImGuiLayer&) = delete;
     ImGuiLayer& operator=(const ImGuiLayer&) = delete;
+
+  private:
+    bool drawing = false;  // the backend's program exists and draws ImGui's own windows
 };
 
 // The frame is smoothed offscreen by the anti-aliasing pass; samples of the window's own would only slow
@@ -65,15 +83,18 @@ app::WindowDesc SingleSampled(app::WindowDesc desc) {
 }  // namespace
 
 struct GameScreen::Parts {
-    Parts(const app::WindowDesc& desc, glm::vec2 gameSize)
+    Parts(const app::WindowDesc& desc, glm::vec2 gameSize, std::filesystem::path programCache)
         : gameSize(gameSize),
           window(SingleSampled(desc)),
+          programs(std::move(programCache)),
+          renderer({}, &programs),
           sceneRenderer(renderer),
-          antiAlias(render::AntiAliasPass::SamplesWorthIt(desc.msaaSamples)),
+          antiAlias(render::AntiAliasPass::SamplesWorthIt(desc.msaaSamples), &programs),
           imgui(window, fonts),
           painter(fonts),
           adPainter(fonts),
-          uiList(ImGui::GetDrawListSharedData()) {
+          uiList(ImGui::GetDrawListSharedData()),
+          canvas(&programs) {
         canvas.UseFonts(fonts);
     }
 
@@ -92,6 +113,7 @@ struct GameScreen::Parts {
 
     glm::vec2 gameSize;
     app::Window window;
+    render::ProgramCache programs;
     render::Renderer renderer;
     render::SceneRenderer sceneRenderer;
     // The 3D frame's smooth edges; the UI draws its own.
@@ -227,8 +249,8 @@ void GameScreen::Parts::PaintUi(const Scene& scene, const adsdk::AdSandbox& sand
     canvas.Compose(viewport);
 }
 
-GameScreen::GameScreen(const app::WindowDesc& desc, glm::vec2 gameSize)
-    : parts(std::make_unique<Parts>(desc, gameSize)) {}
+GameScreen::GameScreen(const app::WindowDesc& desc, glm::vec2 gameSize, std::filesystem::path programCache)
+    : parts(std::make_unique<Parts>(desc, gameSize, std::move(programCache))) {}
 
 GameScreen::~GameScreen() = default;
 
@@ -381,8 +403,8 @@ void GameScreen::Draw(Engine& engine, const adsdk::AdSandbox& ads) {
         parts->sceneRenderer.Render(engine.GetScene(), size.x / size.y);
         if (smoothed) parts->antiAlias.Resolve();
     }
-    ImGui_ImplOpenGL3_NewFrame();
-    // The first frame uploads the font atlas; ImGui's own copies of its pixels are not needed after that.
+    parts->imgui.BeginFrame(parts->overlay.Shown());
+    // The atlas is uploaded; ImGui's own copies of its pixels are not needed after that.
     if (ImFontAtlas& atlas = *ImGui::GetIO().Fonts; atlas.TexPixelsAlpha8 || atlas.TexPixelsRGBA32)
         atlas.ClearTexData();
     ImGui_ImplSDL2_NewFrame();
@@ -390,7 +412,7 @@ void GameScreen::Draw(Engine& engine, const adsdk::AdSandbox& ads) {
     parts->PaintUi(engine.GetScene(), ads);
     parts->overlay.Draw(engine, parts->frameMs, DrawCalls());
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    parts->imgui.Render();
     parts->frameMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
 }

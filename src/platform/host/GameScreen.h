@@ -4,6 +4,7 @@
 // typed text, the app going to the background, the focus.
 #pragma once
 
+#include <filesystem>
 #include <glm/vec2.hpp>
 #include <memory>
 #include <string>
@@ -22,8 +23,9 @@ class AdSandbox;
 
 class GameScreen {
   public:
-    // Opens the window; throws app::WindowError when there is none to be had.
-    GameScreen(const app::WindowDesc& desc, glm::vec2 gameSize);
+    // Opens the window; throws app::WindowError when there is none to be had. Shader programs are kept in
+    // `programCache` between runs (none without).
+    GameScreen(const app::WindowDesc& desc, glm::vec2 gameSize, std::filesystem::path programCache = {});
     ~GameScreen();
     GameScreen(const GameScreen&) = delete;
     GameScreen& operator=(const GameScreen&) = delete;

@@ -9,6 +9,18 @@ namespace kolibri::physics {
 
 namespace {
 
+// Bullet's default pools hold 4 096 contact manifolds and collision algorithms, 4.4 MB written through at
+// start-up. A court has a few dozen bodies; past the pool Bullet allocates each one on its own, which
+// changes where a manifold lives and nothing it computes.
+constexpr int POOLED_CONTACTS = 128;
+
+btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = POOLED_CONTACTS;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = POOLED_CONTACTS;
+    return info;
+}
+
 class ClampedCcdDynamicsWorld : public btDiscreteDynamicsWorld {
   public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -20,7 +32,7 @@ class ClampedCcdDynamicsWorld : public btDiscreteDynamicsWorld {
 }  // namespace
 
 BulletWorld::BulletWorld(glm::vec3 gravity)
-    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>(SmallPools())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),

@@ -1,10 +1,12 @@
-// Opening a window where there is no display must fail with a readable reason, not a crash.
+// Opening a window where there is no display must fail with a readable reason, not a crash; the cache
+// folder follows the desktop's settings.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <optional>
 #include <string>
 
+#include "platform/host/window/Desktop.h"
 #include "platform/host/window/Window.h"
 
 namespace kolibri::app {
@@ -53,6 +55,23 @@ TEST(Window, WhenSdlCanOnlyFallBackToOffscreenItReportsTheMissingDisplay) {
         FAIL() << "a window opened without a display";
     } catch (const WindowError& error) {
         EXPECT_NE(std::string(error.what()).find("no video display"), std::string::npos) << error.what();
+    }
+}
+
+TEST(Desktop, TheCacheFolderIsTheUsersCacheSettingOrBelowTheHomeFolder) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        const char* expected;
+    };
+    // A relative XDG_CACHE_HOME is to be ignored, as the desktop's rules say.
+    const Case cases[] = {{"/var/cache/someone", "/home/someone", "/var/cache/someone/kolibri"},
+                          {nullptr, "/home/someone", "/home/someone/.cache/kolibri"},
+                          {"relative/cache", "/home/someone", "/home/someone/.cache/kolibri"}};
+    for (const Case& c : cases) {
+        const ScopedEnv xdg("XDG_CACHE_HOME", c.xdg);
+        const ScopedEnv home("HOME", c.home);
+        EXPECT_EQ(CacheFolder(), std::filesystem::path(c.expected)) << (c.xdg ? c.xdg : "no XDG_CACHE_HOME");
     }
 }
 

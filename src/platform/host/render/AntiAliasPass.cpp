@@ -66,9 +66,9 @@ constexpr std::string_view SOFTWARE_RASTERISERS[] = {"llvmpipe", "softpipe", "Sw
 
 }  // namespace
 
-AntiAliasPass::AntiAliasPass(int samples)
+AntiAliasPass::AntiAliasPass(int samples, ProgramCache* programs)
     : samples_(std::min(samples, MaxSamples()) >= 2 ? std::min(samples, MaxSamples()) : 0),
-      program_(VERTEX_SHADER, FRAGMENT_SHADER),
+      programs_(programs),
       emptyVertexArray_(GlVertexArray::Generate()),
       framebuffer_(GlFramebuffer::Generate()),
       color_(GlTexture::Generate()),
@@ -125,6 +125,7 @@ bool AntiAliasPass::AllocateMultisampled(glm::ivec2 size) {
 }
 
 GlName AntiAliasPass::Target(glm::ivec2 drawableSize) {
+    if (!program_) program_.emplace(VERTEX_SHADER, FRAGMENT_SHADER, std::string_view(), programs_);
     if (drawableSize != size_) Allocate(drawableSize);
     return samples_ > 0 ? multisampled_.Id() : framebuffer_.Id();
 }
@@ -141,12 +142,12 @@ void AntiAliasPass::Resolve() const {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    program_.Use();
+    program_->Use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, color_.Id());
-    glUniform1i(program_.Uniform("uFrame"), 0);
-    glUniform1i(program_.Uniform("uFilter"), samples_ > 0 ? 0 : 1);
-    glUniform2f(program_.Uniform("uTexel"), 1.0f / static_cast<float>(size_.x),
+    glUniform1i(program_->Uniform("uFrame"), 0);
+    glUniform1i(program_->Uniform("uFilter"), samples_ > 0 ? 0 : 1);
+    glUniform2f(program_->Uniform("uTexel"), 1.0f / static_cast<float>(size_.x),
                 1.0f / static_cast<float>(size_.y));
     glBindVertexArray(emptyVertexArray_.Id());
     glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -188,12 +189,13 @@ void AntiAliasPass::Keep(const Viewport& area) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    program_.Use();
+    if (!program_) program_.emplace(VERTEX_SHADER, FRAGMENT_SHADER, std::string_view(), programs_);
+    program_->Use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, color_.Id());
-    glUniform1i(program_.Uniform("uFrame"), 0);
-    glUniform1i(program_.Uniform("uFilter"), 1);
-    glUniform2f(program_.Uniform("uTexel"), 1.0f / static_cast<float>(size_.x),
+    glUniform1i(program_->Uniform("uFrame"), 0);
+    glUniform1i(program_->Uniform("uFilter"), 1);
+    glUniform2f(program_->Uniform("uTexel"), 1.0f / static_cast<float>(size_.x),
                 1.0f / static_cast<float>(size_.y));
     glBindVertexArray(emptyVertexArray_.Id());
     glDrawArrays(GL_TRIANGLES, 0, 3);

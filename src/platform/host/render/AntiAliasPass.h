@@ -6,6 +6,7 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <optional>
 
 #include "platform/host/render/GlObject.h"
 #include "platform/host/render/GlProgram.h"
@@ -17,7 +18,7 @@ class AntiAliasPass {
   public:
     // Multisampling with `samples` (clamped to what the context allows) when that is 2 or more, else the
     // edge filter.
-    explicit AntiAliasPass(int samples);
+    explicit AntiAliasPass(int samples, ProgramCache* programs = nullptr);
     AntiAliasPass(const AntiAliasPass&) = delete;
     AntiAliasPass& operator=(const AntiAliasPass&) = delete;
 
@@ -40,7 +41,7 @@ class AntiAliasPass {
 
     // The framebuffer to draw the frame into, sized to the window's drawable.
     GlName Target(glm::ivec2 drawableSize);
-    // Copies the smoothed frame over the whole window framebuffer and leaves that bound.
+    // Copies the smoothed frame over the whole window framebuffer and leaves that bound; after Target.
     void Resolve() const;
 
   private:
@@ -48,9 +49,10 @@ class AntiAliasPass {
     bool AllocateMultisampled(glm::ivec2 size);
 
     int samples_ = 0;
-    GlProgram program_;
-    GlVertexArray emptyVertexArray_;  // the copy draws one triangle from gl_VertexID alone
-    GlFramebuffer framebuffer_;       // single-sampled: what the copy reads
+    ProgramCache* programs_;
+    std::optional<GlProgram> program_;  // made with the first frame: a screen without 3D needs none
+    GlVertexArray emptyVertexArray_;    // the copy draws one triangle from gl_VertexID alone
+    GlFramebuffer framebuffer_;         // single-sampled: what the copy reads
     GlTexture color_;
     GlRenderbuffer depth_;
     GlFramebuffer multisampled_;  // what the frame is drawn into when multisampling

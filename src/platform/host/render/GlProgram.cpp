@@ -4,8 +4,10 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
+#include "platform/host/render/ProgramCache.h"
 #include "platform/render/RenderError.h"
 
 namespace kolibri::render {
@@ -43,9 +45,8 @@ std::string ForThisContext(std::string_view source, std::string_view defines) {
     return text;
 }
 
-GlShader Compile(GLenum stage, std::string_view original, std::string_view defines) {
+GlShader Compile(GLenum stage, const std::string& source) {
     GlShader shader(glCreateShader(stage));
-    const std::string source = ForThisContext(original, defines);
     const GLchar* text = source.data();
     const auto length = static_cast<GLint>(source.size());
     glShaderSource(shader.Id(), 1, &text, &length);
@@ -61,10 +62,22 @@ GlShader Compile(GLenum stage, std::string_view original, std::string_view defin
 
 }  // namespace
 
-GlProgram::GlProgram(std::string_view vertexSource, std::string_view fragmentSource, std::string_view defines)
-    : program_(glCreateProgram()) {
-    const GlShader vertex = Compile(GL_VERTEX_SHADER, vertexSource, defines);
-    const GlShader fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, defines);
+GlProgram::GlProgram(std::string_view vertexSource, std::string_view fragmentSource, std::string_view defines,
+                     ProgramCache* cache) {
+    const std::string vertexText = ForThisContext(vertexSource, defines);
+    const std::string fragmentText = ForThisContext(fragmentSource, defines);
+    const std::string key = cache ? cache->Key(vertexText, fragmentText) : std::string();
+    if (cache) {
+        if (std::optional<GlProgramName> kept = cache->Load(key)) {
+            program_ = std::move(*kept);
+            return;
+        }
+    }
+    program_ = GlProgramName(glCreateProgram());
+    const GlShader vertex = Compile(GL_VERTEX_SHADER, vertexText);
+    const GlShader fragment = Compile(GL_FRAGMENT_SHADER, fragmentText);
+    const bool keep = cache && cache->Keeps();
+    if (keep) glProgramParameteri(program_.Id(), GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glAttachShader(program_.Id(), vertex.Id());
     glAttachShader(program_.Id(), fragment.Id());
     glLinkProgram(program_.Id());
@@ -73,6 +86,7 @@ GlProgram::GlProgram(std::string_view vertexSource, std::string_view fragmentSou
     glDetachShader(program_.Id(), vertex.Id());
     glDetachShader(program_.Id(), fragment.Id());
     if (ok != GL_TRUE) throw RenderError("shader program failed to link: " + ProgramLog(program_.Id()));
+    if (keep) cache->Store(key, program_.Id());
 }
 
 void GlProgram::Use() const {

@@ -1,5 +1,6 @@
 // A linked shader program and lookups of its uniforms; compile and link errors come back as
-// RenderError carrying the driver's log.
+// RenderError carrying the driver's log. With a program cache, a program it keeps is linked from its binary
+// and one it does not is compiled and then kept.
 #pragma once
 
 #include <string_view>
@@ -8,10 +9,13 @@
 
 namespace kolibri::render {
 
+class ProgramCache;
+
 class GlProgram {
   public:
     // `defines` (lines such as "#define UNLIT\n") go into both stages right after their version line.
-    GlProgram(std::string_view vertexSource, std::string_view fragmentSource, std::string_view defines = {});
+    GlProgram(std::string_view vertexSource, std::string_view fragmentSource, std::string_view defines = {},
+              ProgramCache* cache = nullptr);
 
     GlName Id() const { return program_.Id(); }
     void Use() const;

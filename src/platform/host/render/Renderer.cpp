@@ -43,8 +43,9 @@ void SetFogUniforms(const GlProgram& program, const FrameDesc& frame) {
 
 }  // namespace
 
-Renderer::Renderer(const RendererSettings& settings)
+Renderer::Renderer(const RendererSettings& settings, ProgramCache* programs)
     : settings_(settings),
+      programs_(programs),
       quadCorners_(GlBuffer::Generate()),
       shadowVertexArray_(GlVertexArray::Generate()),
       billboardVertexArray_(GlVertexArray::Generate()) {
@@ -248,7 +249,7 @@ void Renderer::SetFrameState() {
 
 const GlProgram& Renderer::Program(std::optional<GlProgram>& program, std::string_view vertex,
                                    std::string_view fragment) {
-    if (!program) program.emplace(vertex, fragment);
+    if (!program) program.emplace(vertex, fragment, std::string_view(), programs_);
     return *program;
 }
 
@@ -265,7 +266,8 @@ constexpr std::array<std::string_view, 6> MESH_DEFINES{"",
 void Renderer::CompileAllPrograms() {
     for (std::size_t variant = 0; variant < MESH_VARIANTS; ++variant)
         if (!meshPrograms_[variant])
-            meshPrograms_[variant].emplace(MESH_VERTEX_SHADER, MESH_FRAGMENT_SHADER, MESH_DEFINES[variant]);
+            meshPrograms_[variant].emplace(MESH_VERTEX_SHADER, MESH_FRAGMENT_SHADER, MESH_DEFINES[variant],
+                                           programs_);
     Program(shadowProgram_, SHADOW_VERTEX_SHADER, SHADOW_FRAGMENT_SHADER);
     Program(billboardProgram_, BILLBOARD_VERTEX_SHADER, BILLBOARD_FRAGMENT_SHADER);
 }
@@ -275,7 +277,7 @@ void Renderer::MeshProgram(const Batch& batch, bool textured) {
     const std::size_t shading = batch.unlit ? 1 : batch.vertexLit ? 2 : 0;
     const std::size_t variant = shading * 2 + (textured ? 1 : 0);
     std::optional<GlProgram>& program = meshPrograms_[variant];
-    if (!program) program.emplace(MESH_VERTEX_SHADER, MESH_FRAGMENT_SHADER, MESH_DEFINES[variant]);
+    if (!program) program.emplace(MESH_VERTEX_SHADER, MESH_FRAGMENT_SHADER, MESH_DEFINES[variant], programs_);
     program->Use();
     if (meshUniformsAt_[variant] != renderSerial_) {
         SetMeshUniforms(*program, *frame_);

@@ -36,7 +36,8 @@ struct TextureDesc {
 
 class Renderer {
   public:
-    explicit Renderer(const RendererSettings& settings = {});
+    // With a program cache, programs are linked from the binaries it keeps and kept once compiled.
+    explicit Renderer(const RendererSettings& settings = {}, ProgramCache* programs = nullptr);
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
@@ -101,8 +102,8 @@ class Renderer {
     // The mesh shader variant a batch needs, compiled on its first use, with this frame's uniforms set.
     void MeshProgram(const Batch& batch, bool textured);
     void SetMeshUniforms(const GlProgram& program, const FrameDesc& frame) const;
-    static const GlProgram& Program(std::optional<GlProgram>& program, std::string_view vertex,
-                                    std::string_view fragment);
+    const GlProgram& Program(std::optional<GlProgram>& program, std::string_view vertex,
+                             std::string_view fragment);
 
     bool BeginTarget(RenderTargetHandle target);
     void SetFrameState();
@@ -112,6 +113,7 @@ class Renderer {
     void AllocateTargetStorage(RenderTargetEntry& entry, glm::ivec2 size);
 
     RendererSettings settings_;
+    ProgramCache* programs_;
     SlotMap<GlMesh, MeshHandle> meshes_;
     SlotMap<TextureEntry, TextureHandle> textures_;
     SlotMap<RenderTargetEntry, RenderTargetHandle> targets_;

@@ -132,10 +132,10 @@ PixelRect ToPixels(const UiRect& r, glm::vec2 perGamePixel, glm::ivec2 pixels) {
 }  // namespace
 
 struct UiCanvas::Gl {
-    render::GlProgram program{UI_VERTEX_SHADER, UI_FRAGMENT_SHADER};
+    render::GlProgram program;
     int uScale = program.Uniform("uScale");
     int uTexture = program.Uniform("uTexture");
-    render::GlProgram sdf{UI_VERTEX_SHADER, SDF_FRAGMENT_SHADER};
+    render::GlProgram sdf;
     int sdfScale = sdf.Uniform("uScale");
     int sdfTexture = sdf.Uniform("uTexture");
     int sdfOutlineColor = sdf.Uniform("uOutlineColor");
@@ -153,7 +153,9 @@ struct UiCanvas::Gl {
     std::vector<ImDrawVert> tiles;
     std::vector<ImDrawIdx> tileIndices;
 
-    Gl() {
+    explicit Gl(render::ProgramCache* programs)
+        : program(UI_VERTEX_SHADER, UI_FRAGMENT_SHADER, {}, programs),
+          sdf(UI_VERTEX_SHADER, SDF_FRAGMENT_SHADER, {}, programs) {
         glBindVertexArray(vao.Id());
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices.Id());
         for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
@@ -203,7 +205,7 @@ struct UiCanvas::Gl {
     }
 };
 
-UiCanvas::UiCanvas() : gl(std::make_unique<Gl>()) {}
+UiCanvas::UiCanvas(render::ProgramCache* programs) : gl(std::make_unique<Gl>(programs)) {}
 
 UiCanvas::~UiCanvas() = default;
 

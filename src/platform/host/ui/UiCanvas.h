@@ -16,9 +16,14 @@
 
 namespace kolibri {
 
+namespace render {
+class ProgramCache;
+}
+
 class UiCanvas {
   public:
-    UiCanvas();
+    // Its programs come from the cache when one is given.
+    explicit UiCanvas(render::ProgramCache* programs = nullptr);
     ~UiCanvas();
     UiCanvas(const UiCanvas&) = delete;
     UiCanvas& operator=(const UiCanvas&) = delete;

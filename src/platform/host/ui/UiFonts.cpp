@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <vector>
 
 namespace kolibri {
 
@@ -62,6 +63,7 @@ ImFont* UiFonts::Pick(float /*pixels*/) const {
 
 void UiFonts::SetTexture(ImTextureID texture) {
     if (sdfAtlas) sdfAtlas->TexID = texture;
+    if (sdf) std::vector<std::uint8_t>().swap(sdf->pixels);
 }
 
 ImTextureID UiFonts::Texture() const {

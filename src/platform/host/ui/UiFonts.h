@@ -42,7 +42,8 @@ class UiFonts {
     bool Empty() const { return font == nullptr; }
     bool DistanceField(const ImFont* f) const { return f && f == sdfFont.get(); }
 
-    // The atlas's pixels (one byte each), for the renderer to upload; then the texture it went into.
+    // The atlas's pixels (one byte each), for the renderer to upload; then the texture it went into, which
+    // lets the pixels go (the glyphs' places and sizes stay).
     const SdfFont* Atlas() const { return sdf ? &*sdf : nullptr; }
     void SetTexture(ImTextureID texture);
     ImTextureID Texture() const;
