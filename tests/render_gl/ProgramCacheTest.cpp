@@ -96,6 +96,25 @@ TEST_F(ProgramCacheTest, ProgramsOfOtherSourcesDoNotShareABinary) {
     EXPECT_EQ(Files().size(), 2u);
 }
 
+TEST_F(ProgramCacheTest, PastItsLimitTheLeastRecentlyUsedBinariesGo) {
+    {
+        ProgramCache cache(folder.Path(), 2);
+        const GlProgram green(VERTEX, FRAGMENT, {}, &cache);
+        const GlProgram red(VERTEX, FRAGMENT, "#define RED\n", &cache);
+    }
+    ProgramCache later(folder.Path(), 2);
+    const GlProgram green(VERTEX, FRAGMENT, {}, &later);  // used again: red is now the oldest
+    const GlProgram blue(VERTEX, FRAGMENT, "#define BLUE\n", &later);
+    EXPECT_EQ(later.Counts().loaded, 1);
+    EXPECT_EQ(Files().size(), 2u);
+
+    ProgramCache last(folder.Path(), 2);
+    const GlProgram greenAgain(VERTEX, FRAGMENT, {}, &last);
+    const GlProgram blueAgain(VERTEX, FRAGMENT, "#define BLUE\n", &last);
+    EXPECT_EQ(last.Counts().loaded, 2) << "the binaries in use stayed";
+    EXPECT_EQ(last.Counts().stored, 0);
+}
+
 TEST_F(ProgramCacheTest, NoFolderKeepsNothing) {
     ProgramCache none{std::filesystem::path()};
     EXPECT_FALSE(none.Keeps());

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <iterator>
 #include <random>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace kolibri::render {
@@ -74,7 +76,8 @@ class Reader {
 
 }  // namespace
 
-ProgramCache::ProgramCache(std::filesystem::path folder) : folder_(std::move(folder)) {
+ProgramCache::ProgramCache(std::filesystem::path folder, std::size_t keep)
+    : folder_(std::move(folder)), keep_(keep) {
     if (folder_.empty()) return;
     supported_ = DriverKeepsBinaries();
     driver_ = GlString(GL_VENDOR) + "\n" + GlString(GL_RENDERER) + "\n" + GlString(GL_VERSION) + "\n" +
@@ -114,6 +117,9 @@ std::optional<GlProgramName> ProgramCache::Load(const std::string& key) {
     GLint ok = GL_FALSE;
     glGetProgramiv(program.Id(), GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) return std::nullopt;
+    // Its time says when it was last used, which decides what goes first.
+    std::error_code error;
+    std::filesystem::last_write_time(File(key), std::filesystem::file_time_type::clock::now(), error);
     ++stats_.loaded;
     return program;
 }
@@ -156,7 +162,23 @@ void ProgramCache::Store(const std::string& key, GlName program) {
         std::filesystem::remove(aside, error);
         return;
     }
+    // Set to the clock's full precision: the time a write leaves may be coarser than a start's programs.
+    std::filesystem::last_write_time(target, std::filesystem::file_time_type::clock::now(), error);
     ++stats_.stored;
+    KeepMostRecent();
+}
+
+void ProgramCache::KeepMostRecent() const {
+    std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> kept;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, error)) {
+        if (entry.path().extension() != ".bin") continue;
+        const auto time = entry.last_write_time(error);
+        if (!error) kept.emplace_back(time, entry.path());
+    }
+    if (kept.size() <= keep_) return;
+    std::sort(kept.begin(), kept.end());
+    for (std::size_t i = 0; i + keep_ < kept.size(); ++i) std::filesystem::remove(kept[i].second, error);
 }
 
 }  // namespace kolibri::render

@@ -7,6 +7,7 @@
 // context for every call.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,8 +19,13 @@ namespace kolibri::render {
 
 class ProgramCache {
   public:
-    // An empty folder keeps nothing. The folder is made when the first program is stored.
-    explicit ProgramCache(std::filesystem::path folder);
+    // Binaries kept at most: enough for every program a build uses, so that those of earlier builds and
+    // drivers, which nothing reads again, go instead of piling up.
+    static constexpr std::size_t KEPT_FILES = 64;
+
+    // An empty folder keeps nothing. The folder is made when the first program is stored. Past `keep`
+    // files, the least recently used go.
+    explicit ProgramCache(std::filesystem::path folder, std::size_t keep = KEPT_FILES);
 
     // What a binary is made from: the driver, and both stages' sources as they are compiled.
     std::string Key(std::string_view vertex, std::string_view fragment) const;
@@ -38,8 +44,10 @@ class ProgramCache {
 
   private:
     std::filesystem::path File(const std::string& key) const;
+    void KeepMostRecent() const;
 
     std::filesystem::path folder_;
+    std::size_t keep_;
     std::string driver_;
     bool supported_ = false;
     Stats stats_;
