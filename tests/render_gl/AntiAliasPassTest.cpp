@@ -1,6 +1,7 @@
 // The anti-aliasing pass against a real GL context: a square turned on its side, drawn through the pass
-// into the window, has pixels of colours between its own and the background's along its edges, with
-// multisampling and with the edge filter alike; drawn straight into a plain target it has none.
+// into the window, has pixels of colours between its own and the background's along its edges, and its
+// own and the background's colours away from them, with multisampling and with the edge filter alike;
+// drawn straight into a plain target it has none.
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -66,6 +67,12 @@ TEST_P(AntiAliasPassTest, EdgesDrawnThroughThePassHaveColoursInBetween) {
     const Picture picture{drawable.x, drawable.y, renderer().ReadPixels()};
     // The square's four edges run about 1.5 drawable heights; most of their pixels are cut.
     EXPECT_GT(BlendedPixels(picture), drawable.y / 2);
+    // Away from the edges every pixel comes through as drawn.
+    const float tolerance = 1.5f / 255.0f;
+    EXPECT_TRUE(glm::all(glm::lessThanEqual(
+        glm::abs(picture.At(drawable.x / 2, drawable.y / 2) - glm::vec3(1.0f)), glm::vec3(tolerance))));
+    EXPECT_TRUE(glm::all(
+        glm::lessThanEqual(glm::abs(picture.At(1, 1) - glm::vec3(EDGE_BACKGROUND)), glm::vec3(tolerance))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, AntiAliasPassTest, ::testing::Values(0, 4),

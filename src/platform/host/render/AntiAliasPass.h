@@ -6,6 +6,8 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <optional>
+#include <string_view>
 
 #include "platform/host/render/GlObject.h"
 #include "platform/host/render/GlProgram.h"
@@ -30,17 +32,26 @@ class AntiAliasPass {
 
     // The framebuffer to draw the frame into, sized to the window's drawable.
     GlName Target(glm::ivec2 drawableSize);
-    // Copies the smoothed frame over the whole window framebuffer and leaves that bound.
-    void Resolve() const;
+    // Copies the smoothed frame over the whole window framebuffer and leaves that bound. The edge filter
+    // uses the window's depth buffer, where it has one, to filter only the pixels on edges; the window's
+    // depth holds no meaning afterwards.
+    void Resolve();
 
   private:
     void Allocate(glm::ivec2 size);
+    // The program of the copy's variant `defines`, compiled on first use.
+    static const GlProgram& Program(std::optional<GlProgram>& program, std::string_view defines);
+    // One triangle over the window through `program`, reading the frame.
+    void Draw(const GlProgram& program) const;
     bool AllocateMultisampled(glm::ivec2 size);
 
     int samples_ = 0;
-    GlProgram program_;
-    GlVertexArray emptyVertexArray_;  // the copy draws one triangle from gl_VertexID alone
-    GlFramebuffer framebuffer_;       // single-sampled: what the copy reads
+    std::optional<GlProgram> copy_;
+    std::optional<GlProgram> markEdges_;
+    std::optional<GlProgram> filter_;
+    std::optional<int> windowDepthBits_;  // asked of the window once
+    GlVertexArray emptyVertexArray_;      // the copy draws one triangle from gl_VertexID alone
+    GlFramebuffer framebuffer_;           // single-sampled: what the copy reads
     GlTexture color_;
     GlRenderbuffer depth_;
     GlFramebuffer multisampled_;  // what the frame is drawn into when multisampling
