@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/host/render/GlDriver.h"
 #include "platform/render/RenderError.h"
 
 namespace kolibri::render {
@@ -81,9 +82,6 @@ void main() {
 constexpr std::string_view COPY = "#define COPY\n";
 constexpr std::string_view MARK_EDGES = "#define MARK_EDGES\n";
 
-// Renderer names of Mesa's and others' CPU rasterisers.
-constexpr std::string_view SOFTWARE_RASTERISERS[] = {"llvmpipe", "softpipe", "SwiftShader", "Software"};
-
 }  // namespace
 
 AntiAliasPass::AntiAliasPass(int samples)
@@ -100,11 +98,7 @@ AntiAliasPass::AntiAliasPass(int samples)
 }
 
 int AntiAliasPass::SamplesWorthIt(int wanted) {
-    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const std::string_view renderer = name ? name : "";
-    for (const std::string_view cpu : SOFTWARE_RASTERISERS)
-        if (renderer.find(cpu) != std::string_view::npos) return 0;
-    return wanted;
+    return RasterisesOnTheCpu() ? 0 : wanted;
 }
 
 int AntiAliasPass::MaxSamples() {

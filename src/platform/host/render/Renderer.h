@@ -106,6 +106,7 @@ class Renderer {
     void AllocateTargetStorage(RenderTargetEntry& entry, glm::ivec2 size);
 
     RendererSettings settings_;
+    int batchesPerFlush_ = 0;  // 0: the driver is handed the frame's batches when it ends
     SlotMap<GlMesh, MeshHandle> meshes_;
     SlotMap<TextureEntry, TextureHandle> textures_;
     SlotMap<RenderTargetEntry, RenderTargetHandle> targets_;
