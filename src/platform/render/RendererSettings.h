@@ -27,7 +27,7 @@ struct RendererSettings {
     float standInFigurePixels = 60.0f;
     // On a rasteriser that runs on the CPU the frame's batches are handed over this many at a time (0: all
     // at once at the end), so that its threads draw the first ones while this thread prepares the next.
-    int cpuBatchesPerFlush = 3;
+    int cpuBatchesPerFlush = 4;
 };
 
 }  // namespace kolibri::render
