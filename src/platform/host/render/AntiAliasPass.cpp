@@ -79,6 +79,21 @@ void main() {
 }
 )";
 
+// Bits of depth of the framebuffer bound now. The window's buffers and a framebuffer object's attachments
+// go by different names; either answers GL_NONE for its type when it has no depth buffer, and refuses the
+// other questions then.
+int BoundDepthBits(bool window) {
+    const GLenum attachment = window ? GL_DEPTH : GL_DEPTH_ATTACHMENT;
+    GLint type = GL_NONE;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
+                                          &type);
+    if (type == GL_NONE) return 0;
+    GLint bits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                          &bits);
+    return bits;
+}
+
 constexpr std::string_view COPY = "#define COPY\n";
 constexpr std::string_view MARK_EDGES = "#define MARK_EDGES\n";
 
@@ -156,19 +171,16 @@ void AntiAliasPass::Draw(const GlProgram& program) const {
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void AntiAliasPass::Resolve() {
+void AntiAliasPass::Resolve(GlName into) {
     if (samples_ > 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled_.Id());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_.Id());
         glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!windowDepthBits_) {
-        GLint bits = 0;
-        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
-                                              &bits);
-        windowDepthBits_ = bits;
-    }
+    glBindFramebuffer(GL_FRAMEBUFFER, into);
+    // The window's answer holds for its life; a framebuffer object's is asked each time.
+    if (into == 0 && !windowDepthBits_) windowDepthBits_ = BoundDepthBits(true);
+    const int depthBits = into == 0 ? *windowDepthBits_ : BoundDepthBits(false);
     glViewport(0, 0, size_.x, size_.y);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
@@ -179,7 +191,7 @@ void AntiAliasPass::Resolve() {
     if (samples_ > 0) {
         glDisable(GL_DEPTH_TEST);
         Draw(Program(copy_, COPY));
-    } else if (*windowDepthBits_ > 0) {
+    } else if (depthBits > 0) {
         // Every pixel copied and its depth set by whether it is on an edge; then the filter only where it is
         // (the triangle lies at half depth).
         glEnable(GL_DEPTH_TEST);

@@ -32,10 +32,10 @@ class AntiAliasPass {
 
     // The framebuffer to draw the frame into, sized to the window's drawable.
     GlName Target(glm::ivec2 drawableSize);
-    // Copies the smoothed frame over the whole window framebuffer and leaves that bound. The edge filter
-    // uses the window's depth buffer, where it has one, to filter only the pixels on edges; the window's
-    // depth holds no meaning afterwards.
-    void Resolve();
+    // Copies the smoothed frame over the whole of framebuffer `into` (the window's by default), of the
+    // drawable's size, and leaves that bound. The edge filter uses its depth buffer, where it has one, to
+    // filter only the pixels on edges; that depth holds no meaning afterwards.
+    void Resolve(GlName into = 0);
 
   private:
     void Allocate(glm::ivec2 size);
