@@ -1,6 +1,9 @@
 // The anti-aliasing pass against a real GL context: a square turned on its side, drawn through the pass
-// into the window, has pixels of colours between its own and the background's along its edges, with
-// multisampling and with the edge filter alike; drawn straight into a plain target it has none.
+// into the window, has pixels of colours between its own and the background's along its edges, and its
+// own and the background's colours away from them, with multisampling and with the edge filter alike;
+// drawn straight into a plain target it has none. The filter gives the same picture into a framebuffer
+// with a depth buffer, where it runs only on the pixels it marked, as into one without.
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -8,6 +11,8 @@
 
 #include "GlFixture.h"
 #include "platform/host/render/AntiAliasPass.h"
+#include "platform/host/render/GlObject.h"
+#include "platform/host/render/Screenshot.h"
 #include "platform/render/MeshBuilders.h"
 
 namespace kolibri::render {
@@ -66,10 +71,63 @@ TEST_P(AntiAliasPassTest, EdgesDrawnThroughThePassHaveColoursInBetween) {
     const Picture picture{drawable.x, drawable.y, renderer().ReadPixels()};
     // The square's four edges run about 1.5 drawable heights; most of their pixels are cut.
     EXPECT_GT(BlendedPixels(picture), drawable.y / 2);
+    // Away from the edges every pixel comes through as drawn.
+    const float tolerance = 1.5f / 255.0f;
+    EXPECT_TRUE(glm::all(glm::lessThanEqual(
+        glm::abs(picture.At(drawable.x / 2, drawable.y / 2) - glm::vec3(1.0f)), glm::vec3(tolerance))));
+    EXPECT_TRUE(glm::all(
+        glm::lessThanEqual(glm::abs(picture.At(1, 1) - glm::vec3(EDGE_BACKGROUND)), glm::vec3(tolerance))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, AntiAliasPassTest, ::testing::Values(0, 4),
                          [](const auto& info) { return info.param > 0 ? "Multisampled" : "EdgeFilter"; });
+
+// A colour texture, and a depth buffer when asked, to resolve into instead of the window.
+struct Canvas {
+    Canvas(glm::ivec2 size, bool withDepth) {
+        AllocateFrameTexture(color.Id(), size.x, size.y, TexelFilter::Nearest);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.Id());
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color.Id(), 0);
+        if (withDepth) {
+            glBindRenderbuffer(GL_RENDERBUFFER, depth.Id());
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth.Id());
+        }
+        complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    GlFramebuffer framebuffer = GlFramebuffer::Generate();
+    GlTexture color = GlTexture::Generate();
+    GlRenderbuffer depth = GlRenderbuffer::Generate();
+    bool complete = false;
+};
+
+// The filter restricted by depth to the pixels on edges gives the picture of the filter run on every pixel,
+// on edges of high contrast and on those barely above its threshold.
+TEST_F(AntiAliasPassTest, FilteringOnlyTheMarkedEdgesGivesThePictureOfFilteringEveryPixel) {
+    const glm::ivec2 drawable = window().DrawableSize();
+    AntiAliasPass pass(0);
+    std::vector<DrawItem> items = TurnedSquare();
+    const glm::mat4 faint = glm::scale(
+        glm::rotate(glm::translate(glm::mat4(1.0f), {0.0f, -0.8f, 0.0f}), 0.3f, {0.0f, 0.0f, 1.0f}),
+        glm::vec3(0.2f));
+    items.push_back({items.front().mesh, faint,
+                     Material{EDGE_BACKGROUND + glm::vec4(0.08f, 0.08f, 0.08f, 0.0f), {}, true}});
+    renderer().SetWindowFramebuffer(pass.Target(drawable));
+    renderer().Render(SquareView(float(drawable.x) / float(drawable.y)), items);
+    renderer().SetWindowFramebuffer(0);
+    const Canvas everyPixel(drawable, false);
+    const Canvas edgesOnly(drawable, true);
+    ASSERT_TRUE(everyPixel.complete && edgesOnly.complete);
+    pass.Resolve(everyPixel.framebuffer.Id());
+    pass.Resolve(edgesOnly.framebuffer.Id());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const Picture filtered{drawable.x, drawable.y,
+                           ReadFramebufferPixels(everyPixel.framebuffer.Id(), drawable)};
+    const Picture marked{drawable.x, drawable.y, ReadFramebufferPixels(edgesOnly.framebuffer.Id(), drawable)};
+    EXPECT_GT(BlendedPixels(filtered), drawable.y / 2);
+    EXPECT_TRUE(filtered.rgba == marked.rgba);  // not printed: two whole frames
+}
 
 TEST_F(AntiAliasPassTest, EdgesDrawnStraightIntoAPlainTargetHaveNone) {
     const glm::ivec2 size{256, 256};

@@ -1,6 +1,6 @@
 // The look of the renderer that stays fixed for a run: how soft the light wraps, how strong the rim
 // and highlight are, what blob shadows look like, the colour of letterbox bars and when a figure is small
-// enough to be lit more cheaply or drawn as a stand-in.
+// enough to be lit more cheaply or drawn as a stand-in, and how often a CPU rasteriser is handed work.
 #pragma once
 
 #include <glm/vec3.hpp>
@@ -25,6 +25,9 @@ struct RendererSettings {
     // A spectator shorter than this on screen is drawn as its stand-in of boxes (same rig, colours and
     // motion): the back rows, where the rounded pieces are a pixel or two across anyway.
     float standInFigurePixels = 60.0f;
+    // On a rasteriser that runs on the CPU the frame's batches are handed over this many at a time (0: all
+    // at once at the end), so that its threads draw the first ones while this thread prepares the next.
+    int cpuBatchesPerFlush = 4;
 };
 
 }  // namespace kolibri::render

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/host/render/GlDriver.h"
 #include "platform/render/RenderError.h"
 
 namespace kolibri::render {
@@ -21,13 +22,18 @@ void main() {
 }
 )";
 
-// Where the local contrast of luma is high, blend along the edge's direction, estimated from the four
-// diagonal neighbours; keep the wider blend only while it stays within the neighbourhood's luma range.
+// One source in three variants. COPY copies the frame texel for texel (a frame multisampling smoothed).
+// MARK_EDGES copies it too and marks the pixels on an edge nearer in depth than the rest. The filter itself,
+// where the local contrast of luma is high, blends along the edge's direction, estimated from the four
+// diagonal neighbours, and keeps the wider blend only while it stays within the neighbourhood's luma range.
+// Marking first pays because a CPU rasteriser runs both sides of a branch for every pixel: its depth test
+// is what skips the blocks without edges.
 constexpr std::string_view FRAGMENT_SHADER = R"(#version 330 core
 precision highp float;
+precision highp int;
 uniform sampler2D uFrame;
 uniform vec2 uTexel;
-uniform bool uFilter;  // false: a plain copy of a frame that multisampling smoothed
+uniform ivec2 uLast;  // the frame's last texel
 in vec2 vUv;
 out vec4 fragColor;
 const float EDGE_MIN = 1.0 / 32.0;     // luma steps below this are no edge
@@ -36,17 +42,27 @@ const float REDUCE_MUL = 1.0 / 8.0;
 const float REDUCE_MIN = 1.0 / 128.0;
 const float SPAN_MAX = 8.0;            // pixels the blend reaches along an edge
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+float LumaAt(ivec2 at) { return Luma(texelFetch(uFrame, clamp(at, ivec2(0), uLast), 0).rgb); }
 void main() {
-    vec4 centre = texture(uFrame, vUv);
-    float lNw = Luma(texture(uFrame, vUv + vec2(-1.0, -1.0) * uTexel).rgb);
-    float lNe = Luma(texture(uFrame, vUv + vec2(1.0, -1.0) * uTexel).rgb);
-    float lSw = Luma(texture(uFrame, vUv + vec2(-1.0, 1.0) * uTexel).rgb);
-    float lSe = Luma(texture(uFrame, vUv + vec2(1.0, 1.0) * uTexel).rgb);
-    float lM = Luma(centre.rgb);
+    ivec2 at = ivec2(gl_FragCoord.xy);
+    vec3 centre = texelFetch(uFrame, at, 0).rgb;
+#ifdef COPY
+    fragColor = vec4(centre, 1.0);
+#else
+    float lNw = LumaAt(at + ivec2(-1, -1));
+    float lNe = LumaAt(at + ivec2(1, -1));
+    float lSw = LumaAt(at + ivec2(-1, 1));
+    float lSe = LumaAt(at + ivec2(1, 1));
+    float lM = Luma(centre);
     float lMin = min(lM, min(min(lNw, lNe), min(lSw, lSe)));
     float lMax = max(lM, max(max(lNw, lNe), max(lSw, lSe)));
-    if (!uFilter || lMax - lMin < max(EDGE_MIN, lMax * EDGE_RELATIVE)) {
-        fragColor = vec4(centre.rgb, 1.0);
+    bool plain = lMax - lMin < max(EDGE_MIN, lMax * EDGE_RELATIVE);
+#ifdef MARK_EDGES
+    fragColor = vec4(centre, 1.0);
+    gl_FragDepth = plain ? 1.0 : 0.0;
+#else
+    if (plain) {
+        fragColor = vec4(centre, 1.0);
         return;
     }
     vec2 dir = vec2(-((lNw + lNe) - (lSw + lSe)), (lNw + lSw) - (lNe + lSe));
@@ -58,11 +74,28 @@ void main() {
     vec3 wide = near * 0.5 + 0.25 * (texture(uFrame, vUv - dir * 0.5).rgb + texture(uFrame, vUv + dir * 0.5).rgb);
     float lWide = Luma(wide);
     fragColor = vec4((lWide < lMin || lWide > lMax) ? near : wide, 1.0);
+#endif
+#endif
 }
 )";
 
-// Renderer names of Mesa's and others' CPU rasterisers.
-constexpr std::string_view SOFTWARE_RASTERISERS[] = {"llvmpipe", "softpipe", "SwiftShader", "Software"};
+// Bits of depth of the framebuffer bound now. The window's buffers and a framebuffer object's attachments
+// go by different names; either answers GL_NONE for its type when it has no depth buffer, and refuses the
+// other questions then.
+int BoundDepthBits(bool window) {
+    const GLenum attachment = window ? GL_DEPTH : GL_DEPTH_ATTACHMENT;
+    GLint type = GL_NONE;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
+                                          &type);
+    if (type == GL_NONE) return 0;
+    GLint bits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                          &bits);
+    return bits;
+}
+
+constexpr std::string_view COPY = "#define COPY\n";
+constexpr std::string_view MARK_EDGES = "#define MARK_EDGES\n";
 
 }  // namespace
 
@@ -81,11 +114,7 @@ AntiAliasPass::AntiAliasPass(int samples, ProgramCache* programs)
 }
 
 int AntiAliasPass::SamplesWorthIt(int wanted) {
-    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const std::string_view renderer = name ? name : "";
-    for (const std::string_view cpu : SOFTWARE_RASTERISERS)
-        if (renderer.find(cpu) != std::string_view::npos) return 0;
-    return wanted;
+    return RasterisesOnTheCpu() ? 0 : wanted;
 }
 
 int AntiAliasPass::MaxSamples() {
@@ -125,32 +154,61 @@ bool AntiAliasPass::AllocateMultisampled(glm::ivec2 size) {
 }
 
 GlName AntiAliasPass::Target(glm::ivec2 drawableSize) {
-    if (!program_) program_.emplace(VERTEX_SHADER, FRAGMENT_SHADER, std::string_view(), programs_);
     if (drawableSize != size_) Allocate(drawableSize);
     return samples_ > 0 ? multisampled_.Id() : framebuffer_.Id();
 }
 
-void AntiAliasPass::Resolve() const {
+const GlProgram& AntiAliasPass::Program(std::optional<GlProgram>& program, std::string_view defines) const {
+    if (!program) program.emplace(VERTEX_SHADER, FRAGMENT_SHADER, defines, programs_);
+    return *program;
+}
+
+void AntiAliasPass::Draw(const GlProgram& program) const {
+    program.Use();
+    glUniform1i(program.Uniform("uFrame"), 0);
+    glUniform2i(program.Uniform("uLast"), size_.x - 1, size_.y - 1);
+    glUniform2f(program.Uniform("uTexel"), 1.0f / static_cast<float>(size_.x),
+                1.0f / static_cast<float>(size_.y));
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void AntiAliasPass::Resolve(GlName into) {
     if (samples_ > 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled_.Id());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_.Id());
         glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, into);
+    // The window's answer holds for its life; a framebuffer object's is asked each time.
+    if (into == 0 && !windowDepthBits_) windowDepthBits_ = BoundDepthBits(true);
+    const int depthBits = into == 0 ? *windowDepthBits_ : BoundDepthBits(false);
     glViewport(0, 0, size_.x, size_.y);
     glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    program_->Use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, color_.Id());
-    glUniform1i(program_->Uniform("uFrame"), 0);
-    glUniform1i(program_->Uniform("uFilter"), samples_ > 0 ? 0 : 1);
-    glUniform2f(program_->Uniform("uTexel"), 1.0f / static_cast<float>(size_.x),
-                1.0f / static_cast<float>(size_.y));
     glBindVertexArray(emptyVertexArray_.Id());
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (samples_ > 0) {
+        glDisable(GL_DEPTH_TEST);
+        Draw(Program(copy_, COPY));
+    } else if (depthBits > 0) {
+        // Every pixel copied and its depth set by whether it is on an edge; then the filter only where it is
+        // (the triangle lies at half depth).
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glDepthFunc(GL_ALWAYS);
+        Draw(Program(markEdges_, MARK_EDGES));
+        glDepthMask(GL_FALSE);
+        glDepthFunc(GL_GREATER);
+        Draw(Program(filter_, {}));
+        glDepthMask(GL_TRUE);
+        glDepthFunc(GL_LESS);
+        glDisable(GL_DEPTH_TEST);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+        Draw(Program(filter_, {}));
+    }
     glBindVertexArray(0);
 }
 
@@ -189,16 +247,10 @@ void AntiAliasPass::Keep(const Viewport& area) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    if (!program_) program_.emplace(VERTEX_SHADER, FRAGMENT_SHADER, std::string_view(), programs_);
-    program_->Use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, color_.Id());
-    glUniform1i(program_->Uniform("uFrame"), 0);
-    glUniform1i(program_->Uniform("uFilter"), 1);
-    glUniform2f(program_->Uniform("uTexel"), 1.0f / static_cast<float>(size_.x),
-                1.0f / static_cast<float>(size_.y));
     glBindVertexArray(emptyVertexArray_.Id());
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    Draw(Program(filter_, {}));
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -7,6 +7,7 @@
 
 #include <glm/vec2.hpp>
 #include <optional>
+#include <string_view>
 
 #include "platform/host/render/GlObject.h"
 #include "platform/host/render/GlProgram.h"
@@ -41,18 +42,28 @@ class AntiAliasPass {
 
     // The framebuffer to draw the frame into, sized to the window's drawable.
     GlName Target(glm::ivec2 drawableSize);
-    // Copies the smoothed frame over the whole window framebuffer and leaves that bound; after Target.
-    void Resolve() const;
+    // Copies the smoothed frame over the whole of framebuffer `into` (the window's by default), of the
+    // drawable's size, and leaves that bound. The edge filter uses its depth buffer, where it has one, to
+    // filter only the pixels on edges; that depth holds no meaning afterwards.
+    void Resolve(GlName into = 0);
 
   private:
     void Allocate(glm::ivec2 size);
+    // The program of the copy's variant `defines`, compiled on first use (with the first 3D frame: a screen
+    // without 3D needs none).
+    const GlProgram& Program(std::optional<GlProgram>& program, std::string_view defines) const;
+    // One triangle over the window through `program`, reading the frame.
+    void Draw(const GlProgram& program) const;
     bool AllocateMultisampled(glm::ivec2 size);
 
     int samples_ = 0;
     ProgramCache* programs_;
-    std::optional<GlProgram> program_;  // made with the first frame: a screen without 3D needs none
-    GlVertexArray emptyVertexArray_;    // the copy draws one triangle from gl_VertexID alone
-    GlFramebuffer framebuffer_;         // single-sampled: what the copy reads
+    std::optional<GlProgram> copy_;
+    std::optional<GlProgram> markEdges_;
+    std::optional<GlProgram> filter_;
+    std::optional<int> windowDepthBits_;  // asked of the window once
+    GlVertexArray emptyVertexArray_;      // the copy draws one triangle from gl_VertexID alone
+    GlFramebuffer framebuffer_;           // single-sampled: what the copy reads
     GlTexture color_;
     GlRenderbuffer depth_;
     GlFramebuffer multisampled_;  // what the frame is drawn into when multisampling

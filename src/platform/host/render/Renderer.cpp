@@ -5,11 +5,13 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
 #include <stdexcept>
 
+#include "platform/host/render/GlDriver.h"
 #include "platform/host/render/Screenshot.h"
 #include "platform/host/render/ShaderSources.h"
 #include "platform/render/RenderError.h"
@@ -49,6 +51,7 @@ Renderer::Renderer(const RendererSettings& settings, ProgramCache* programs)
       quadCorners_(GlBuffer::Generate()),
       shadowVertexArray_(GlVertexArray::Generate()),
       billboardVertexArray_(GlVertexArray::Generate()) {
+    batchesPerFlush_ = RasterisesOnTheCpu() ? std::max(settings_.cpuBatchesPerFlush, 0) : 0;
     whiteTexture_ = CreateTexture({1, 1, WHITE_PIXEL, true, false});
 
     glBindBuffer(GL_ARRAY_BUFFER, quadCorners_.Id());
@@ -322,6 +325,7 @@ void Renderer::DrawBatches(std::span<const Batch> batches, bool blended) {
         ++stats_.drawCalls;
         ++stats_.batches;
         stats_.triangles += static_cast<std::size_t>(mesh->indexCount / 3) * batch.instanceCount;
+        if (batchesPerFlush_ > 0 && stats_.batches % batchesPerFlush_ == 0) glFlush();
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

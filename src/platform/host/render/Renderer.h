@@ -114,6 +114,7 @@ class Renderer {
 
     RendererSettings settings_;
     ProgramCache* programs_;
+    int batchesPerFlush_ = 0;  // 0: the driver is handed the frame's batches when it ends
     SlotMap<GlMesh, MeshHandle> meshes_;
     SlotMap<TextureEntry, TextureHandle> textures_;
     SlotMap<RenderTargetEntry, RenderTargetHandle> targets_;
