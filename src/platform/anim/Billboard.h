@@ -11,6 +11,7 @@ struct Billboard {
     float size = 0.1f;  // edge length in world units
     glm::vec4 color{1.0f};
     float rotation = 0.0f;  // radians about the view axis
+    friend bool operator==(const Billboard&, const Billboard&) = default;
 };
 
 }  // namespace kolibri::render

@@ -12,6 +12,7 @@ struct DrawItem {
     MeshHandle mesh{};
     glm::mat4 model{1.0f};
     Material material{};
+    friend bool operator==(const DrawItem&, const DrawItem&) = default;
 };
 
 }  // namespace kolibri::render

@@ -65,30 +65,14 @@ PixelRect Covered(const DrawItem& item, const MeshBounds& bounds, const glm::mat
     return r;
 }
 
-bool SameLook(const Material& a, const Material& b) {
-    return a.color == b.color && a.texture == b.texture && a.unlit == b.unlit && a.vertexLit == b.vertexLit;
-}
-
-bool SameShadows(std::span<const BlobShadow> a, std::span<const BlobShadow> b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const BlobShadow& x, const BlobShadow& y) {
-        return x.position == y.position && x.radius == y.radius && x.strength == y.strength;
-    });
-}
-
-bool SameBillboards(std::span<const Billboard> a, std::span<const Billboard> b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Billboard& x, const Billboard& y) {
-        return x.position == y.position && x.size == y.size && x.color == y.color && x.rotation == y.rotation;
-    });
-}
-
 }  // namespace
 
 bool FrameDamage::SameSetting(const FrameDesc& f) const {
     return f.view == desc.view && f.proj == desc.proj && f.cameraPos == desc.cameraPos &&
            f.lightDir == desc.lightDir && f.lightColor == desc.lightColor && f.ambient == desc.ambient &&
            f.fogColor == desc.fogColor && f.fogStart == desc.fogStart && f.fogEnd == desc.fogEnd &&
-           f.background == desc.background && SameShadows(f.shadows, shadows) &&
-           SameBillboards(f.billboards, billboards);
+           f.background == desc.background && std::ranges::equal(f.shadows, shadows) &&
+           std::ranges::equal(f.billboards, billboards);
 }
 
 FrameDamage::Result FrameDamage::Compare(const FrameDesc& frame, std::span<const DrawItem> items,
@@ -107,8 +91,7 @@ FrameDamage::Result FrameDamage::Compare(const FrameDesc& frame, std::span<const
     for (std::size_t i = 0; i < items.size(); ++i) {
         const DrawItem& now = items[i];
         const DrawItem& before = keptItems[i];
-        if (now.mesh == before.mesh && now.model == before.model && SameLook(now.material, before.material))
-            continue;
+        if (now == before) continue;
         add(before);
         add(now);
     }

@@ -16,6 +16,7 @@ struct BlobShadow {
     glm::vec3 position{0.0f};
     float radius = 0.5f;
     float strength = 0.5f;  // opacity at the centre, 0..1
+    friend bool operator==(const BlobShadow&, const BlobShadow&) = default;
 };
 
 struct FrameDesc {

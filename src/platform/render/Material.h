@@ -17,6 +17,7 @@ struct Material {
     bool vertexLit = false;
 
     bool Blended() const { return color.a < 1.0f; }
+    friend bool operator==(const Material&, const Material&) = default;
 };
 
 }  // namespace kolibri::render

@@ -158,9 +158,18 @@ GlName AntiAliasPass::Target(glm::ivec2 drawableSize) {
     return samples_ > 0 ? multisampled_.Id() : framebuffer_.Id();
 }
 
-const GlProgram& AntiAliasPass::Program(std::optional<GlProgram>& program, std::string_view defines) const {
+const GlProgram& AntiAliasPass::Program(std::optional<GlProgram>& program, std::string_view defines) {
     if (!program) program.emplace(VERTEX_SHADER, FRAGMENT_SHADER, defines, programs_);
     return *program;
+}
+
+void AntiAliasPass::BeginCopy() const {
+    glViewport(0, 0, size_.x, size_.y);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, color_.Id());
+    glBindVertexArray(emptyVertexArray_.Id());
 }
 
 void AntiAliasPass::Draw(const GlProgram& program) const {
@@ -182,13 +191,8 @@ void AntiAliasPass::Resolve(GlName into) {
     // The window's answer holds for its life; a framebuffer object's is asked each time.
     if (into == 0 && !windowDepthBits_) windowDepthBits_ = BoundDepthBits(true);
     const int depthBits = into == 0 ? *windowDepthBits_ : BoundDepthBits(false);
-    glViewport(0, 0, size_.x, size_.y);
     glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, color_.Id());
-    glBindVertexArray(emptyVertexArray_.Id());
+    BeginCopy();
     if (samples_ > 0) {
         glDisable(GL_DEPTH_TEST);
         Draw(Program(copy_, COPY));
@@ -241,15 +245,10 @@ void AntiAliasPass::Keep(const Viewport& area) {
     }
     // Resolve's filter, into the kept picture and inside the scissor only.
     glBindFramebuffer(GL_FRAMEBUFFER, keptFramebuffer_.Id());
-    glViewport(0, 0, size_.x, size_.y);
     glEnable(GL_SCISSOR_TEST);
     glScissor(from.x, from.y, to.x - from.x, to.y - from.y);
     glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, color_.Id());
-    glBindVertexArray(emptyVertexArray_.Id());
+    BeginCopy();
     Draw(Program(filter_, {}));
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);

@@ -51,7 +51,10 @@ class AntiAliasPass {
     void Allocate(glm::ivec2 size);
     // The program of the copy's variant `defines`, compiled on first use (with the first 3D frame: a screen
     // without 3D needs none).
-    const GlProgram& Program(std::optional<GlProgram>& program, std::string_view defines) const;
+    const GlProgram& Program(std::optional<GlProgram>& program, std::string_view defines);
+    // The state every copy of the frame starts from: the whole frame's viewport, no blending or culling,
+    // the frame bound for reading, the empty vertex array.
+    void BeginCopy() const;
     // One triangle over the window through `program`, reading the frame.
     void Draw(const GlProgram& program) const;
     bool AllocateMultisampled(glm::ivec2 size);
